@@ -1,0 +1,55 @@
+#include "core/ConfiguracaoLocal.h"
+
+#include "core/Secrets.h"
+#include "core/db/Connection.h"
+
+#include <QFileInfo>
+
+namespace ConfiguracaoLocal {
+
+bool CriarArquivo(const QString& caminho) {
+    if (QFileInfo(caminho).isFile())
+        return true;
+    try {
+        tarvio::db::Connection c;
+        c.openSqliteFile(caminho, true);
+        c.execute(QStringLiteral("create table tbl_Conexao(TipoBanco varchar(10), Usuario varchar(255), "
+                                 "Senha varchar(255), Servidor varchar(255), BancodeDados varchar(255), "
+                                 "Caminho varchar(255))"));
+        c.execute(QStringLiteral("create table tbl_CaminhoPDF(CaminhoPDF varchar(255))"));
+        c.execute(QStringLiteral("create table tbl_CaminhoIMG(CaminhoIMG varchar(255))"));
+        c.execute(QStringLiteral("create table CaminhoAcrobat(Caminho varchar(255))"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void GravarConexao(tarvio::db::Connection& local, const Conexao& d) {
+    const QString senha = tarvio::Secrets::protect(d.Senha);
+    if (!d.Senha.isEmpty() && senha.isEmpty())
+        throw tarvio::db::DbError(QStringLiteral("Não foi possível proteger a senha (chave da instalação)."));
+    const QVariantList values{d.TipoBanco, d.Usuario, senha, d.Servidor, d.BancodeDados, d.Caminho};
+    tarvio::db::Recordset n = local.execute(QStringLiteral("SELECT count(0) as Total from tbl_Conexao"));
+    if (!n.eof() && n.field(QStringLiteral("Total")).toInt() > 0)
+        local.execute(QStringLiteral("update tbl_Conexao set TipoBanco=?, usuario=?, Senha=?, Servidor=?, "
+                                     "BancodeDados=?, Caminho=?"),
+                      values);
+    else
+        local.execute(QStringLiteral("insert into tbl_Conexao(TipoBanco, Usuario, Senha, Servidor, BancodeDados, "
+                                     "Caminho) values(?, ?, ?, ?, ?, ?)"),
+                      values);
+}
+
+void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
+                   const QString& valor) {
+    static const QStringList permitidas{QStringLiteral("tbl_CaminhoPDF.CaminhoPDF"),
+                                        QStringLiteral("tbl_CaminhoIMG.CaminhoIMG"),
+                                        QStringLiteral("CaminhoAcrobat.Caminho")};
+    if (!permitidas.contains(tabela + '.' + coluna, Qt::CaseInsensitive))
+        throw tarvio::db::DbError(QStringLiteral("Configuração desconhecida: %1.%2").arg(tabela, coluna));
+    local.execute(QStringLiteral("delete from ") + tabela);
+    local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"), {valor});
+}
+
+} // namespace ConfiguracaoLocal

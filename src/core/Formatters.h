@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace tarvio::Formatters {
+
+/// 0: screen date (dd/mm/yyyy) to yyyymmdd; 1: database date (yyyy-mm-dd...) to
+/// dd/mm/yyyy; other formats and bad dates give empty text (bad dates are logged).
+QString FormataData(const QString& sData, int Formato);
+/// "0.00" with the pt_BR decimal comma, no thousands separator.
+QString FormataMoeda(const QVariant& lstrValor);
+/// true: "'" -> "!#@"; false: "!#@" -> "'".
+QString TrataTexto(const QString& lstrTexto, bool lblnConverter);
+
+/// Reads a number typed with a decimal comma or a dot ("2,5", "2.5"); ok=false otherwise.
+double parseDecimal(const QString& text, bool* ok = nullptr);
+/// Embeds a typed value as a quoted SQL literal, single quotes doubled.
+QString sqlQuote(const QString& value);
+
+} // namespace tarvio::Formatters

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/db/Connection.h"
+#include "core/db/Recordset.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+/// The process-wide state and the start-up of the program.
+class Module1 {
+public:
+    /// The one connection to the main database; every statement runs on it.
+    static inline std::unique_ptr<tarvio::db::Connection> gobjConexao = std::make_unique<tarvio::db::Connection>();
+    /// The connection to the local configuration file.
+    static inline std::unique_ptr<tarvio::db::Connection> gobjConexaoLocal =
+        std::make_unique<tarvio::db::Connection>();
+    /// The shared result set that every Consultar replaces.
+    static inline tarvio::db::Recordset gobjRegistros;
+    static inline QString gstrSQL;
+    static inline qint32 glngUltimoCodigo = 0;
+
+    // Session, filled at login.
+    static inline QString gstrCodigoUsuario;
+    static inline qint32 glngCodigoVendedor = 0;
+    static inline QString gstrNivelUsuario;
+
+    // Folder settings of the local configuration.
+    static inline QString gstrCaminhoPDF;
+    static inline QString gstrCaminhoIMG;
+    static inline QString gstrCaminhoAcrobat;
+
+    /// The firm's own data (Cad_DadosEmpresa), for documents.
+    struct DadosEmpresa {
+        QString RazaoSocial, CNPJ, IE, Endereco, Bairro, Cidade, CEP, Site, Email, Telefone1, Telefone2, Telefone3,
+            Fax;
+    };
+    static inline DadosEmpresa gDadosEmpresa;
+
+    /// The prefix of the Jet connection strings; the path follows it.
+    static inline const QString kJetPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=");
+
+    /// Later steps of the start-up, filled by the parts of the program that own them:
+    /// the schema self-upgrade, the splash screen, and the connection settings screen
+    /// that a failure leads to. An empty step is not run.
+    struct EtapasInicio {
+        std::function<void()> ajustesDatabase;
+        std::function<void()> mostrarInicial;
+        std::function<void()> mostrarConexao;
+    };
+    static inline EtapasInicio etapas;
+
+    /// The program's entry routine: configuration, connection, upgrade, splash.
+    static void IniciarSistema();
+    /// Opens gobjConexaoLocal on the local configuration file; false on any error.
+    static bool AbrirConfiguracaoLocal();
+
+    /// "Connect.ado.mdb" beside the program, as the program names it.
+    static QString CaminhoConfiguracao();
+    /// "dados.mdb" in the folder "mdb" beside the program's folder.
+    static QString CaminhoDadosAccess();
+    /// The ODBC string of the Oracle kind, every value quoted so that it stays one value.
+    static QString StringConexaoOracle(const QString& login, const QString& senha, const QString& servidor);
+
+    /// Back to the state of a fresh process (tests).
+    static void reset();
+
+private:
+    static void AbrirConexaoConfigurada();
+};

@@ -1,0 +1,292 @@
+#include "core/clsDados.h"
+
+#include "core/ErrorLog.h"
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/db/Connection.h"
+#include "core/db/SqliteFunctions.h"
+
+using tarvio::MsgButtons;
+using tarvio::MsgIcon;
+using tarvio::db::DbError;
+
+namespace {
+
+const QString kOrigem = QStringLiteral("clsDados");
+
+// Trim as the fragments expect it: blanks only.
+QString trimBlanks(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a) == ' ')
+        ++a;
+    while (b > a && s.at(b - 1) == ' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+QVariantList values(const SqlParams& params, bool upper) {
+    QVariantList out;
+    out.reserve(params.size());
+    for (const SqlParam& p : params) {
+        if (upper && p.value.typeId() == QMetaType::QString && !p.value.isNull())
+            out << QVariant(p.value.toString().toUpper());
+        else
+            out << p.value;
+    }
+    return out;
+}
+
+SqlParams upperParams(const SqlParams& params) {
+    SqlParams out;
+    for (const SqlParam& p : params) {
+        SqlParam q = p;
+        if (p.value.typeId() == QMetaType::QString && !p.value.isNull())
+            q.value = p.value.toString().toUpper();
+        out << q;
+    }
+    return out;
+}
+
+QString literal(const SqlParam& p) {
+    if (p.secret)
+        return QStringLiteral("?");
+    const QVariant& v = p.value;
+    if (v.isNull())
+        return QStringLiteral("null");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate:
+        return '\'' + v.toDate().toString(QStringLiteral("yyyyMMdd")) + '\'';
+    case QMetaType::QDateTime:
+        return '\'' + v.toDateTime().toString(QStringLiteral("yyyyMMdd HH:mm:ss")) + '\'';
+    default: {
+        QString s = v.toString();
+        s.replace('\'', QLatin1String("''"));
+        return '\'' + s + '\'';
+    }
+    }
+}
+
+} // namespace
+
+clsDados& Dados() {
+    static clsDados instance;
+    return instance;
+}
+
+QString clsDados::TextoComParametros(const QString& sql, const SqlParams& params) {
+    if (params.isEmpty())
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 16 * params.size());
+    qsizetype next = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == '\'' || c == '"' || c == '[') {
+            // Copy quoted text as it stands: a '?' in it is not a placeholder.
+            const QChar close = c == '[' ? QChar(']') : c;
+            out += c;
+            ++i;
+            while (i < n) {
+                out += sql.at(i);
+                if (sql.at(i) == close) {
+                    if (close != ']' && i + 1 < n && sql.at(i + 1) == close) {
+                        out += sql.at(++i);
+                    } else {
+                        break;
+                    }
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (c == '?' && next < params.size()) {
+            out += literal(params.at(next++));
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString clsDados::ComandoLogAcesso(const QString& texto, const QDateTime& quando) {
+    QString descricao = texto;
+    descricao.replace('\'', '#');
+    return QStringLiteral("insert into log_Acessos(descricao, data_operacao, hora)values('") + descricao +
+           QStringLiteral("','") + quando.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("','") +
+           quando.toString(QStringLiteral("HHmmss")) + QStringLiteral("')");
+}
+
+void clsDados::GravarLogAcesso(const SqlParams& params) {
+    try {
+        Module1::gobjConexao->execute(
+            ComandoLogAcesso(TextoComParametros(Module1::gstrSQL, params), tarvio::db::sqlNow()));
+    } catch (const std::exception&) {
+        // The log must never stop the operation it records.
+    }
+}
+
+void clsDados::RegistrarErro(const QString& erro, const QString& sub) {
+    tarvio::ErrorLog::write(erro, sub, kOrigem);
+    tarvio::ErrorLog::write(QStringLiteral("Cenário: ") + Module1::gstrSQL, sub, kOrigem);
+}
+
+qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCampos, const QString& lstrCondicao,
+                           const QString& lstrInnerJoin, const QString& lstrOrdem, bool lblnMostrarMensagem,
+                           const QString& lstrSiglaTabela, const QString& lstrGroupBy, const SqlParams& params) {
+    Q_UNUSED(lblnMostrarMensagem);
+    QString sql = QStringLiteral("SELECT ") + trimBlanks(lstrCampos) + QStringLiteral(" FROM ") +
+                  trimBlanks(lstrNomeTabela);
+    if (!lstrInnerJoin.isEmpty())
+        sql += ' ' + trimBlanks(lstrInnerJoin) + ' ';
+    QString sigla;
+    if (!lstrSiglaTabela.isEmpty()) {
+        sigla = lstrSiglaTabela;
+        sigla.remove('.');
+        sigla += '.';
+    }
+    if (!lstrCondicao.isEmpty())
+        sql += QStringLiteral(" WHERE ") + trimBlanks(lstrCondicao) + QStringLiteral(" and ");
+    else
+        sql += QStringLiteral(" where ");
+    sql += sigla + QStringLiteral("Ativo='S'");
+    if (!lstrGroupBy.isEmpty())
+        sql += QStringLiteral(" Group By ") + lstrGroupBy;
+    if (!lstrOrdem.isEmpty())
+        sql += QStringLiteral(" Order by ") + trimBlanks(lstrOrdem);
+
+    Module1::gstrSQL = sql;
+    Module1::gobjRegistros.clear();
+    try {
+        Module1::gobjRegistros = Module1::gobjConexao->execute(sql, values(params, false));
+        const qint32 total = Module1::gobjRegistros.recordCount();
+        Module1::gobjRegistros.moveFirst();
+        GravarLogAcesso(params);
+        return total;
+    } catch (const std::exception& e) {
+        const DbError* dbe = dynamic_cast<const DbError*>(&e);
+        RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), QStringLiteral("Consultar"));
+        GravarLogAcesso(params);
+        return 0;
+    }
+}
+
+bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos, const QString& lstrValores,
+                       bool lblnMostrarMensagem, const QString& lstrValidarCampo, const QString& lstrValorCampo,
+                       const SqlParams& params, const SqlParams& paramsValidacao) {
+    try {
+        if (!lstrValidarCampo.isEmpty()) {
+            if (Consultar(lstrNomeTabela, lstrValidarCampo, lstrValidarCampo + '=' + lstrValorCampo, {}, {}, false,
+                          {}, {}, paramsValidacao) > 0) {
+                tarvio::Services::message(QStringLiteral("Ja Existe um Registro com o Valor ") + lstrValorCampo);
+                return true;
+            }
+        }
+        const QString campos = lstrCampos + QStringLiteral(", Ativo");
+        const QString valores = lstrValores.toUpper() + QStringLiteral(", 'S'");
+        Module1::gstrSQL = QStringLiteral("INSERT INTO ") + lstrNomeTabela + '(' + campos +
+                           QStringLiteral(" ) VALUES (") + valores + QStringLiteral(");");
+        const SqlParams upper = upperParams(params);
+        tarvio::db::Connection& conn = *Module1::gobjConexao;
+        conn.execute(Module1::gstrSQL, values(upper, false));
+        bool result;
+        if (conn.errorCount() > 0) {
+            if (lblnMostrarMensagem)
+                tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), MsgIcon::Critical);
+            result = false;
+        } else {
+            if (lblnMostrarMensagem)
+                tarvio::Services::message(QStringLiteral("Dados Salvos !"), MsgIcon::Information);
+            result = true;
+        }
+        const tarvio::db::Recordset maior =
+            conn.execute(QStringLiteral("SELECT MAX(Codigo) as Maior from ") + lstrNomeTabela);
+        Module1::glngUltimoCodigo = maior.eof() ? 0 : maior.field(QStringLiteral("Maior")).toInt();
+        GravarLogAcesso(upper);
+        return result;
+    } catch (const std::exception& e) {
+        const DbError* dbe = dynamic_cast<const DbError*>(&e);
+        RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), QStringLiteral("Incluir"));
+        return false;
+    }
+}
+
+bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposValores, const QString& lstrCondicao,
+                       bool lblnMostrarMensagem, const SqlParams& params) {
+    try {
+        QString sql = QStringLiteral("UPDATE ") + lstrNomeTabela + QStringLiteral(" SET ") + lstrCamposValores;
+        if (!lstrCondicao.isEmpty())
+            sql += QStringLiteral(" Where ") + lstrCondicao;
+        sql += ';';
+        Module1::gstrSQL = sql;
+        tarvio::db::Connection& conn = *Module1::gobjConexao;
+        conn.execute(sql, values(params, false));
+        bool result;
+        if (conn.errorCount() > 0) {
+            if (lblnMostrarMensagem)
+                tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), MsgIcon::Critical);
+            result = false;
+        } else {
+            if (lblnMostrarMensagem)
+                tarvio::Services::message(QStringLiteral("Dados Salvos!"), MsgIcon::Information);
+            result = true;
+        }
+        GravarLogAcesso(params);
+        return result;
+    } catch (const std::exception& e) {
+        const DbError* dbe = dynamic_cast<const DbError*>(&e);
+        RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), QStringLiteral("Alterar"));
+        return false;
+    }
+}
+
+bool clsDados::Excluir(const QString& lstrNomeTabela, const QString& lstrCondicao, bool lblnMostrarMensagem,
+                       const SqlParams& params) {
+    try {
+        QString sql = QStringLiteral("UPDATE ") + lstrNomeTabela + QStringLiteral(" SET Ativo='N' ");
+        if (!lstrCondicao.isEmpty())
+            sql += QStringLiteral(" WHERE ") + lstrCondicao;
+        sql += ';';
+        tarvio::db::Connection& conn = *Module1::gobjConexao;
+        if (!lblnMostrarMensagem) {
+            Module1::gstrSQL = sql;
+            conn.execute(sql, values(params, false));
+            const bool ok = conn.errorCount() == 0;
+            GravarLogAcesso(params);
+            return ok;
+        }
+        if (tarvio::Services::message(QStringLiteral("Deseja realmente Excluir?"), MsgIcon::Question,
+                                      MsgButtons::YesNo) != tarvio::MsgAnswer::Yes) {
+            tarvio::Services::message(QStringLiteral("Exclusão Cancelada"), MsgIcon::Information);
+            return false;
+        }
+        Module1::gstrSQL = sql;
+        conn.execute(sql, values(params, false));
+        bool result;
+        if (conn.errorCount() > 0) {
+            tarvio::Services::message(QStringLiteral("Erro ao Excluir os Dados!"), MsgIcon::Critical);
+            result = false;
+        } else {
+            tarvio::Services::message(QStringLiteral("Dados Excluídos !"), MsgIcon::Information);
+            result = true;
+        }
+        GravarLogAcesso(params);
+        return result;
+    } catch (const std::exception& e) {
+        const DbError* dbe = dynamic_cast<const DbError*>(&e);
+        RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), QStringLiteral("Excluir"));
+        return false;
+    }
+}

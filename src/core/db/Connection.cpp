@@ -1,0 +1,354 @@
+#include "core/db/Connection.h"
+
+#include "core/db/ProviderMapping.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlTranslator.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+namespace tarvio::db {
+
+namespace {
+
+QAtomicInt g_counter;
+
+// How long a statement waits for another process that holds the SQLite file.
+constexpr int kSqliteBusyTimeoutMs = 10000;
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+// SQLite keeps dates as "yyyy-MM-dd HH:mm:ss" text; bind them that way so that
+// comparisons with stored values and with getdate() agree.
+QVariant sqliteBindValue(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                           : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                            : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? 1 : 0);
+    default:
+        return v;
+    }
+}
+
+// SQL Server gives an unaliased expression no column name; SQLite names it after
+// its text. Screens look at names (a "Data" in the name means a date), so the
+// expression text must not leak into them.
+QString sqliteFieldName(const QString& name) {
+    for (QChar c : name)
+        if (c == '(' || c == '\'' || c == '+' || c == '*' || c == '/' || c == '|')
+            return {};
+    return name;
+}
+
+void countOdbcDiagnostics(const QSqlQuery& q, QStringList& into) {
+    const QSqlResult* r = q.result();
+    if (!r)
+        return;
+    const QVariant h = r->handle();
+    if (!h.isValid() || !h.data())
+        return;
+    SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.constData());
+    if (!stmt)
+        return;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR text[1024] = {0};
+        SQLSMALLINT len = 0;
+        const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof(text), &len);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        into << QString::fromUtf8(reinterpret_cast<const char*>(text), qMin<int>(len, int(sizeof(text)) - 1));
+    }
+}
+
+void setOdbcQueryTimeout(const QSqlQuery& q, int seconds) {
+    const QSqlResult* r = q.result();
+    if (!r || seconds <= 0)
+        return;
+    const QVariant h = r->handle();
+    if (!h.isValid() || !h.data())
+        return;
+    SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.constData());
+    if (stmt)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)),
+                       SQL_IS_UINTEGER);
+}
+
+} // namespace
+
+Connection::Connection() : m_name(QStringLiteral("tarvio-%1").arg(g_counter.fetchAndAddOrdered(1))) {}
+
+Connection::~Connection() { close(); }
+
+void Connection::setProvider(const QString& provider) { m_provider = provider; }
+
+void Connection::setProperty(const QString& name, const QString& value) {
+    m_properties.insert(name.trimmed().toLower(), value);
+}
+
+QString Connection::property(const QString& name) const { return m_properties.value(name.trimmed().toLower()); }
+
+QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+
+bool Connection::isOpen() const {
+    return m_dialect != Dialect::None && QSqlDatabase::contains(m_name) && database().isOpen();
+}
+
+void Connection::close() {
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_dialect = Dialect::None;
+    m_description.clear();
+}
+
+void Connection::open() {
+    m_errors.clear();
+    if (isSqlServerProvider(m_provider)) {
+        const ConnectionTarget t = mapSqlOleDb(m_properties, m_commandTimeout, installedOdbcDrivers());
+        if (t.kind != ConnectionTarget::Odbc) {
+            m_errors << t.error;
+            throw DbError(t.error);
+        }
+        openOdbc(t.odbcString, Dialect::SqlServer);
+        return;
+    }
+    if (isJetProvider(m_provider)) {
+        openSqlite(normalizeWindowsPath(property(QStringLiteral("Data Source"))), false);
+        return;
+    }
+    const QString e = QStringLiteral("Provedor não encontrado: %1.").arg(m_provider);
+    m_errors << e;
+    throw DbError(e);
+}
+
+void Connection::open(const QString& connectionString) {
+    m_errors.clear();
+    const ConnectionTarget t = mapConnectionString(connectionString);
+    switch (t.kind) {
+    case ConnectionTarget::SqliteFile:
+        openSqlite(t.path, false);
+        return;
+    case ConnectionTarget::Odbc:
+        openOdbc(t.odbcString, t.sqlServer ? Dialect::SqlServer
+                               : connectionString.contains(QLatin1String("Oracle"), Qt::CaseInsensitive)
+                                   ? Dialect::Oracle
+                                   : Dialect::SqlServer);
+        return;
+    case ConnectionTarget::Invalid:
+        break;
+    }
+    m_errors << t.error;
+    throw DbError(t.error);
+}
+
+void Connection::openSqliteFile(const QString& path, bool create) {
+    m_errors.clear();
+    openSqlite(path, create);
+}
+
+void Connection::openSqlite(const QString& path, bool create) {
+    close();
+    const QFileInfo info(path);
+    if (!create && !info.isFile()) {
+        // Never create an empty database in place of the configured one.
+        const QString e = QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path);
+        m_errors << e;
+        throw DbError(e);
+    }
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        const QString e = QStringLiteral("O driver SQLite do Qt não está instalado.");
+        m_errors << e;
+        throw DbError(e);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+        if (!db.open()) {
+            const QString e = errorText(db.lastError());
+            m_errors << e;
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(e);
+        }
+        const QVariant h = db.driver()->handle();
+        sqlite3* handle = nullptr;
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            handle = *static_cast<sqlite3* const*>(h.constData());
+        if (!handle || !registerSqliteFunctions(handle)) {
+            const QString e = QStringLiteral("Não foi possível preparar o banco SQLite '%1'.").arg(path);
+            m_errors << e;
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(e);
+        }
+        // A file that is not a database only shows it on the first read.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select count(*) from sqlite_master")) ||
+            !q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            const QString e = errorText(q.lastError());
+            m_errors << e;
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(e);
+        }
+    }
+    m_dialect = Dialect::Sqlite;
+    m_description = QStringLiteral("SQLite: %1").arg(path);
+}
+
+void Connection::openOdbc(const QString& odbcString, Dialect dialect) {
+    close();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+        const QString e = QStringLiteral("O driver ODBC do Qt não está instalado.");
+        m_errors << e;
+        throw DbError(e);
+    }
+    const auto pairs = parseConnectionString(odbcString);
+    QString driver;
+    for (const auto& kv : pairs)
+        if (kv.first.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0)
+            driver = kv.second;
+    if (!driver.isEmpty() && !installedOdbcDrivers().contains(driver, Qt::CaseInsensitive)) {
+        const QString e = QStringLiteral("O driver ODBC '%1' não está instalado.").arg(driver);
+        m_errors << e;
+        throw DbError(e);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        db.setDatabaseName(odbcString);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+        if (!db.open()) {
+            const QString e = errorText(db.lastError());
+            m_errors << e;
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw DbError(e);
+        }
+    }
+    m_dialect = dialect;
+    m_description = QStringLiteral("ODBC: %1").arg(driver);
+}
+
+Recordset Connection::execute(const QString& sql, const QVariantList& params) {
+    m_errors.clear();
+    m_rowsAffected = -1;
+    if (!isOpen()) {
+        const QString e = QStringLiteral("A operação não é permitida quando o objeto está fechado.");
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    if (m_dialect != Dialect::Sqlite)
+        return runOne(sql, params, false);
+
+    const Translation t = TsqlTranslator::shared().translate(sql);
+    if (!t.ok()) {
+        m_errors << t.error;
+        throw DbError(t.error, sql);
+    }
+    Recordset result;
+    qsizetype next = 0;
+    for (const TranslatedStatement& s : t.statements) {
+        const QVariantList mine = params.mid(next, s.parameterCount);
+        next += s.parameterCount;
+        if (s.optional) {
+            try {
+                runOne(s.sql, mine, true);
+            } catch (const DbError&) {
+                m_errors.clear(); // housekeeping only; its failure is not the statement's
+            }
+            continue;
+        }
+        Recordset r = runOne(s.sql, mine, false);
+        if (r.fieldCount() > 0 || t.statements.size() == 1)
+            result = std::move(r);
+    }
+    return result;
+}
+
+Recordset Connection::runOne(const QString& sql, const QVariantList& params, bool optional) {
+    Q_UNUSED(optional);
+    QSqlDatabase db = database();
+    QSqlQuery q(db);
+    q.setForwardOnly(true); // no row cache: rows are copied once into the Recordset
+    if (!q.prepare(sql)) {
+        const QString e = errorText(q.lastError());
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    const bool sqlite = m_dialect == Dialect::Sqlite;
+    if (!sqlite)
+        setOdbcQueryTimeout(q, m_commandTimeout);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, sqlite ? sqliteBindValue(params.at(i)) : params.at(i));
+    if (!q.exec()) {
+        const QString e = errorText(q.lastError());
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    if (!sqlite)
+        countOdbcDiagnostics(q, m_errors);
+
+    if (!q.isSelect()) {
+        m_rowsAffected = q.numRowsAffected();
+        return Recordset();
+    }
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    names.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        names << (sqlite ? sqliteFieldName(rec.fieldName(i)) : rec.fieldName(i));
+    QVector<QVector<QVariant>> rows;
+    const int n = rec.count();
+    while (q.next()) {
+        QVector<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+        const QString e = errorText(q.lastError());
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    return Recordset(std::move(names), std::move(rows));
+}
+
+} // namespace tarvio::db

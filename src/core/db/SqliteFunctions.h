@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <functional>
+
+struct sqlite3;
+
+namespace tarvio::db {
+
+/// Name of the collation that compares text as SQL Server's default collation does:
+/// letter case ignored for every letter, accents kept, trailing blanks ignored.
+inline constexpr const char* kCaseInsensitiveCollation = "TSQL_CI";
+
+/// Registers on a SQLite handle the functions the translator targets, LIKE and
+/// upper/lower for all letters, and the case-insensitive collation.
+/// Returns false when SQLite refused a registration.
+bool registerSqliteFunctions(sqlite3* handle);
+
+/// The clock behind getdate(); tests replace it. An empty function restores the real one.
+void setSqlClock(std::function<QDateTime()> clock);
+QDateTime sqlNow();
+
+} // namespace tarvio::db

@@ -1,0 +1,228 @@
+#include "core/db/Connection.h"
+#include "core/db/ProviderMapping.h"
+#include "support/TestSupport.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+using namespace tarvio::db;
+
+namespace {
+
+class ConnectionTest : public tarvio::test::TempProgramTest {
+protected:
+    QString dbPath() const { return rootDir() + "/mdb/dados.mdb"; }
+    void makeDb(Connection& c) {
+        c.openSqliteFile(dbPath(), true);
+        c.execute("create table Cad_Teste(Codigo int, Nome varchar(50), Valor float, Data datetime, Ativo char(1))");
+        c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(1, 'ANA', 2.5, '2016-03-05 "
+                  "00:00:00', 'S')");
+        c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(2, 'BRUNO', null, null, 'S')");
+    }
+};
+
+TEST(ProviderMappingTest, WindowsPathsAreNormalised) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/opt/tarvio/bin.\\Connect.ado.mdb", "/opt/tarvio/bin/Connect.ado.mdb"},
+        {"/opt/tarvio/bin.\\..\\mdb\\dados.mdb", "/opt/tarvio/mdb/dados.mdb"},
+        {"/opt/tarvio/bin/\\Connect.ado.mdb", "/opt/tarvio/bin/Connect.ado.mdb"},
+        {"/opt/my.data/file.mdb", "/opt/my.data/file.mdb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(normalizeWindowsPath(c.in).toStdString(), c.out) << c.in;
+}
+
+TEST(ProviderMappingTest, JetStringNamesTheFile) {
+    const ConnectionTarget t =
+        mapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/x/bin.\\Connect.ado.mdb");
+    EXPECT_EQ(t.kind, ConnectionTarget::SqliteFile);
+    EXPECT_EQ(t.path.toStdString(), "/x/bin/Connect.ado.mdb");
+    // A folder name with a ';' stays part of the path.
+    EXPECT_EQ(mapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/a;b/c.mdb")
+                  .path.toStdString(),
+              "/a;b/c.mdb");
+    EXPECT_EQ(mapConnectionString("Provider=Unknown.1;Data Source=x").kind, ConnectionTarget::Invalid);
+    EXPECT_EQ(mapConnectionString("nonsense").kind, ConnectionTarget::Invalid);
+}
+
+TEST(ProviderMappingTest, SqlOleDbBecomesOdbcForTheFirstInstalledDriver) {
+    QMap<QString, QString> props{{"data source", "srv01,1433"},
+                                 {"initial catalog", "Vendas"},
+                                 {"user id", "sa"},
+                                 {"password", "a;b}c"}};
+    ConnectionTarget t = mapSqlOleDb(props, 600, {"PostgreSQL", "FreeTDS"});
+    ASSERT_EQ(t.kind, ConnectionTarget::Odbc);
+    EXPECT_EQ(t.odbcString.toStdString(), "DRIVER={FreeTDS};SERVER=srv01;PORT=1433;DATABASE=Vendas;UID=sa;"
+                                          "PWD={a;b}}c};TDS_Version=7.4;ClientCharset=UTF-8;");
+    t = mapSqlOleDb(props, 600, {"FreeTDS", "ODBC Driver 17 for SQL Server"});
+    EXPECT_TRUE(t.odbcString.startsWith("DRIVER={ODBC Driver 17 for SQL Server};SERVER=srv01,1433;"));
+    t = mapSqlOleDb(props, 600, {"PostgreSQL"});
+    EXPECT_EQ(t.kind, ConnectionTarget::Invalid);
+    EXPECT_FALSE(t.error.isEmpty());
+}
+
+TEST(ProviderMappingTest, ConnectionStringValuesKeepTheirBraces) {
+    const auto pairs = parseConnectionString("UID={a;b};PWD={x}}y};DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
+    ASSERT_EQ(pairs.size(), 4);
+    EXPECT_EQ(pairs[0].second.toStdString(), "a;b");
+    EXPECT_EQ(pairs[1].second.toStdString(), "x}y");
+    EXPECT_EQ(pairs[2].second.toStdString(), "Microsoft ODBC for Oracle");
+    EXPECT_EQ(odbcValue("plain").toStdString(), "plain");
+    EXPECT_EQ(odbcValue("p;w=d").toStdString(), "{p;w=d}");
+}
+
+TEST_F(ConnectionTest, JetStringOpensAnExistingFileAndNeverCreatesOne) {
+    Connection c;
+    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()), DbError);
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFile::exists(dbPath()));
+    EXPECT_GT(c.errorCount(), 0);
+
+    Connection maker;
+    makeDb(maker);
+    maker.close();
+    c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + rootDir() + "/bin.\\..\\mdb\\dados.mdb");
+    EXPECT_TRUE(c.isOpen());
+    EXPECT_EQ(c.dialect(), Dialect::Sqlite);
+}
+
+TEST_F(ConnectionTest, AFileThatIsNotADatabaseIsAnError) {
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c;
+    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()), DbError);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(ConnectionTest, ServerKindsWithoutTheirDriverGiveAnError) {
+    Connection sql;
+    sql.setProvider("SQLOLEDB");
+    sql.setProperty("Data Source", "127.0.0.1,1");
+    sql.setProperty("Initial Catalog", "x");
+    sql.setProperty("User ID", "u");
+    sql.setProperty("Password", "p");
+    EXPECT_THROW(sql.open(), DbError); // no server there, or no driver: an error either way
+    EXPECT_FALSE(sql.isOpen());
+
+    Connection ora;
+    try {
+        ora.open("UID=u;PWD=p;DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
+        FAIL() << "opened without an Oracle driver";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("Microsoft ODBC for Oracle")) << e.description().toStdString();
+    }
+    Connection none;
+    none.setProvider("MSDAORA");
+    EXPECT_THROW(none.open(), DbError);
+}
+
+TEST_F(ConnectionTest, RecordsetReadsByNameInAnyCaseAndByPosition) {
+    Connection c;
+    makeDb(c);
+    Recordset rs = c.execute("select Codigo, Nome as NomeCliente, Valor, t.Data from Cad_Teste t order by Codigo");
+    ASSERT_EQ(rs.recordCount(), 2);
+    ASSERT_EQ(rs.fieldCount(), 4);
+    EXPECT_EQ(rs.fieldName(1).toStdString(), "NomeCliente");
+    EXPECT_EQ(rs.field("nomecliente").toString().toStdString(), "ANA");
+    EXPECT_EQ(rs.field("NOMECLIENTE").toString().toStdString(), "ANA");
+    EXPECT_EQ(rs.field("t.Data").toString().toStdString(), "2016-03-05 00:00:00");
+    EXPECT_DOUBLE_EQ(rs.field(2).toDouble(), 2.5);
+    EXPECT_THROW(rs.field("Inexistente"), DbError);
+    rs.moveNext();
+    EXPECT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.field("Valor").isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.field("Codigo"), DbError);
+    rs.moveFirst();
+    EXPECT_EQ(rs.field("codigo").toInt(), 1);
+
+    Recordset empty = c.execute("select * from Cad_Teste where Codigo = 99");
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_EQ(empty.fieldCount(), 5);
+    EXPECT_THROW(empty.field("Codigo"), DbError);
+}
+
+TEST_F(ConnectionTest, BoundValuesAreDataNeverSql) {
+    Connection c;
+    makeDb(c);
+    const QStringList nasty{"O'Brien", "x'); drop table Cad_Teste; --", "/* c */ + 1", QString(5000, QChar(0x4E2D)),
+                            "ação ÇÃO"};
+    int code = 10;
+    for (const QString& v : nasty) {
+        c.execute("insert into Cad_Teste(Codigo, Nome, Ativo) values(?, ?, 'S')", {code, v});
+        Recordset rs = c.execute("select Nome from Cad_Teste where Codigo = ?", {code});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.field("Nome").toString(), v);
+        ++code;
+    }
+    EXPECT_EQ(c.execute("select count(*) as n from Cad_Teste").field("n").toInt(), 2 + nasty.size());
+}
+
+TEST_F(ConnectionTest, DatesAreBoundInTheStoredForm) {
+    Connection c;
+    makeDb(c);
+    c.execute("insert into Cad_Teste(Codigo, Data, Ativo) values(3, ?, 'S')", {QDateTime(QDate(2023, 12, 25), QTime(10, 5, 7, 123))});
+    c.execute("insert into Cad_Teste(Codigo, Data, Ativo) values(4, ?, 'S')", {QDate(2016, 3, 6)});
+    Recordset rs = c.execute("select Codigo, Data from Cad_Teste where Data between ? and ? order by Data",
+                             {QDate(2016, 3, 5), QDate(2023, 12, 26)});
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field("Data").toString().toStdString(), "2016-03-05 00:00:00");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("Data").toString().toStdString(), "2016-03-06 00:00:00");
+    rs.moveNext();
+    EXPECT_EQ(rs.field("Data").toString().toStdString(), "2023-12-25 10:05:07");
+    EXPECT_TRUE(Recordset::isDateValue(rs.field("Data")));
+    EXPECT_FALSE(Recordset::isDateValue(QVariant("05/03/2016")));
+    EXPECT_FALSE(Recordset::isDateValue(QVariant(20160305)));
+}
+
+TEST_F(ConnectionTest, AFailingStatementRaisesAndCountsItsError) {
+    Connection c;
+    makeDb(c);
+    try {
+        c.execute("select Inexistente from Cad_Teste");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("Inexistente")) << e.description().toStdString();
+    }
+    EXPECT_EQ(c.errorCount(), 1);
+    c.execute("select 1");
+    EXPECT_EQ(c.errorCount(), 0);
+
+    Connection closed;
+    EXPECT_THROW(closed.execute("select 1"), DbError);
+    EXPECT_EQ(closed.errorCount(), 1);
+}
+
+TEST_F(ConnectionTest, ALockedFileWaitsThenFailsAsAnError) {
+    Connection c;
+    makeDb(c);
+    // Another process writing: a second handle holds a write lock.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        other.setDatabaseName(dbPath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+        ASSERT_TRUE(q.exec("insert into Cad_Teste(Codigo, Ativo) values(50, 'S')"));
+        c.database().exec("PRAGMA busy_timeout=200");
+        EXPECT_THROW(c.execute("insert into Cad_Teste(Codigo, Ativo) values(51, 'S')"), DbError);
+        EXPECT_EQ(c.errorCount(), 1);
+        ASSERT_TRUE(q.exec("COMMIT"));
+    }
+    QSqlDatabase::removeDatabase("locker");
+    c.execute("insert into Cad_Teste(Codigo, Ativo) values(51, 'S')");
+    EXPECT_EQ(c.execute("select count(*) as n from Cad_Teste").field("n").toInt(), 4);
+}
+
+} // namespace

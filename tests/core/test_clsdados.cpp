@@ -1,0 +1,201 @@
+#include "core/Module1.h"
+#include "core/clsDados.h"
+#include "core/db/SqliteFunctions.h"
+#include "support/TestSupport.h"
+#include "support_database.h"
+
+using tarvio::MsgAnswer;
+using tarvio::MsgIcon;
+using tarvio::test::accessLog;
+using tarvio::test::messages;
+
+namespace {
+
+class ClsDadosTest : public tarvio::test::TempProgramTest {
+protected:
+    void SetUp() override {
+        TempProgramTest::SetUp();
+        tarvio::test::openMainDatabase(
+            rootDir() + "/mdb/dados.mdb",
+            {"create table cad_StatusSAC(Codigo int IDENTITY(1,1) NOT NULL,StatusSAC nchar(150) NULL,[Ativo] "
+             "[nchar](1) NULL)",
+             "CREATE TABLE Cad_Orcamentos(Codigo int, Codigo_Cliente int, Valor_Orcamento float, Ativo nchar(1))",
+             "CREATE TABLE Mov_Agenda(Codigo int, Tipo nchar(1), Situacao nchar(50), Status nchar(1), Ativo nchar(1))",
+             "insert into Cad_Orcamentos values(15, 7, 100.5, 'S')",
+             "insert into Cad_Orcamentos values(16, 7, 20, 'N')",
+             "insert into Cad_Orcamentos values(17, 8, 30, 'S')",
+             "insert into Mov_Agenda values(15, 'O', 'Venda Direta', 'A', 'N')",
+             "insert into Mov_Agenda values(17, 'O', null, 'A', 'S')"});
+    }
+    void TearDown() override {
+        tarvio::db::setSqlClock({});
+        Module1::reset();
+        TempProgramTest::TearDown();
+    }
+};
+
+TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
+    clsDados& d = Dados();
+    const qint32 n = d.Consultar("Cad_Orcamentos tblOrc", "tblOrc.Codigo, tblAge.Situacao", "tblOrc.Codigo=15",
+                                 "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo", "", false, "tblOrc");
+    EXPECT_EQ(Module1::gstrSQL.toStdString(),
+              "SELECT tblOrc.Codigo, tblAge.Situacao FROM Cad_Orcamentos tblOrc inner join Mov_Agenda tblAge on "
+              "tblAge.Codigo=tblOrc.Codigo  WHERE tblOrc.Codigo=15 and tblOrc.Ativo='S'");
+    // Only the aliased table is filtered: the joined row is inactive but still read.
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(Module1::gobjRegistros.field("situacao").toString().trimmed().toStdString(), "Venda Direta");
+
+    struct Case {
+        const char* tabela;
+        const char* campos;
+        const char* condicao;
+        const char* ordem;
+        const char* sigla;
+        const char* groupBy;
+        const char* expected;
+    } cases[] = {
+        {"Cad_Orcamentos", "*", "", "", "", "", "SELECT * FROM Cad_Orcamentos where Ativo='S'"},
+        {"  Cad_Orcamentos  ", "  Codigo ", "", " 1 desc ", "tbl.Orc.", "",
+         "SELECT Codigo FROM Cad_Orcamentos where tblOrc.Ativo='S' Order by 1 desc"},
+        {"Cad_Orcamentos", "Codigo_Cliente, count(0) as n", " Valor_Orcamento > 1 ", " 3 asc ", "", "Codigo_Cliente",
+         "SELECT Codigo_Cliente, count(0) as n FROM Cad_Orcamentos WHERE Valor_Orcamento > 1 and Ativo='S' Group By "
+         "Codigo_Cliente Order by 3 asc"},
+    };
+    for (const Case& c : cases) {
+        d.Consultar(c.tabela, c.campos, c.condicao, "", c.ordem, false, c.sigla, c.groupBy);
+        EXPECT_EQ(Module1::gstrSQL.toStdString(), c.expected);
+    }
+}
+
+TEST_F(ClsDadosTest, ConsultarCountsActiveRowsAndReplacesTheSharedSet) {
+    clsDados& d = Dados();
+    EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo", "", "", "Codigo"), 2);
+    EXPECT_EQ(Module1::gobjRegistros.field("Codigo").toInt(), 15); // back on the first row
+    EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo", "Codigo=99"), 0);
+    EXPECT_TRUE(Module1::gobjRegistros.eof());
+    EXPECT_EQ(Module1::gobjRegistros.recordCount(), 0);
+}
+
+TEST_F(ClsDadosTest, ConsultarFailureLogsTwoRecordsAndTheAccessRow) {
+    EXPECT_EQ(Dados().Consultar("Cad_Orcamentos", "Inexistente"), 0);
+    const QString log = readErrorLog();
+    EXPECT_TRUE(log.contains("Inexistente")) << log.toStdString();
+    EXPECT_TRUE(log.contains("- Sub:Consultar - Arquivo:clsDados"));
+    EXPECT_TRUE(log.contains("Erro:Cenário: SELECT Inexistente FROM Cad_Orcamentos where Ativo=#S#") ||
+                log.contains("Erro:Cenário: SELECT Inexistente FROM Cad_Orcamentos where Ativo='S'"));
+    EXPECT_EQ(accessLog().last().toStdString(), "SELECT Inexistente FROM Cad_Orcamentos where Ativo=#S#");
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(ClsDadosTest, IncluirUpperCasesMarksActiveAndSetsTheLastCode) {
+    clsDados& d = Dados();
+    ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "'aberto'"));
+    EXPECT_EQ(Module1::gstrSQL.toStdString(), "INSERT INTO Cad_StatusSAC(StatusSAC, Ativo ) VALUES ('ABERTO', 'S');");
+    EXPECT_EQ(Module1::glngUltimoCodigo, 1);
+    ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "?", true, "", "", {QString("em análise")}));
+    EXPECT_EQ(Module1::glngUltimoCodigo, 2);
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+    EXPECT_EQ(messages().shown().last().icon, MsgIcon::Information);
+    ASSERT_EQ(d.Consultar("Cad_StatusSAC", "StatusSAC, Ativo", "Codigo=2"), 1);
+    EXPECT_EQ(Module1::gobjRegistros.field("StatusSAC").toString().toStdString(), "EM ANÁLISE");
+    EXPECT_EQ(Module1::gobjRegistros.field("Ativo").toString().toStdString(), "S");
+    const QStringList log = accessLog();
+    EXPECT_TRUE(log.contains("INSERT INTO Cad_StatusSAC(StatusSAC, Ativo ) VALUES (#ABERTO#, #S#);"));
+    EXPECT_TRUE(log.contains("INSERT INTO Cad_StatusSAC(StatusSAC, Ativo ) VALUES (#EM ANÁLISE#, #S#);"));
+}
+
+TEST_F(ClsDadosTest, IncluirRefusesADuplicateWithItsMessageAndKeepsTheLastCode) {
+    clsDados& d = Dados();
+    ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "'Fechado'"));
+    Module1::glngUltimoCodigo = 77;
+    EXPECT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "'Fechado'", true, "StatusSAC", "'fechado'"));
+    EXPECT_EQ(messages().texts(), QStringList{"Ja Existe um Registro com o Valor 'fechado'"});
+    EXPECT_EQ(messages().shown().last().icon, MsgIcon::None);
+    EXPECT_EQ(Module1::glngUltimoCodigo, 77);
+    EXPECT_EQ(d.Consultar("Cad_StatusSAC", "Codigo"), 1);
+}
+
+TEST_F(ClsDadosTest, IncluirFailureLogsAndReturnsFalseWithoutMessage) {
+    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "Inexistente", "'x'", true));
+    EXPECT_TRUE(messages().shown().isEmpty());
+    const QString log = readErrorLog();
+    EXPECT_TRUE(log.contains("- Sub:Incluir - Arquivo:clsDados"));
+    EXPECT_TRUE(log.contains("Cenário: INSERT INTO Cad_StatusSAC(Inexistente, Ativo ) VALUES ('X', 'S');"));
+    for (const QString& row : accessLog())
+        EXPECT_FALSE(row.startsWith("INSERT")) << row.toStdString();
+}
+
+TEST_F(ClsDadosTest, AlterarAndExcluirWriteTheirStatements) {
+    clsDados& d = Dados();
+    ASSERT_TRUE(d.Alterar("Mov_Agenda", "Status='F'", "Codigo=17", true));
+    EXPECT_EQ(Module1::gstrSQL.toStdString(), "UPDATE Mov_Agenda SET Status='F' Where Codigo=17;");
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+    ASSERT_TRUE(d.Excluir("Cad_Orcamentos", "Codigo=17", false));
+    EXPECT_EQ(Module1::gstrSQL.toStdString(), "UPDATE Cad_Orcamentos SET Ativo='N'  WHERE Codigo=17;");
+    EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo"), 1);
+    // Removal never deletes.
+    EXPECT_EQ(Module1::gobjConexao->execute("select count(*) as n from Cad_Orcamentos").field("n").toInt(), 3);
+}
+
+TEST_F(ClsDadosTest, ExcluirAsksFirst) {
+    clsDados& d = Dados();
+    const int logRows = accessLog().size();
+    messages().enqueue(MsgAnswer::No);
+    EXPECT_FALSE(d.Excluir("Cad_Orcamentos", "Codigo=15", true));
+    EXPECT_EQ(messages().texts(), (QStringList{"Deseja realmente Excluir?", "Exclusão Cancelada"}));
+    EXPECT_EQ(messages().shown().first().icon, MsgIcon::Question);
+    EXPECT_EQ(accessLog().size(), logRows);
+    EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo", "Codigo=15"), 1);
+
+    messages().clear();
+    messages().enqueue(MsgAnswer::Yes);
+    EXPECT_TRUE(d.Excluir("Cad_Orcamentos", "Codigo=15", true));
+    EXPECT_EQ(messages().texts(), (QStringList{"Deseja realmente Excluir?", "Dados Excluídos !"}));
+    EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo", "Codigo=15"), 0);
+}
+
+TEST_F(ClsDadosTest, AccessLogRowTurnsQuotesIntoHashAndStampsDateAndTime) {
+    tarvio::db::setSqlClock([] { return QDateTime(QDate(2016, 3, 5), QTime(14, 5, 9)); });
+    Dados().Consultar("Mov_Agenda", "Codigo", "Tipo='O' and Situacao is null");
+    const auto rs = Module1::gobjConexao->execute("select * from log_Acessos");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field("descricao").toString().toStdString(),
+              "SELECT Codigo FROM Mov_Agenda WHERE Tipo=#O# and Situacao is null and Ativo=#S#");
+    EXPECT_EQ(rs.field("data_operacao").toString().toStdString(), "20160305");
+    EXPECT_EQ(rs.field("hora").toString().toStdString(), "140509");
+    EXPECT_EQ(clsDados::ComandoLogAcesso("a='b'", QDateTime(QDate(2016, 3, 5), QTime(9, 1, 2))).toStdString(),
+              "insert into log_Acessos(descricao, data_operacao, hora)values('a=#b#','20160305','090102')");
+}
+
+TEST_F(ClsDadosTest, BoundValuesShowInlineInTheLogButSecretsNever) {
+    const SqlParams p{QString("O'Brien; --"), 15, SqlParam::Secret(QString("s3nh@'x"))};
+    Dados().Consultar("Cad_Orcamentos", "Codigo", "Codigo_Cliente=? and Codigo=? and ?<>'?'", "", "", false, "", "", p);
+    const QString row = accessLog().last();
+    EXPECT_EQ(row.toStdString(),
+              "SELECT Codigo FROM Cad_Orcamentos WHERE Codigo_Cliente=#O##Brien; --# and Codigo=15 and ?<>#?# and "
+              "Ativo=#S#");
+    EXPECT_FALSE(row.contains("s3nh"));
+    EXPECT_FALSE(readErrorLog().contains("s3nh"));
+    EXPECT_EQ(clsDados::TextoComParametros("x=? and [a?]=? and y='?'", {1, QDate(2016, 3, 5)}).toStdString(),
+              "x=1 and [a?]='20160305' and y='?'");
+}
+
+TEST_F(ClsDadosTest, TypedTextsReachTheDatabaseAsData) {
+    const QStringList typed{"D'Ávila", "a'; delete from Mov_Agenda; --", "x /* y */ + 'z'", QString(140, QChar(0x6B)),
+                            "Ωμέγα 漢字"};
+    clsDados& d = Dados();
+    for (const QString& t : typed) {
+        ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "?", false, "", "", {t}));
+        ASSERT_EQ(d.Consultar("Cad_StatusSAC", "StatusSAC", "Codigo=" + QString::number(Module1::glngUltimoCodigo)), 1);
+        EXPECT_EQ(Module1::gobjRegistros.field(0).toString(), t.toUpper());
+        QString quoted = t;
+        quoted.replace("'", "''");
+        ASSERT_TRUE(d.Alterar("Cad_StatusSAC", "StatusSAC='" + quoted + "'",
+                              "Codigo=" + QString::number(Module1::glngUltimoCodigo)));
+        ASSERT_EQ(d.Consultar("Cad_StatusSAC", "StatusSAC", "StatusSAC='" + quoted + "'"), 1);
+        EXPECT_EQ(Module1::gobjRegistros.field(0).toString(), t);
+    }
+    EXPECT_EQ(d.Consultar("Mov_Agenda", "Codigo", "", "", "", false, "", ""), 1);
+}
+
+} // namespace

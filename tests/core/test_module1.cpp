@@ -1,0 +1,182 @@
+#include "core/ConfiguracaoLocal.h"
+#include "core/Module1.h"
+#include "core/Secrets.h"
+#include "core/clsDados.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+
+using tarvio::MsgIcon;
+using tarvio::Services::exitRequested;
+using tarvio::test::messages;
+
+namespace {
+
+class Module1Test : public tarvio::test::TempProgramTest {
+protected:
+    void SetUp() override {
+        TempProgramTest::SetUp();
+        Module1::reset();
+        Module1::etapas.ajustesDatabase = [this] {
+            ++upgrades;
+            // The first statement of the upgrade runs on the shared connection.
+            Module1::gobjConexao->execute("select 1");
+        };
+        Module1::etapas.mostrarInicial = [this] { ++splashes; };
+        Module1::etapas.mostrarConexao = [this] { ++settingsScreens; };
+    }
+    void TearDown() override {
+        Module1::reset();
+        TempProgramTest::TearDown();
+    }
+
+    QString configPath() const { return programDir() + "/Connect.ado.mdb"; }
+
+    void writeConfig(const ConfiguracaoLocal::Conexao* row, bool withFolders = true) {
+        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(configPath()));
+        tarvio::db::Connection c;
+        c.openSqliteFile(configPath(), false);
+        if (row)
+            ConfiguracaoLocal::GravarConexao(c, *row);
+        if (withFolders) {
+            ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
+            ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoIMG", "CaminhoIMG", "/srv/img");
+        }
+    }
+
+    void makeAccessData() {
+        tarvio::db::Connection c;
+        c.openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
+        c.execute("create table cfg_Database(acao int)");
+    }
+
+    int upgrades = 0;
+    int splashes = 0;
+    int settingsScreens = 0;
+};
+
+TEST_F(Module1Test, MissingConfigurationEndsSilently) {
+    Module1::IniciarSistema();
+    EXPECT_TRUE(exitRequested());
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(upgrades + splashes + settingsScreens, 0);
+    EXPECT_FALSE(QFile::exists(configPath())); // never created by start-up
+}
+
+TEST_F(Module1Test, EmptyConnectionTableEndsSilently) {
+    writeConfig(nullptr);
+    Module1::IniciarSistema();
+    EXPECT_TRUE(exitRequested());
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(upgrades + splashes + settingsScreens, 0);
+}
+
+TEST_F(Module1Test, AccessKindOpensTheDataFileBesideTheProgramFolder) {
+    makeAccessData();
+    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    writeConfig(&row);
+    Module1::IniciarSistema();
+    EXPECT_FALSE(exitRequested());
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_TRUE(Module1::gobjConexao->isOpen());
+    EXPECT_EQ(Dados().BDCaminho().toString().toStdString(), (rootDir() + "/mdb/dados.mdb").toStdString());
+    EXPECT_EQ(upgrades, 1);
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(settingsScreens, 0);
+    // The folder settings are read for the SQL Server kind only.
+    EXPECT_TRUE(Module1::gstrCaminhoPDF.isEmpty());
+}
+
+TEST_F(Module1Test, FailuresShowTheErrorThenLeadToTheSettings) {
+    struct Case {
+        const char* kind;
+        bool makeData;
+    } cases[] = {
+        {"3", false}, // Access file missing: never created in its place
+        {"0", true},  // no kind chosen: the upgrade meets a closed connection
+        {"abc", true},
+        {"2", true},  // Oracle without its driver
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TearDown();
+        SetUp();
+        if (c.makeData)
+            makeAccessData();
+        ConfiguracaoLocal::Conexao row{c.kind, "u", "p", "orcl", "", ""};
+        writeConfig(&row);
+        Module1::IniciarSistema();
+        ASSERT_EQ(messages().shown().size(), 2);
+        EXPECT_FALSE(messages().shown().at(0).text.isEmpty());
+        EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::None);
+        EXPECT_EQ(messages().shown().at(1).text.toStdString(), "Configure a Conexão com o Banco de Dados!");
+        EXPECT_EQ(messages().shown().at(1).icon, MsgIcon::Critical);
+        EXPECT_EQ(settingsScreens, 1);
+        EXPECT_EQ(splashes, 0);
+        EXPECT_FALSE(QFile::exists(rootDir() + "/mdb/dados.mdb") && !c.makeData);
+    }
+}
+
+TEST_F(Module1Test, SqlServerKindIsRecognisedFromTextAndShowsTheDriverError) {
+    ConfiguracaoLocal::Conexao row{" 1 ", "sa", "segredo", "127.0.0.1,1", "Vendas", ""};
+    writeConfig(&row);
+    Module1::IniciarSistema();
+    EXPECT_EQ(Dados().BDServer().toString().toStdString(), "127.0.0.1,1");
+    EXPECT_EQ(Dados().BDPassword().toString().toStdString(), "segredo");
+    ASSERT_EQ(messages().shown().size(), 2);
+    EXPECT_EQ(messages().shown().at(1).text.toStdString(), "Configure a Conexão com o Banco de Dados!");
+    EXPECT_EQ(settingsScreens, 1);
+}
+
+TEST_F(Module1Test, PasswordIsStoredProtectedAndPlainOldValuesStillWork) {
+    ConfiguracaoLocal::Conexao row{"1", "sa", "s3gr3do;x", "srv", "db", ""};
+    writeConfig(&row);
+    tarvio::db::Connection c;
+    c.openSqliteFile(configPath(), false);
+    QString stored = c.execute("select Senha from tbl_Conexao").field(0).toString();
+    EXPECT_TRUE(stored.startsWith(tarvio::Secrets::kEncryptedPrefix));
+    EXPECT_FALSE(stored.contains("s3gr3do"));
+    EXPECT_EQ(tarvio::Secrets::unprotect(stored).toStdString(), "s3gr3do;x");
+    EXPECT_EQ(QFile::permissions(tarvio::Secrets::keyFilePath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // An earlier installation wrote it plain.
+    c.execute("update tbl_Conexao set Senha='antiga'");
+    c.close();
+    Module1::IniciarSistema();
+    EXPECT_EQ(Dados().BDPassword().toString().toStdString(), "antiga");
+
+    // A protected value whose key is gone cannot be read: an error, not a wrong password.
+    bool ok = true;
+    QFile::remove(tarvio::Secrets::keyFilePath());
+    EXPECT_TRUE(tarvio::Secrets::unprotect(stored, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(Module1Test, OracleStringQuotesItsValues) {
+    EXPECT_EQ(Module1::StringConexaoOracle("scott", "ti;ger", "orcl").toStdString(),
+              "UID=scott;PWD={ti;ger};DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
+    EXPECT_EQ(Module1::StringConexaoOracle("scott", "tiger", "orcl").toStdString(),
+              "UID=scott;PWD=tiger;DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
+}
+
+TEST_F(Module1Test, UpgradeThatEndsTheProgramStopsStartUp) {
+    makeAccessData();
+    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    writeConfig(&row);
+    Module1::etapas.ajustesDatabase = [] { tarvio::Services::exit().exitProgram(0); };
+    Module1::IniciarSistema();
+    EXPECT_TRUE(exitRequested());
+    EXPECT_EQ(splashes, 0);
+}
+
+TEST(SecretsTest, PasswordHashesSurviveUpperCasing) {
+    const QString h = tarvio::Secrets::hashPassword("Senh@ 1");
+    EXPECT_TRUE(tarvio::Secrets::isPasswordHash(h));
+    EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash("Senh@ 1", h));
+    EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash("Senh@ 1", h.toUpper()));
+    EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash("senh@ 1", h));
+    EXPECT_NE(h, tarvio::Secrets::hashPassword("Senh@ 1")); // salted
+    EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash("x", "PBKDF2:abc"));
+}
+
+} // namespace

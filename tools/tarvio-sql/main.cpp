@@ -1,0 +1,87 @@
+// Runs one statement, written in the system's dialect, through the system's own
+// access layer on a SQLite database file, the way the program would run it.
+#include "core/db/Connection.h"
+#include "core/db/TsqlTranslator.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+int usage(QTextStream& err) {
+    err << "uso: tarvio-sql --database ARQUIVO \"COMANDO\"\n"
+           "     tarvio-sql --translate \"COMANDO\"\n";
+    err.flush();
+    return 2;
+}
+
+QString cell(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    QString s = v.toString();
+    // One row per line, one field per column: keep the layout whatever the text holds.
+    s.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+
+    QString database, statement;
+    bool translateOnly = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--database") && i + 1 < args.size())
+            database = args.at(++i);
+        else if (a == QLatin1String("--translate"))
+            translateOnly = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return usage(err);
+        else if (statement.isEmpty())
+            statement = a;
+        else
+            return usage(err);
+    }
+    if (statement.isEmpty() || (!translateOnly && database.isEmpty()))
+        return usage(err);
+
+    if (translateOnly) {
+        const tarvio::db::Translation t = tarvio::db::TsqlTranslator::shared().translate(statement);
+        if (!t.ok()) {
+            err << t.error << '\n';
+            return 1;
+        }
+        for (const tarvio::db::TranslatedStatement& s : t.statements)
+            out << s.sql << (s.optional ? QStringLiteral(";  -- opcional") : QStringLiteral(";")) << '\n';
+        return 0;
+    }
+
+    try {
+        tarvio::db::Connection conn;
+        conn.openSqliteFile(database, false);
+        tarvio::db::Recordset rs = conn.execute(statement);
+        if (rs.fieldCount() == 0) {
+            out << "rows affected: " << conn.rowsAffected() << '\n';
+            return 0;
+        }
+        out << rs.fieldNames().join('\t') << '\n';
+        while (!rs.eof()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << cell(rs.field(i));
+            out << fields.join('\t') << '\n';
+            rs.moveNext();
+        }
+        return 0;
+    } catch (const tarvio::db::DbError& e) {
+        err << e.description() << '\n';
+        return 1;
+    }
+}
