@@ -1,6 +1,29 @@
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "ui/DesktopServices.h"
+
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Tarvio"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Sistema de Cotações"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    tarvio::ui::installDesktopServices();
+
+    Module1::IniciarSistema();
+    int code = 0;
+    if (tarvio::Services::exitRequested()) {
+        code = tarvio::Services::exitCode();
+    } else {
+        bool anyWindow = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            anyWindow = anyWindow || w->isVisible();
+        // Nothing was opened: there is no screen to wait on.
+        if (anyWindow)
+            code = app.exec();
+    }
+    Module1::reset();
+    return code;
 }

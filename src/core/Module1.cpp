@@ -1,5 +1,6 @@
 #include "core/Module1.h"
 
+#include "core/AjustesDatabase.h"
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
 #include "core/Services.h"
@@ -127,8 +128,8 @@ void Module1::IniciarSistema() {
             return;
         if (etapas.ajustesDatabase)
             etapas.ajustesDatabase();
-        else if (!gobjConexao->isOpen())
-            throw DbError(QStringLiteral("A operação não é permitida quando o objeto está fechado."));
+        else
+            tarvio::schema::AjustesDatabase();
         if (Services::exitRequested())
             return;
         if (etapas.mostrarInicial)

@@ -41,8 +41,8 @@ public:
     static inline const QString kJetPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=");
 
     /// Later steps of the start-up, filled by the parts of the program that own them:
-    /// the schema self-upgrade, the splash screen, and the connection settings screen
-    /// that a failure leads to. An empty step is not run.
+    /// the schema self-upgrade (the built-in one when empty), the splash screen, and
+    /// the connection settings screen that a failure leads to.
     struct EtapasInicio {
         std::function<void()> ajustesDatabase;
         std::function<void()> mostrarInicial;
@@ -62,9 +62,23 @@ public:
     /// The ODBC string of the Oracle kind, every value quoted so that it stays one value.
     static QString StringConexaoOracle(const QString& login, const QString& senha, const QString& servidor);
 
+    // The ten steps of the ERP import; each lets the screen repaint, then runs its
+    // statements in order, ignoring every error.
+    static void ImportarClientes();
+    static void ImportarOrcamentos();
+    static void ImportarOrcamentoItens();
+    static void ImportarPedidos();
+    static void ImportarPedidoItens();
+    static void ImportarProdutos();
+    static void ImportarTransportadoras();
+    static void ImportarVendedores();
+    static void ImportarNotaItens();
+    static void ImportarNotas();
+
     /// Back to the state of a fresh process (tests).
     static void reset();
 
 private:
     static void AbrirConexaoConfigurada();
+    static void ExecutarImportacao(std::initializer_list<const char*> statements);
 };

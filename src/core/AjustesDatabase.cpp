@@ -1,0 +1,182 @@
+#include "core/AjustesDatabase.h"
+
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/db/DbError.h"
+
+#include <QVector>
+
+namespace tarvio::schema {
+
+namespace {
+
+struct Passo {
+    enum Tipo { Sql, AvisoViewNotas, ImportarClientesProdutos } tipo = Sql;
+    QString sql;
+};
+
+Passo sql(const char* s) { return {Passo::Sql, QString::fromUtf8(s)}; }
+
+const char* kCriaNotaEntrada =
+    "CREATE TABLE Mov_NotaEntrada(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar (1), "
+    "Numero_Conhecimento nchar(20),Valor_ICMS float,Valor_Frete float,CNPJ_Transportadora "
+    "nchar(20),Nome_Transportadora nchar(100),Nome_Remetente nchar(100),CNPJ_Destinatario "
+    "nchar(20),Nome_Destinatario nchar(100),Data_Prevista date,Situacao nchar(1), Ativo [nchar](1) NULL)";
+const char* kCriaNotaEntradaChaves =
+    "CREATE TABLE Mov_NotaEntradaChaves(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar(1), "
+    "Numero_Conhecimento nchar(20),chave nchar(50),Situacao nchar(1), Ativo [nchar](1) NULL)";
+const char* kCriaCubagem = "CREATE TABLE Mov_Cubagem(Codigo int IDENTITY(1,1) NOT NULL, Pedido int, PesoLiquido "
+                           "float, PesoBruto float, Altura float, Largura Float, Profundidade float, ativo char(1))";
+const char* kCriaRomaneio =
+    "CREATE TABLE Mov_RomaneioEmbarque(Codigo int IDENTITY(1,1) NOT NULL, CodigoTransportadora int, NumNota int, "
+    "chave nchar(50), Motivo nchar(3000), status varchar(1),ativo char(1))";
+
+QVector<Passo> objetosDaVersao1e2() {
+    return {
+        sql(kCriaNotaEntrada),
+        sql(kCriaNotaEntradaChaves),
+        sql("Drop view Cad_Not"),
+        {Passo::AvisoViewNotas, {}},
+        sql("truncate table Cad_Notas"),
+        sql("create index idx_Cad_Pedidos on CAD_PEDIDOS(CODIGO)"),
+        sql("create index idx_Cad_PedidoItens on CAD_PEDIDOITENS(CODIGO)"),
+        sql("create index idx_mov_pedidos on mov_pedidos(CODIGO)"),
+        sql("Alter Table Mov_Prospeccao add CodigoPromocao int"),
+        sql("Alter Table Mov_Prospeccao add PessoaContato nchar(100)"),
+        sql(kCriaCubagem),
+        sql(kCriaRomaneio),
+    };
+}
+
+QVector<Passo> versao1() {
+    QVector<Passo> p{
+        sql("Alter table mov_pedidos add ValorFrete float"),
+        sql("Alter table Cad_Login add Meta float"),
+        sql("Update Cad_Login set Meta=100000"),
+        sql("CREATE TABLE Cad_Empresa(Codigo int IDENTITY(1,1) NOT NULL,Empresa [nchar](100) NULL, [CNPJ] "
+            "[nchar](20) NULL, [Ativo] [nchar](1) NULL)"),
+        sql("CREATE TABLE Mov_Frete(Codigo int IDENTITY(1,1) NOT NULL,Codigo_Pedido int,Num_Nota "
+            "nchar(20),Codigo_TRansportadora int,Num_Cotacao nchar(20),Prazo_Entrega date,Valor_Frete "
+            "float,Codigo_Empresa int,[Ativo] [nchar](1) NULL)"),
+    };
+    p += objetosDaVersao1e2();
+    p += sql("Insert into cfg_Database(acao) values(1)");
+    return p;
+}
+
+QVector<Passo> versao2() {
+    QVector<Passo> p{sql("Insert into cfg_Database(acao) values(2)")};
+    p += objetosDaVersao1e2();
+    p += sql("Insert into cfg_Database(acao) values(2)");
+    return p;
+}
+
+QVector<Passo> versao3() {
+    return {
+        sql("Alter Table Cad_CLientes add NomeFantasia nchar(100)"),
+        sql("Alter Table Cad_CLientes add CNPJ nchar(20)"),
+        sql("Alter Table mov_prospeccao add MensagemSupervisor varchar(2000)"),
+        sql("Alter Table Cad_Produtos add Referencia varchar(50)"),
+        sql("Alter Table mov_agenda add ProdutoSimilar varchar(200)"),
+        sql("Alter Table mov_agenda add Observacao varchar(2000)"),
+        sql("Alter Table mov_agenda add GanhouLicitacao varchar(1)"),
+        {Passo::ImportarClientesProdutos, {}},
+        sql("Insert into cfg_Database(acao) values(3)"),
+    };
+}
+
+QVector<Passo> versao4() {
+    return {
+        sql("insert into Cad_Motivo(Descricao,Status) values('Prospecção Produto','S')"),
+        sql("alter table Mov_Prospeccao add CodigoProduto int"),
+        sql("Insert into Cad_Nivel(NivelUsuario,Ativo)values('SAC','S')"),
+        sql("Insert into Cad_Nivel(NivelUsuario,Ativo)values('Financeiro','S')"),
+        sql("create table cad_StatusSAC(Codigo int IDENTITY(1,1) NOT NULL,StatusSAC nchar(150) NULL,[Ativo] "
+            "[nchar](1) NULL)"),
+        sql("create table Mov_SAC(Codigo int IDENTITY(1,1) NOT NULL,CodigoNota int, CodigoCliente int, Situacao "
+            "varchar(1), CodigoLoginAbertura int, Data varchar(10), hora varchar(10),Ativo varchar(1))"),
+        sql("Create table Mov_SACItens(Codigo int IDENTITY(1,1) NOT NULL,CodigoSAC int, Referencia "
+            "varchar(50),CodigoStatusSAC int,Descricao varchar(500), CodigoResponsavel int, Data varchar(10), hora "
+            "varchar(10),Ativo varchar(1))"),
+        sql("Insert into cfg_Database(acao) values(4)"),
+    };
+}
+
+QVector<Passo> versao5() {
+    return {
+        sql("create index idx_Mov_Prospeccao on Mov_Prospeccao(Motivo, CodCliente, CodigoVendedor, Status, Ativo)"),
+        sql("Insert into cfg_Database(acao) values(5)"),
+    };
+}
+
+bool tabelaAusente(const db::DbError& e) {
+    const QString t = e.description();
+    return t.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive) ||
+           t.contains(QLatin1String("42S02"));
+}
+
+} // namespace
+
+void AjustesDatabase() {
+    db::Connection& conn = *Module1::gobjConexao;
+    QVariant maior;
+    try {
+        const db::Recordset rs = conn.execute(QStringLiteral("select max(acao) as Maior from cfg_Database"));
+        if (!rs.eof())
+            maior = rs.field(QStringLiteral("Maior"));
+    } catch (const db::DbError& e) {
+        if (!tabelaAusente(e))
+            throw;
+        conn.execute(QStringLiteral("Create table cfg_Database(acao int)"));
+        conn.execute(QStringLiteral("Insert into cfg_Database(acao) values(1)"));
+        Services::message(QStringLiteral(" Atualização 001 Realizada\rReinicie o Sistema"), MsgIcon::Information);
+        Services::exit().exitProgram(0);
+        return;
+    }
+
+    QVector<Passo> passos;
+    if (maior.isNull())
+        passos = versao1();
+    else {
+        switch (maior.toInt()) {
+        case 1:
+            passos = versao2();
+            break;
+        case 2:
+            passos = versao3();
+            break;
+        case 3:
+            passos = versao4();
+            break;
+        case 4:
+            passos = versao5();
+            break;
+        default:
+            return; // version 5 or higher: up to date
+        }
+    }
+
+    try {
+        for (const Passo& p : passos) {
+            switch (p.tipo) {
+            case Passo::Sql:
+                conn.execute(p.sql);
+                break;
+            case Passo::AvisoViewNotas:
+                Services::message(QStringLiteral("atualizar a view CAD_NOT"), MsgIcon::Information);
+                break;
+            case Passo::ImportarClientesProdutos:
+                Module1::ImportarClientes();
+                Module1::ImportarProdutos();
+                break;
+            }
+        }
+    } catch (const std::exception&) {
+        // What ran before the failure stays; the administrator repairs the rest.
+        Services::message(QStringLiteral("Erro no processo ") + (maior.isNull() ? QString() : maior.toString()) + '\r',
+                          MsgIcon::Critical);
+    }
+}
+
+} // namespace tarvio::schema
