@@ -1,9 +1,10 @@
 #include "core/Module1.h"
 #include "core/Services.h"
-#include "ui/DesktopServices.h"
+#include "ui/MessageBoxService.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -8,7 +8,9 @@ namespace tarvio::Formatters {
 /// 0: screen date (dd/mm/yyyy) to yyyymmdd; 1: database date (yyyy-mm-dd...) to
 /// dd/mm/yyyy; other formats and bad dates give empty text (bad dates are logged).
 QString FormataData(const QString& sData, int Formato);
-/// "0.00" with the pt_BR decimal comma, no thousands separator.
+/// "0.00" with the pt_BR decimal comma, no thousands separator, half away from zero.
+/// Takes a number or a typed number ("2,5", "2.5"); null or blank gives "0,00" and a
+/// text that is no number comes back as it is.
 QString FormataMoeda(const QVariant& lstrValor);
 /// true: "'" -> "!#@"; false: "!#@" -> "'".
 QString TrataTexto(const QString& lstrTexto, bool lblnConverter);

@@ -101,6 +101,7 @@ TEST_F(Module1Test, FailuresShowTheErrorThenLeadToTheSettings) {
         SCOPED_TRACE(c.kind);
         TearDown();
         SetUp();
+        upgrades = splashes = settingsScreens = 0;
         if (c.makeData)
             makeAccessData();
         ConfiguracaoLocal::Conexao row{c.kind, "u", "p", "orcl", "", ""};

@@ -5,6 +5,9 @@
 #include "core/db/TsqlTranslator.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSet>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -23,6 +26,40 @@ namespace tarvio::db {
 namespace {
 
 QAtomicInt g_counter;
+
+// Connections still open when the application object goes away are closed then:
+// Qt's registry of connections does not outlive it, and process-wide connections
+// (the shared one above all) are destroyed later still.
+QMutex g_liveMutex;
+QSet<Connection*>& liveConnections() {
+    static QSet<Connection*> s;
+    return s;
+}
+bool g_postRoutineAdded = false;
+
+void closeLiveConnections() {
+    QList<Connection*> all;
+    {
+        QMutexLocker lock(&g_liveMutex);
+        all = liveConnections().values();
+    }
+    for (Connection* c : all)
+        c->close();
+}
+
+void registerLive(Connection* c) {
+    QMutexLocker lock(&g_liveMutex);
+    liveConnections().insert(c);
+    if (!g_postRoutineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(closeLiveConnections);
+        g_postRoutineAdded = true;
+    }
+}
+
+void unregisterLive(Connection* c) {
+    QMutexLocker lock(&g_liveMutex);
+    liveConnections().remove(c);
+}
 
 // How long a statement waits for another process that holds the SQLite file.
 constexpr int kSqliteBusyTimeoutMs = 10000;
@@ -106,7 +143,10 @@ void setOdbcQueryTimeout(const QSqlQuery& q, int seconds) {
 
 Connection::Connection() : m_name(QStringLiteral("tarvio-%1").arg(g_counter.fetchAndAddOrdered(1))) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    if (m_registered)
+        close();
+}
 
 void Connection::setProvider(const QString& provider) { m_provider = provider; }
 
@@ -119,16 +159,20 @@ QString Connection::property(const QString& name) const { return m_properties.va
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
 
 bool Connection::isOpen() const {
-    return m_dialect != Dialect::None && QSqlDatabase::contains(m_name) && database().isOpen();
+    return m_registered && m_dialect != Dialect::None && database().isOpen();
 }
 
 void Connection::close() {
-    if (QSqlDatabase::contains(m_name)) {
+    if (m_registered && QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
         }
         QSqlDatabase::removeDatabase(m_name);
+    }
+    if (m_registered) {
+        unregisterLive(this);
+        m_registered = false;
     }
     m_dialect = Dialect::None;
     m_description.clear();
@@ -195,6 +239,8 @@ void Connection::openSqlite(const QString& path, bool create) {
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_registered = true;
+        registerLive(this);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
         if (!db.open()) {
@@ -202,6 +248,8 @@ void Connection::openSqlite(const QString& path, bool create) {
             m_errors << e;
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            m_registered = false;
+            unregisterLive(this);
             throw DbError(e);
         }
         const QVariant h = db.driver()->handle();
@@ -214,6 +262,8 @@ void Connection::openSqlite(const QString& path, bool create) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            m_registered = false;
+            unregisterLive(this);
             throw DbError(e);
         }
         // A file that is not a database only shows it on the first read.
@@ -226,6 +276,8 @@ void Connection::openSqlite(const QString& path, bool create) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            m_registered = false;
+            unregisterLive(this);
             throw DbError(e);
         }
     }
@@ -252,6 +304,8 @@ void Connection::openOdbc(const QString& odbcString, Dialect dialect) {
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        m_registered = true;
+        registerLive(this);
         db.setDatabaseName(odbcString);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
         if (!db.open()) {
@@ -259,6 +313,8 @@ void Connection::openOdbc(const QString& odbcString, Dialect dialect) {
             m_errors << e;
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
+            m_registered = false;
+            unregisterLive(this);
             throw DbError(e);
         }
     }

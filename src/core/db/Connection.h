@@ -65,6 +65,7 @@ private:
     Recordset runOne(const QString& sql, const QVariantList& params, bool optional);
 
     QString m_name; // Qt connection name
+    bool m_registered = false; // known to Qt's registry of connections
     QString m_provider;
     QMap<QString, QString> m_properties; // keys lower-cased
     Dialect m_dialect = Dialect::None;

@@ -1,21 +1,1258 @@
-// Placeholder until the function pack lands.
+// The functions, LIKE and collation that give SQLite the behaviour SQL Server has
+// for the statements the translator rewrites. Values follow SQLite's storage:
+// dates are canonical text "YYYY-MM-DD HH:MM:SS", numbers INTEGER or REAL.
 #include "core/db/SqliteFunctions.h"
 
-#include <mutex>
+#include <QCollator>
+#include <QDate>
+#include <QLocale>
+#include <QMutex>
+#include <QVector>
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
 
 namespace tarvio::db {
 
 namespace {
-std::function<QDateTime()>& clock() {
+
+// ---------------------------------------------------------------- clock
+
+QMutex& clockMutex() {
+    static QMutex m;
+    return m;
+}
+
+std::function<QDateTime()>& clockFunction() {
     static std::function<QDateTime()> c;
     return c;
 }
+
+// ---------------------------------------------------------------- values
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+QString rawText(sqlite3_value* v) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+// SQL Server prints a whole number without decimals ("15", not "15.0").
+QString printNumber(double d) {
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+// The text SQL Server gives a value converted to a character type.
+QString valueText(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return printNumber(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return rawText(v);
+    }
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& message) {
+    const QByteArray u = message.toUtf8();
+    sqlite3_result_error(ctx, u.constData(), int(u.size()));
+}
+
+struct Number {
+    bool isInt = true;
+    qint64 i = 0;
+    double d = 0;
+    double value() const { return isInt ? double(i) : d; }
+};
+
+std::optional<Number> parseNumber(const QString& text) {
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    for (QChar c : s)
+        if (!(c.isDigit() || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 i = s.toLongLong(&ok);
+    if (ok)
+        return Number{true, i, 0};
+    const double d = s.toDouble(&ok);
+    if (ok && std::isfinite(d))
+        return Number{false, 0, d};
+    return std::nullopt;
+}
+
+// A value as a number the way SQL Server converts text to a number: blank text is 0.
+// Empty optional for NULL; error text in *error for text that is not a number.
+std::optional<Number> numberOf(sqlite3_value* v, QString* error) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return Number{true, sqlite3_value_int64(v), 0};
+    case SQLITE_FLOAT:
+        return Number{false, 0, sqlite3_value_double(v)};
+    case SQLITE_NULL:
+        return std::nullopt;
+    default: {
+        const QString t = rawText(v);
+        if (t.trimmed().isEmpty())
+            return Number{true, 0, 0};
+        if (auto n = parseNumber(t))
+            return n;
+        if (error)
+            *error = QStringLiteral("Falha ao converter o valor varchar '%1' para um tipo de dados numérico.").arg(t);
+        return std::nullopt;
+    }
+    }
+}
+
+// Rounds half away from zero at `scale` decimals, on the value's first 15
+// significant digits (so 2.675 rounds to 2.68 as it reads, not as it is stored).
+double roundDecimal(double v, int scale) {
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    scale = std::clamp(scale, 0, 15);
+    const QString s = QString::number(std::fabs(v), 'e', 14); // d.dddddddddddddde±XX
+    const QString digits = s.left(1) + s.mid(2, 14);
+    const int exponent = s.mid(s.indexOf('e') + 1).toInt();
+    const int keep = exponent + 1 + scale;
+    if (keep >= 15)
+        return v;
+    if (keep < 0)
+        return 0;
+    qint64 n = keep > 0 ? digits.left(keep).toLongLong() : 0;
+    if (digits.at(keep) >= '5')
+        ++n;
+    const double r = double(n) / std::pow(10.0, scale);
+    return v < 0 ? -r : r;
+}
+
+// ---------------------------------------------------------------- dates
+
+struct Stamp {
+    QDate date;
+    qint64 ms = 0; // since midnight
+};
+
+const QDate& baseDate() {
+    static const QDate d(1900, 1, 1);
+    return d;
+}
+
+Stamp addMs(Stamp s, qint64 ms) {
+    qint64 total = s.ms + ms;
+    qint64 days = total / 86400000;
+    total %= 86400000;
+    if (total < 0) {
+        total += 86400000;
+        --days;
+    }
+    s.date = s.date.addDays(days);
+    s.ms = total;
+    return s;
+}
+
+// SQL Server reads a number as days since 1900-01-01, the fraction as the time of day.
+Stamp fromDays(double days) { return addMs(Stamp{baseDate(), 0}, qint64(std::llround(days * 86400000.0))); }
+
+enum class Order { DMY, MDY, YMD };
+
+Order orderForStyle(int style) {
+    switch (style) {
+    case 1: case 101: case 10: case 110: case 7: case 107:
+        return Order::MDY;
+    case 2: case 102: case 11: case 111: case 12: case 112: case 20: case 120: case 21: case 121:
+    case 23: case 126: case 127:
+        return Order::YMD;
+    default:
+        return Order::DMY;
+    }
+}
+
+bool allDigits(QStringView s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+// "HH:MM[:SS[.fff]]" with an optional AM/PM.
+std::optional<qint64> parseTime(QString t) {
+    t = t.trimmed().toUpper();
+    int hourShift = -1; // -1: 24-hour clock
+    if (t.endsWith(QLatin1String("AM")) || t.endsWith(QLatin1String("PM"))) {
+        hourShift = t.endsWith(QLatin1String("PM")) ? 12 : 0;
+        t.chop(2);
+        t = t.trimmed();
+    }
+    const QStringList parts = t.split(':');
+    if (parts.size() < 2 || parts.size() > 4)
+        return std::nullopt;
+    QString secText = parts.size() >= 3 ? parts[2] : QStringLiteral("0");
+    QString msText = parts.size() == 4 ? parts[3] : QString();
+    if (msText.isEmpty() && secText.contains('.')) {
+        msText = secText.mid(secText.indexOf('.') + 1);
+        secText = secText.left(secText.indexOf('.'));
+    }
+    if (!allDigits(parts[0]) || !allDigits(parts[1]) || !allDigits(secText) ||
+        (!msText.isEmpty() && !allDigits(msText)) || parts[0].size() > 2 || parts[1].size() > 2 || secText.size() > 2)
+        return std::nullopt;
+    int h = parts[0].toInt();
+    const int m = parts[1].toInt(), s = secText.toInt();
+    const int ms = msText.isEmpty() ? 0 : (msText + QStringLiteral("00")).left(3).toInt();
+    if (hourShift >= 0) {
+        if (h < 1 || h > 12)
+            return std::nullopt;
+        h = h % 12 + hourShift;
+    }
+    if (h > 23 || m > 59 || s > 59)
+        return std::nullopt;
+    return ((h * 60 + m) * 60 + s) * 1000LL + ms;
+}
+
+int fullYear(const QString& y) {
+    const int v = y.toInt();
+    if (y.size() <= 2)
+        return v < 50 ? 2000 + v : 1900 + v;
+    return v;
+}
+
+std::optional<QDate> parseDate(const QString& d, Order order) {
+    if (d.size() == 8 && allDigits(d))
+        return QDate(d.left(4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt());
+    QChar sep;
+    for (QChar c : d)
+        if (c == '-' || c == '/' || c == '.') {
+            sep = c;
+            break;
+        }
+    if (sep.isNull())
+        return std::nullopt;
+    const QStringList p = d.split(sep);
+    if (p.size() != 3 || !allDigits(p[0]) || !allDigits(p[1]) || !allDigits(p[2]))
+        return std::nullopt;
+    if (p[0].size() == 4 || order == Order::YMD)
+        return QDate(fullYear(p[0]), p[1].toInt(), p[2].toInt());
+    if (p[2].size() != 2 && p[2].size() != 4)
+        return std::nullopt;
+    if (order == Order::MDY)
+        return QDate(fullYear(p[2]), p[0].toInt(), p[1].toInt());
+    return QDate(fullYear(p[2]), p[1].toInt(), p[0].toInt());
+}
+
+std::optional<Stamp> parseStampText(const QString& text, Order order) {
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return Stamp{baseDate(), 0}; // SQL Server reads an empty text as its zero date
+    int split = -1;
+    for (int i = 0; i < s.size(); ++i)
+        if (s.at(i) == ' ' || (s.at(i) == 'T' && i > 0 && s.at(i - 1).isDigit())) {
+            split = i;
+            break;
+        }
+    const QString datePart = split < 0 ? s : s.left(split);
+    const QString timePart = split < 0 ? QString() : s.mid(split + 1).trimmed();
+    if (datePart.contains(':')) {
+        const auto t = parseTime(s);
+        return t ? std::optional<Stamp>(Stamp{baseDate(), *t}) : std::nullopt;
+    }
+    const auto date = parseDate(datePart, order);
+    if (!date || !date->isValid())
+        return std::nullopt;
+    qint64 ms = 0;
+    if (!timePart.isEmpty()) {
+        const auto t = parseTime(timePart);
+        if (!t)
+            return std::nullopt;
+        ms = *t;
+    }
+    return Stamp{*date, ms};
+}
+
+std::optional<Stamp> stampOf(sqlite3_value* v, Order order = Order::DMY) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return fromDays(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return parseStampText(rawText(v), order);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Only the canonical form stored in the database counts as a date inside text.
+std::optional<Stamp> canonicalStamp(const QString& s) {
+    if (s.size() < 10 || s.at(4) != '-' || s.at(7) != '-' || !allDigits(QStringView(s).left(4)) ||
+        !allDigits(QStringView(s).mid(5, 2)) || !allDigits(QStringView(s).mid(8, 2)))
+        return std::nullopt;
+    if (s.size() > 10 && s.at(10) != ' ' && s.at(10) != 'T')
+        return std::nullopt;
+    return parseStampText(s, Order::YMD);
+}
+
+QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar('0')); }
+
+QString canonical(const Stamp& s) {
+    const qint64 sec = s.ms / 1000;
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(s.date.year(), 4, 10, QChar('0'))
+        .arg(two(s.date.month()), two(s.date.day()), two(int(sec / 3600)), two(int(sec / 60 % 60)),
+             two(int(sec % 60)));
+}
+
+QString styled(const Stamp& s, int style) {
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int y = s.date.year(), m = s.date.month(), d = s.date.day();
+    const qint64 sec = s.ms / 1000;
+    const int hh = int(sec / 3600), mi = int(sec / 60 % 60), ss = int(sec % 60), ms = int(s.ms % 1000);
+    const QString yyyy = QStringLiteral("%1").arg(y, 4, 10, QChar('0'));
+    const QString yy = two(y % 100);
+    const QString mm = two(m), dd = two(d);
+    const QString mon = QString::fromLatin1(months[m - 1]);
+    const QString hms = two(hh) + ':' + two(mi) + ':' + two(ss);
+    const QString mmm = QStringLiteral("%1").arg(ms, 3, 10, QChar('0'));
+    const QString h12 = QString::number(hh % 12 == 0 ? 12 : hh % 12).rightJustified(2, ' ');
+    const QString ampm = hh < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    const QString dayPadded = QString::number(d).rightJustified(2, ' ');
+    switch (style) {
+    case 0: case 100:
+        return mon + ' ' + dayPadded + ' ' + yyyy + ' ' + h12 + ':' + two(mi) + ampm;
+    case 1: return mm + '/' + dd + '/' + yy;
+    case 101: return mm + '/' + dd + '/' + yyyy;
+    case 2: return yy + '.' + mm + '.' + dd;
+    case 102: return yyyy + '.' + mm + '.' + dd;
+    case 3: return dd + '/' + mm + '/' + yy;
+    case 103: return dd + '/' + mm + '/' + yyyy;
+    case 4: return dd + '.' + mm + '.' + yy;
+    case 104: return dd + '.' + mm + '.' + yyyy;
+    case 5: return dd + '-' + mm + '-' + yy;
+    case 105: return dd + '-' + mm + '-' + yyyy;
+    case 6: return dd + ' ' + mon + ' ' + yy;
+    case 106: return dd + ' ' + mon + ' ' + yyyy;
+    case 7: return mon + ' ' + dd + ", " + yy;
+    case 107: return mon + ' ' + dd + ", " + yyyy;
+    case 8: case 24: case 108: return hms;
+    case 9: case 109:
+        return mon + ' ' + dayPadded + ' ' + yyyy + ' ' + h12 + ':' + two(mi) + ':' + two(ss) + ':' + mmm + ampm;
+    case 10: return mm + '-' + dd + '-' + yy;
+    case 110: return mm + '-' + dd + '-' + yyyy;
+    case 11: return yy + '/' + mm + '/' + dd;
+    case 111: return yyyy + '/' + mm + '/' + dd;
+    case 12: return yy + mm + dd;
+    case 112: return yyyy + mm + dd;
+    case 13: case 113: return dd + ' ' + mon + ' ' + yyyy + ' ' + hms + ':' + mmm;
+    case 14: case 114: return hms + ':' + mmm;
+    case 20: case 120: return yyyy + '-' + mm + '-' + dd + ' ' + hms;
+    case 21: case 25: case 121: return yyyy + '-' + mm + '-' + dd + ' ' + hms + '.' + mmm;
+    case 23: return yyyy + '-' + mm + '-' + dd;
+    case 126: case 127:
+        return yyyy + '-' + mm + '-' + dd + 'T' + hms + (ms ? '.' + mmm : QString());
+    default:
+        return canonical(s);
+    }
+}
+
+// ---------------------------------------------------------------- case and patterns
+
+// Simple case folding, one UTF-16 unit for one, so positions stay where they were.
+QString fold(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        c = QChar(QChar::toCaseFolded(c.unicode()));
+    return out;
+}
+
+struct PatternItem {
+    enum Kind { Literal, One, Many, Set } kind = Literal;
+    QChar ch;
+    bool negate = false;
+    QVector<QPair<QChar, QChar>> ranges;
+};
+using Pattern = QVector<PatternItem>;
+
+// SQL Server's wildcards: % _ [abc] [a-c] [^a]; the escape character makes the next one literal.
+Pattern compilePattern(const QString& p, QChar escape) {
+    Pattern out;
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        PatternItem item;
+        if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+            item.ch = p.at(++i);
+        } else if (c == '%') {
+            if (!out.isEmpty() && out.last().kind == PatternItem::Many)
+                continue;
+            item.kind = PatternItem::Many;
+        } else if (c == '_') {
+            item.kind = PatternItem::One;
+        } else if (c == '[' && p.indexOf(']', i + 1) > i + 1) {
+            const int close = p.indexOf(']', i + 1);
+            QString body = p.mid(i + 1, close - i - 1);
+            item.kind = PatternItem::Set;
+            if (body.startsWith('^') && body.size() > 1) {
+                item.negate = true;
+                body.remove(0, 1);
+            }
+            for (int k = 0; k < body.size(); ++k) {
+                if (k + 2 < body.size() && body.at(k + 1) == '-') {
+                    item.ranges.append({body.at(k), body.at(k + 2)});
+                    k += 2;
+                } else {
+                    item.ranges.append({body.at(k), body.at(k)});
+                }
+            }
+            i = close;
+        } else {
+            item.ch = c;
+        }
+        out.append(item);
+    }
+    return out;
+}
+
+bool matchesOne(const PatternItem& item, QChar c) {
+    switch (item.kind) {
+    case PatternItem::Literal:
+        return item.ch == c;
+    case PatternItem::One:
+        return true;
+    case PatternItem::Set: {
+        bool in = false;
+        for (const auto& r : item.ranges)
+            in = in || (c >= r.first && c <= r.second);
+        return in != item.negate;
+    }
+    case PatternItem::Many:
+        break;
+    }
+    return false;
+}
+
+bool matchPattern(const Pattern& p, const QString& t) {
+    int pi = 0, ti = 0, starP = -1, starT = -1;
+    const int m = int(p.size()), n = int(t.size());
+    while (ti < n) {
+        if (pi < m && p[pi].kind == PatternItem::Many) {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < m && matchesOne(p[pi], t.at(ti))) {
+            ++pi;
+            ++ti;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < m && p[pi].kind == PatternItem::Many)
+        ++pi;
+    return pi == m;
+}
+
+struct CompiledLike {
+    QString source;
+    QChar escape;
+    Pattern pattern;
+};
+
+// ---------------------------------------------------------------- collation
+
+class CaseInsensitiveCompare {
+public:
+    CaseInsensitiveCompare() : m_collator(QLocale(QLocale::Portuguese, QLocale::Brazil)) {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator.setNumericMode(false);
+        // Without a collation library behind it, QCollator may not ignore case.
+        m_usable = m_collator.compare(QStringLiteral("a"), QStringLiteral("A")) == 0 &&
+                   m_collator.compare(QStringLiteral("e"), QString::fromUtf8("é")) != 0;
+    }
+    int compare(QStringView a, QStringView b) const {
+        if (a == b)
+            return 0;
+        const int c = m_usable ? m_collator.compare(a, b) : a.compare(b, Qt::CaseInsensitive);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+
+private:
+    QCollator m_collator;
+    bool m_usable = false;
+};
+
+QStringView withoutTrailingBlanks(QStringView s) {
+    while (!s.isEmpty() && s.back() == ' ')
+        s.chop(1);
+    return s;
+}
+
+int collateCaseInsensitive(void*, int n1, const void* s1, int n2, const void* s2) {
+    thread_local CaseInsensitiveCompare cmp;
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2);
+    return cmp.compare(withoutTrailingBlanks(a), withoutTrailingBlanks(b));
+}
+
+// ---------------------------------------------------------------- date parts
+
+int datepart(const QString& part, const Stamp& s, bool* ok) {
+    *ok = true;
+    const QDate& d = s.date;
+    if (part == QLatin1String("year"))
+        return d.year();
+    if (part == QLatin1String("quarter"))
+        return (d.month() - 1) / 3 + 1;
+    if (part == QLatin1String("month"))
+        return d.month();
+    if (part == QLatin1String("dayofyear"))
+        return d.dayOfYear();
+    if (part == QLatin1String("day"))
+        return d.day();
+    if (part == QLatin1String("week")) {
+        // Weeks start on Sunday; week 1 holds 1 January.
+        const int jan1 = QDate(d.year(), 1, 1).dayOfWeek() % 7;
+        return (d.dayOfYear() - 1 + jan1) / 7 + 1;
+    }
+    if (part == QLatin1String("weekday"))
+        return d.dayOfWeek() % 7 + 1; // Sunday is 1
+    if (part == QLatin1String("hour"))
+        return int(s.ms / 3600000);
+    if (part == QLatin1String("minute"))
+        return int(s.ms / 60000 % 60);
+    if (part == QLatin1String("second"))
+        return int(s.ms / 1000 % 60);
+    if (part == QLatin1String("millisecond"))
+        return int(s.ms % 1000);
+    *ok = false;
+    return 0;
+}
+
+QString partArg(sqlite3_value* v) { return rawText(v).toLower(); }
+
+QString unknownPart(const QString& part) { return QStringLiteral("Parte de data desconhecida: '%1'.").arg(part); }
+
+// ---------------------------------------------------------------- functions
+
+using Args = sqlite3_value**;
+
+void fnGetdate(sqlite3_context* ctx, int, Args) {
+    resultText(ctx, sqlNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+// tsql_varchar(x[, length[, style]]) and tsql_char (blank-padded to its length)
+void textConversion(sqlite3_context* ctx, int argc, Args argv, bool fixed) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int type = sqlite3_value_type(argv[0]);
+    QString t;
+    if (argc >= 3 && !isNull(argv[2]) && type == SQLITE_TEXT) {
+        const QString raw = rawText(argv[0]);
+        const auto stamp = canonicalStamp(raw);
+        t = stamp ? styled(*stamp, sqlite3_value_int(argv[2])) : raw;
+    } else {
+        t = valueText(argv[0]);
+    }
+    const qint64 length = argc >= 2 ? sqlite3_value_int64(argv[1]) : 30;
+    if (length > 0 && t.size() > length)
+        t = (type == SQLITE_INTEGER || type == SQLITE_FLOAT) ? QStringLiteral("*") : t.left(length);
+    if (fixed && length > 0 && t.size() < length)
+        t = t.leftJustified(int(length), ' ');
+    resultText(ctx, t);
+}
+void fnVarchar(sqlite3_context* ctx, int argc, Args argv) { textConversion(ctx, argc, argv, false); }
+void fnChar(sqlite3_context* ctx, int argc, Args argv) { textConversion(ctx, argc, argv, true); }
+
+std::optional<Stamp> stampArg(int argc, Args argv) {
+    const Order order = argc >= 2 && !isNull(argv[1]) ? orderForStyle(sqlite3_value_int(argv[1])) : Order::DMY;
+    return stampOf(argv[0], order);
+}
+
+void fnDatetime(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = stampArg(argc, argv);
+    if (s)
+        resultText(ctx, canonical(*s));
+    else
+        sqlite3_result_null(ctx);
+}
+
+void fnDate(sqlite3_context* ctx, int argc, Args argv) {
+    auto s = stampArg(argc, argv);
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    s->ms = 0;
+    resultText(ctx, canonical(*s));
+}
+
+void fnTime(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = stampArg(argc, argv);
+    if (s)
+        resultText(ctx, canonical(*s).mid(11));
+    else
+        sqlite3_result_null(ctx);
+}
+
+void fnInt(sqlite3_context* ctx, int, Args argv) {
+    sqlite3_value* v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_int64(ctx, qint64(std::trunc(sqlite3_value_double(v))));
+        return;
+    default:
+        break;
+    }
+    const QString t = rawText(v);
+    if (t.trimmed().isEmpty()) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    if (const auto n = parseNumber(t)) {
+        sqlite3_result_int64(ctx, n->isInt ? n->i : qint64(std::trunc(n->d)));
+        return;
+    }
+    if (const auto s = canonicalStamp(t)) {
+        // A date becomes its day count, rounded at noon.
+        sqlite3_result_int64(ctx, baseDate().daysTo(s->date) + (s->ms >= 43200000 ? 1 : 0));
+        return;
+    }
+    resultError(ctx, QStringLiteral("Falha ao converter o valor varchar '%1' para o tipo de dados int.").arg(t));
+}
+
+void fnNumeric(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int scale = sqlite3_value_int(argv[1]);
+    std::optional<Number> n;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        n = parseNumber(rawText(argv[0]));
+        if (!n) {
+            resultError(ctx, QStringLiteral("Erro ao converter tipo de dados varchar em numeric."));
+            return;
+        }
+    } else {
+        n = numberOf(argv[0], nullptr);
+        if (!n) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    const double r = roundDecimal(n->value(), scale);
+    if (scale == 0 && std::fabs(r) < 9e15)
+        sqlite3_result_int64(ctx, qint64(r));
+    else
+        sqlite3_result_double(ctx, r);
+}
+
+void fnFloat(sqlite3_context* ctx, int, Args argv) {
+    QString error;
+    const auto n = numberOf(argv[0], &error);
+    if (!error.isEmpty())
+        resultError(ctx, error);
+    else if (!n)
+        sqlite3_result_null(ctx);
+    else
+        sqlite3_result_double(ctx, n->value());
+}
+
+void fnBit(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const QString t = rawText(argv[0]).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            sqlite3_result_int(ctx, 0);
+            return;
+        }
+    }
+    QString error;
+    const auto n = numberOf(argv[0], &error);
+    if (!n) {
+        resultError(ctx, error);
+        return;
+    }
+    sqlite3_result_int(ctx, n->value() != 0 ? 1 : 0);
+}
+
+bool isTextual(sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_TEXT || t == SQLITE_BLOB;
+}
+
+void resultNumber(sqlite3_context* ctx, const Number& n) {
+    if (n.isInt)
+        sqlite3_result_int64(ctx, n.i);
+    else
+        sqlite3_result_double(ctx, n.d);
+}
+
+Number combine(const Number& a, const Number& b, bool subtract) {
+    if (a.isInt && b.isInt) {
+        qint64 r = 0;
+        if (!(subtract ? __builtin_sub_overflow(a.i, b.i, &r) : __builtin_add_overflow(a.i, b.i, &r)))
+            return Number{true, r, 0};
+    }
+    return Number{false, 0, subtract ? a.value() - b.value() : a.value() + b.value()};
+}
+
+// a + b when the text could not tell: as SQL Server's type precedence decides.
+void fnAdd(sqlite3_context* ctx, int, Args argv) {
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    if (isNull(a) || isNull(b)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isTextual(a) && isTextual(b)) {
+        resultText(ctx, rawText(a) + rawText(b));
+        return;
+    }
+    for (int k = 0; k < 2; ++k) {
+        sqlite3_value* text = k == 0 ? a : b;
+        sqlite3_value* other = k == 0 ? b : a;
+        if (!isTextual(text))
+            continue;
+        if (const auto s = canonicalStamp(rawText(text))) {
+            resultText(ctx, canonical(addMs(*s, std::llround(sqlite3_value_double(other) * 86400000.0))));
+            return;
+        }
+    }
+    QString error;
+    const auto x = numberOf(a, &error);
+    const auto y = numberOf(b, &error);
+    if (!x || !y) {
+        resultError(ctx, error);
+        return;
+    }
+    resultNumber(ctx, combine(*x, *y, false));
+}
+
+void fnSub(sqlite3_context* ctx, int, Args argv) {
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    if (isNull(a) || isNull(b)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto da = isTextual(a) ? canonicalStamp(rawText(a)) : std::nullopt;
+    const auto db = isTextual(b) ? canonicalStamp(rawText(b)) : std::nullopt;
+    if (da && db) {
+        // The difference of two dates is a date counted from 1900-01-01.
+        const qint64 ms = da->date.toJulianDay() * 86400000LL + da->ms - db->date.toJulianDay() * 86400000LL - db->ms;
+        resultText(ctx, canonical(addMs(Stamp{baseDate(), 0}, ms)));
+        return;
+    }
+    if (da && !isTextual(b)) {
+        resultText(ctx, canonical(addMs(*da, -std::llround(sqlite3_value_double(b) * 86400000.0))));
+        return;
+    }
+    QString error;
+    const auto x = numberOf(a, &error);
+    const auto y = numberOf(b, &error);
+    if (!x || !y) {
+        resultError(ctx, error);
+        return;
+    }
+    resultNumber(ctx, combine(*x, *y, true));
+}
+
+void fnDatediff(sqlite3_context* ctx, int, Args argv) {
+    const QString part = partArg(argv[0]);
+    const auto a = stampOf(argv[1]);
+    const auto b = stampOf(argv[2]);
+    if (!a || !b) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // Boundaries crossed, not whole periods elapsed: 23:59 to 00:01 is one day.
+    const qint64 days = a->date.daysTo(b->date);
+    const int ya = a->date.year(), yb = b->date.year();
+    qint64 r = 0;
+    if (part == QLatin1String("year"))
+        r = yb - ya;
+    else if (part == QLatin1String("quarter"))
+        r = (yb * 4 + (b->date.month() - 1) / 3) - (ya * 4 + (a->date.month() - 1) / 3);
+    else if (part == QLatin1String("month"))
+        r = (yb * 12 + b->date.month()) - (ya * 12 + a->date.month());
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+        r = days;
+    else if (part == QLatin1String("week"))
+        r = (b->date.toJulianDay() + 1) / 7 - (a->date.toJulianDay() + 1) / 7; // weeks turn on Sunday
+    else if (part == QLatin1String("hour"))
+        r = days * 24 + (b->ms / 3600000 - a->ms / 3600000);
+    else if (part == QLatin1String("minute"))
+        r = days * 1440 + (b->ms / 60000 - a->ms / 60000);
+    else if (part == QLatin1String("second"))
+        r = days * 86400 + (b->ms / 1000 - a->ms / 1000);
+    else if (part == QLatin1String("millisecond"))
+        r = days * 86400000 + (b->ms - a->ms);
+    else {
+        resultError(ctx, unknownPart(part));
+        return;
+    }
+    sqlite3_result_int64(ctx, r);
+}
+
+void fnDateadd(sqlite3_context* ctx, int, Args argv) {
+    const QString part = partArg(argv[0]);
+    QString error;
+    const auto n = numberOf(argv[1], &error);
+    const auto d = stampOf(argv[2]);
+    if (!n || !d) {
+        if (!error.isEmpty())
+            resultError(ctx, error);
+        else
+            sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 k = n->isInt ? n->i : qint64(std::trunc(n->d));
+    Stamp s = *d;
+    if (part == QLatin1String("year"))
+        s.date = s.date.addYears(int(k));
+    else if (part == QLatin1String("quarter"))
+        s.date = s.date.addMonths(int(k * 3));
+    else if (part == QLatin1String("month"))
+        s.date = s.date.addMonths(int(k));
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+        s.date = s.date.addDays(k);
+    else if (part == QLatin1String("week"))
+        s.date = s.date.addDays(k * 7);
+    else if (part == QLatin1String("hour"))
+        s = addMs(s, k * 3600000);
+    else if (part == QLatin1String("minute"))
+        s = addMs(s, k * 60000);
+    else if (part == QLatin1String("second"))
+        s = addMs(s, k * 1000);
+    else if (part == QLatin1String("millisecond"))
+        s = addMs(s, k);
+    else {
+        resultError(ctx, unknownPart(part));
+        return;
+    }
+    if (s.date.isValid())
+        resultText(ctx, canonical(s));
+    else
+        sqlite3_result_null(ctx);
+}
+
+void fnDatepart(sqlite3_context* ctx, int, Args argv) {
+    const QString part = partArg(argv[0]);
+    const auto d = stampOf(argv[1]);
+    if (!d) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool ok = false;
+    const int v = datepart(part, *d, &ok);
+    if (ok)
+        sqlite3_result_int(ctx, v);
+    else
+        resultError(ctx, unknownPart(part));
+}
+
+void fnDatename(sqlite3_context* ctx, int, Args argv) {
+    static const char* months[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                   "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    static const char* days[] = {"Domingo",      "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
+                                 "Quinta-Feira", "Sexta-Feira",   "Sábado"};
+    const QString part = partArg(argv[0]);
+    const auto d = stampOf(argv[1]);
+    if (!d) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (part == QLatin1String("month")) {
+        resultText(ctx, QString::fromUtf8(months[d->date.month() - 1]));
+        return;
+    }
+    if (part == QLatin1String("weekday")) {
+        resultText(ctx, QString::fromUtf8(days[d->date.dayOfWeek() % 7]));
+        return;
+    }
+    bool ok = false;
+    const int v = datepart(part, *d, &ok);
+    if (ok)
+        resultText(ctx, QString::number(v));
+    else
+        resultError(ctx, unknownPart(part));
+}
+
+bool anyNull(int argc, Args argv) {
+    for (int i = 0; i < argc; ++i)
+        if (isNull(argv[i]))
+            return true;
+    return false;
+}
+
+void fnLen(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString t = valueText(argv[0]);
+    sqlite3_result_int(ctx, int(withoutTrailingBlanks(t).size()));
+}
+
+void fnCharindex(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString needle = valueText(argv[0]);
+    const QString hay = valueText(argv[1]);
+    const qint64 start = argc >= 3 ? std::max<qint64>(1, sqlite3_value_int64(argv[2])) : 1;
+    if (needle.isEmpty() || start > hay.size()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    sqlite3_result_int64(ctx, hay.indexOf(needle, start - 1, Qt::CaseInsensitive) + 1);
+}
+
+bool lengthArg(sqlite3_context* ctx, sqlite3_value* v, const char* function, qint64* out) {
+    *out = sqlite3_value_int64(v);
+    if (*out < 0) {
+        resultError(ctx, QStringLiteral("Parâmetro de comprimento inválido passado para a função %1.")
+                             .arg(QLatin1String(function)));
+        return false;
+    }
+    return true;
+}
+
+void fnLeft(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 n = 0;
+    if (lengthArg(ctx, argv[1], "left", &n))
+        resultText(ctx, valueText(argv[0]).left(n));
+}
+
+void fnRight(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 n = 0;
+    if (lengthArg(ctx, argv[1], "right", &n))
+        resultText(ctx, valueText(argv[0]).right(n));
+}
+
+void fnSubstring(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    qint64 length = 0;
+    if (!lengthArg(ctx, argv[2], "substring", &length))
+        return;
+    const QString t = valueText(argv[0]);
+    // Positions before the first character still use up the length.
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 from = std::max<qint64>(start, 1);
+    const qint64 to = std::min<qint64>(start + length, t.size() + 1);
+    resultText(ctx, to > from ? t.mid(from - 1, to - from) : QString());
+}
+
+void fnUpper(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0]))
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, valueText(argv[0]).toUpper());
+}
+
+void fnLower(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0]))
+        sqlite3_result_null(ctx);
+    else
+        resultText(ctx, valueText(argv[0]).toLower());
+}
+
+// replace as SQL Server's default collation does it: NULL in, NULL out; letters in any case match.
+void fnReplace(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = valueText(argv[0]);
+    const QString find = valueText(argv[1]);
+    const QString with = valueText(argv[2]);
+    if (find.isEmpty()) {
+        resultText(ctx, text);
+        return;
+    }
+    QString out;
+    int from = 0;
+    for (;;) {
+        const int at = int(text.indexOf(find, from, Qt::CaseInsensitive));
+        if (at < 0)
+            break;
+        out += QStringView(text).mid(from, at - from);
+        out += with;
+        from = at + int(find.size());
+    }
+    out += QStringView(text).mid(from);
+    resultText(ctx, out);
+}
+
+// SQLite calls like(pattern, text[, escape]) for "text LIKE pattern [ESCAPE escape]".
+void fnLike(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = valueText(argv[2]);
+        if (e.size() != 1) {
+            resultError(ctx, QStringLiteral("ESCAPE expression must be a single character"));
+            return;
+        }
+        escape = fold(e).at(0);
+    }
+    const QString pattern = fold(valueText(argv[0]));
+    auto* compiled = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!compiled || compiled->source != pattern || compiled->escape != escape) {
+        compiled = new CompiledLike{pattern, escape, compilePattern(pattern, escape)};
+        sqlite3_set_auxdata(ctx, 0, compiled, [](void* p) { delete static_cast<CompiledLike*>(p); });
+        compiled = static_cast<CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
+        if (!compiled) { // SQLite could not keep it: match once without the cache
+            sqlite3_result_int(ctx, matchPattern(compilePattern(pattern, escape),
+                                                 withoutTrailingBlanks(fold(valueText(argv[1]))).toString())
+                                        ? 1
+                                        : 0);
+            return;
+        }
+    }
+    // Trailing blanks of the text matched are ignored.
+    const QString text = fold(valueText(argv[1]));
+    sqlite3_result_int(ctx, matchPattern(compiled->pattern, withoutTrailingBlanks(text).toString()) ? 1 : 0);
+}
+
+void fnIsnumeric(sqlite3_context* ctx, int, Args argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        sqlite3_result_int(ctx, 1);
+        return;
+    case SQLITE_NULL:
+    case SQLITE_BLOB:
+        sqlite3_result_int(ctx, 0);
+        return;
+    default:
+        break;
+    }
+    // [$][sign]digits[,digits][.digits][e[sign]digits], as SQL Server accepts it.
+    const QString s = rawText(argv[0]).trimmed();
+    int i = 0;
+    const int n = int(s.size());
+    if (i < n && s.at(i) == '$')
+        ++i;
+    if (i < n && (s.at(i) == '+' || s.at(i) == '-'))
+        ++i;
+    int digits = 0;
+    while (i < n && (s.at(i).isDigit() || s.at(i) == ',')) {
+        digits += s.at(i).isDigit();
+        ++i;
+    }
+    if (i < n && s.at(i) == '.') {
+        ++i;
+        while (i < n && s.at(i).isDigit()) {
+            ++digits;
+            ++i;
+        }
+    }
+    bool ok = n > 0 && i > 0;
+    if (ok && i < n && digits > 0 && QStringLiteral("eEdD").contains(s.at(i))) {
+        ++i;
+        if (i < n && (s.at(i) == '+' || s.at(i) == '-'))
+            ++i;
+        const int expStart = i;
+        while (i < n && s.at(i).isDigit())
+            ++i;
+        ok = i > expStart;
+    }
+    sqlite3_result_int(ctx, ok && i == n ? 1 : 0);
+}
+
+constexpr qint64 kMaxRepeat = 8000; // what SQL Server returns at most from space and replicate
+
+void fnSpace(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0]) || sqlite3_value_int64(argv[0]) < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, QString(int(std::min(kMaxRepeat, sqlite3_value_int64(argv[0]))), ' '));
+}
+
+void fnReplicate(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv) || sqlite3_value_int64(argv[1]) < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString unit = valueText(argv[0]);
+    QString out;
+    const qint64 times = sqlite3_value_int64(argv[1]);
+    for (qint64 k = 0; k < times && out.size() + unit.size() <= kMaxRepeat; ++k)
+        out += unit;
+    resultText(ctx, out);
+}
+
+void fnReverse(sqlite3_context* ctx, int, Args argv) {
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString t = valueText(argv[0]);
+    std::reverse(t.begin(), t.end());
+    resultText(ctx, t);
+}
+
+// str(x[, length = 10[, decimals = 0]]): right-aligned; '*' when the whole part does not fit.
+void fnStr(sqlite3_context* ctx, int argc, Args argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString error;
+    const auto n = numberOf(argv[0], &error);
+    if (!n) {
+        resultError(ctx, error);
+        return;
+    }
+    const int length = argc >= 2 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[1]), 1, 8000)) : 10;
+    const int decimals = argc >= 3 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[2]), 0, 16)) : 0;
+    const double v = n->value();
+    auto fixed = [&](int d) { return QString::number(roundDecimal(v, d), 'f', d); };
+    QString s = fixed(decimals);
+    if (s.size() > length) {
+        const QString whole = fixed(0);
+        if (whole.size() > length) {
+            resultText(ctx, QString(length, '*'));
+            return;
+        }
+        const int room = length - int(whole.size()) - 1;
+        s = room >= 1 ? fixed(std::min(room, decimals)) : whole;
+        if (s.size() > length)
+            s = whole;
+    }
+    resultText(ctx, s.rightJustified(length, ' '));
+}
+
+void fnConcat(sqlite3_context* ctx, int argc, Args argv) {
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        out += valueText(argv[i]);
+    resultText(ctx, out);
+}
+
+struct Definition {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+};
+
+const Definition kFunctions[] = {
+    {"tsql_getdate", 0, fnGetdate, false},
+    {"tsql_varchar", 1, fnVarchar, true},
+    {"tsql_varchar", 2, fnVarchar, true},
+    {"tsql_varchar", 3, fnVarchar, true},
+    {"tsql_char", 2, fnChar, true},
+    {"tsql_char", 3, fnChar, true},
+    {"tsql_datetime", 1, fnDatetime, true},
+    {"tsql_datetime", 2, fnDatetime, true},
+    {"tsql_date", 1, fnDate, true},
+    {"tsql_date", 2, fnDate, true},
+    {"tsql_time", 1, fnTime, true},
+    {"tsql_time", 2, fnTime, true},
+    {"tsql_int", 1, fnInt, true},
+    {"tsql_numeric", 2, fnNumeric, true},
+    {"tsql_float", 1, fnFloat, true},
+    {"tsql_bit", 1, fnBit, true},
+    {"tsql_add", 2, fnAdd, true},
+    {"tsql_sub", 2, fnSub, true},
+    {"tsql_datediff", 3, fnDatediff, true},
+    {"tsql_dateadd", 3, fnDateadd, true},
+    {"tsql_datepart", 2, fnDatepart, true},
+    {"tsql_datename", 2, fnDatename, true},
+    {"tsql_len", 1, fnLen, true},
+    {"tsql_charindex", 2, fnCharindex, true},
+    {"tsql_charindex", 3, fnCharindex, true},
+    {"tsql_left", 2, fnLeft, true},
+    {"tsql_right", 2, fnRight, true},
+    {"tsql_substring", 3, fnSubstring, true},
+    {"tsql_isnumeric", 1, fnIsnumeric, true},
+    {"tsql_space", 1, fnSpace, true},
+    {"tsql_replicate", 2, fnReplicate, true},
+    {"tsql_reverse", 1, fnReverse, true},
+    {"tsql_str", 1, fnStr, true},
+    {"tsql_str", 2, fnStr, true},
+    {"tsql_str", 3, fnStr, true},
+    {"tsql_concat", -1, fnConcat, true},
+    {"upper", 1, fnUpper, true},
+    {"lower", 1, fnLower, true},
+    {"replace", 3, fnReplace, true},
+    {"like", 2, fnLike, true},
+    {"like", 3, fnLike, true},
+};
+
 } // namespace
 
-bool registerSqliteFunctions(sqlite3*) { return true; }
+bool registerSqliteFunctions(sqlite3* handle) {
+    if (!handle)
+        return false;
+    for (const Definition& d : kFunctions) {
+        int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+        if (d.deterministic)
+            flags |= SQLITE_DETERMINISTIC;
+        if (sqlite3_create_function_v2(handle, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            return false;
+    }
+    return sqlite3_create_collation_v2(handle, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr,
+                                       collateCaseInsensitive, nullptr) == SQLITE_OK;
+}
 
-void setSqlClock(std::function<QDateTime()> c) { clock() = std::move(c); }
+void setSqlClock(std::function<QDateTime()> c) {
+    QMutexLocker lock(&clockMutex());
+    clockFunction() = std::move(c);
+}
 
-QDateTime sqlNow() { return clock() ? clock()() : QDateTime::currentDateTime(); }
+QDateTime sqlNow() {
+    std::function<QDateTime()> c;
+    {
+        QMutexLocker lock(&clockMutex());
+        c = clockFunction();
+    }
+    return c ? c() : QDateTime::currentDateTime();
+}
 
 } // namespace tarvio::db

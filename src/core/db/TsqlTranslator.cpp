@@ -1,21 +1,1333 @@
-// Placeholder until the translator lands: passes statements through unchanged.
+// SQL Server dialect → SQLite. The text is tokenized and parsed into a tree of
+// parenthesised groups; every rewrite works on that tree, so string literals and
+// quoted names are never touched. Expressions are only parsed as far as needed
+// to find the operands of '+' and the arguments of the functions that change.
 #include "core/db/TsqlTranslator.h"
+
+#include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlLexer.h"
+
+#include <QSet>
+#include <optional>
 
 namespace tarvio::db {
 
+namespace {
+
+using tsql::Token;
+using tsql::TokenKind;
+
+// What can be told about an expression's value from the text alone.
+enum class VT { Unknown, String, Number, Date, Null };
+
+struct Node {
+    enum Kind { Leaf, Group, Call, Compound };
+    Kind kind = Leaf;
+    Token tok;          // Leaf: the token; Call: the function name in tok.text
+    QVector<Node> kids; // Group and Call: the content between the parentheses; Compound: its parts
+    bool space = false; // a blank before it
+    VT type = VT::Unknown;
+    bool atomic = true;  // Compound: one operand that needs no parentheses
+    bool concat = false; // Compound: a chain of '||'
+    bool name = false;   // Compound: a dotted name
+};
+using Seq = QVector<Node>;
+
+struct Failure {
+    QString message;
+};
+
+// ---------------------------------------------------------------- building blocks
+
+bool isWord(const Node& n) { return n.kind == Node::Leaf && n.tok.kind == TokenKind::Word; }
+bool isWord(const Node& n, QLatin1String w) {
+    return isWord(n) && n.tok.text.compare(w, Qt::CaseInsensitive) == 0;
+}
+bool isWordAt(const Seq& s, int i, QLatin1String w) { return i >= 0 && i < s.size() && isWord(s[i], w); }
+bool isOp(const Node& n, QLatin1String op) {
+    return n.kind == Node::Leaf && n.tok.kind == TokenKind::Operator && n.tok.text == op;
+}
+bool isKind(const Node& n, TokenKind k) { return n.kind == Node::Leaf && n.tok.kind == k; }
+bool isGroup(const Node& n) { return n.kind == Node::Group; }
+bool isGroupAt(const Seq& s, int i) { return i >= 0 && i < s.size() && isGroup(s[i]); }
+QString lowerText(const Node& n) { return n.tok.text.toLower(); }
+
+const QSet<QString>& keywords() {
+    static const QSet<QString> k = {
+        QStringLiteral("add"),       QStringLiteral("all"),         QStringLiteral("alter"),
+        QStringLiteral("and"),       QStringLiteral("any"),         QStringLiteral("as"),
+        QStringLiteral("asc"),       QStringLiteral("between"),     QStringLiteral("by"),
+        QStringLiteral("case"),      QStringLiteral("check"),       QStringLiteral("clustered"),
+        QStringLiteral("collate"),   QStringLiteral("column"),      QStringLiteral("constraint"),
+        QStringLiteral("create"),    QStringLiteral("cross"),       QStringLiteral("default"),
+        QStringLiteral("delete"),    QStringLiteral("desc"),        QStringLiteral("distinct"),
+        QStringLiteral("drop"),      QStringLiteral("else"),        QStringLiteral("end"),
+        QStringLiteral("escape"),    QStringLiteral("except"),      QStringLiteral("exists"),
+        QStringLiteral("for"),       QStringLiteral("foreign"),     QStringLiteral("from"),
+        QStringLiteral("full"),      QStringLiteral("group"),       QStringLiteral("having"),
+        QStringLiteral("identity"),  QStringLiteral("in"),          QStringLiteral("index"),
+        QStringLiteral("inner"),     QStringLiteral("insert"),      QStringLiteral("intersect"),
+        QStringLiteral("into"),      QStringLiteral("is"),          QStringLiteral("join"),
+        QStringLiteral("key"),       QStringLiteral("left"),        QStringLiteral("like"),
+        QStringLiteral("nonclustered"), QStringLiteral("not"),      QStringLiteral("of"),
+        QStringLiteral("on"),        QStringLiteral("or"),          QStringLiteral("order"),
+        QStringLiteral("outer"),     QStringLiteral("over"),        QStringLiteral("percent"),
+        QStringLiteral("primary"),   QStringLiteral("references"),  QStringLiteral("right"),
+        QStringLiteral("select"),    QStringLiteral("set"),         QStringLiteral("some"),
+        QStringLiteral("table"),     QStringLiteral("then"),        QStringLiteral("to"),
+        QStringLiteral("top"),       QStringLiteral("truncate"),    QStringLiteral("union"),
+        QStringLiteral("unique"),    QStringLiteral("update"),      QStringLiteral("values"),
+        QStringLiteral("view"),      QStringLiteral("when"),        QStringLiteral("where"),
+        QStringLiteral("with"),
+    };
+    return k;
+}
+bool isKeyword(const Node& n) { return isWord(n) && keywords().contains(lowerText(n)); }
+
+Node leaf(TokenKind kind, const QString& text, bool space) {
+    Node n;
+    n.tok.kind = kind;
+    n.tok.text = text;
+    n.space = space;
+    if (kind == TokenKind::String)
+        n.type = VT::String;
+    else if (kind == TokenKind::Number)
+        n.type = VT::Number;
+    return n;
+}
+Node word(const QString& text, bool space = true) { return leaf(TokenKind::Word, text, space); }
+Node stringLit(const QString& text, bool space = true) { return leaf(TokenKind::String, text, space); }
+Node number(int value, bool space = true) { return leaf(TokenKind::Number, QString::number(value), space); }
+Node op(const QString& text, bool space = true) { return leaf(TokenKind::Operator, text, space); }
+Node comma() { return leaf(TokenKind::Comma, QStringLiteral(","), false); }
+
+void setSpace(Seq& s, bool space) {
+    if (!s.isEmpty())
+        s[0].space = space;
+}
+
+Node group(Seq kids, bool space) {
+    Node g;
+    g.kind = Node::Group;
+    setSpace(kids, false);
+    g.kids = std::move(kids);
+    g.space = space;
+    return g;
+}
+
+Node compound(Seq parts, bool space, VT type, bool atomic) {
+    Node c;
+    c.kind = Node::Compound;
+    c.kids = std::move(parts);
+    c.space = space;
+    c.type = type;
+    c.atomic = atomic;
+    return c;
+}
+
+Seq joinArgs(QVector<Seq> args) {
+    Seq kids;
+    for (int i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            kids.append(comma());
+        setSpace(args[i], i > 0);
+        kids += args[i];
+    }
+    return kids;
+}
+
+Node call(const QString& name, QVector<Seq> args, bool space, VT type) {
+    Node c;
+    c.kind = Node::Call;
+    c.tok.kind = TokenKind::Word;
+    c.tok.text = name;
+    c.kids = joinArgs(std::move(args));
+    c.space = space;
+    c.type = type;
+    return c;
+}
+
+QVector<Seq> splitArgs(const Seq& kids) {
+    QVector<Seq> args;
+    if (kids.isEmpty())
+        return args;
+    args.append(Seq());
+    for (const Node& n : kids) {
+        if (isKind(n, TokenKind::Comma))
+            args.append(Seq());
+        else
+            args.last().append(n);
+    }
+    return args;
+}
+
+bool containsParam(const Seq& s) {
+    for (const Node& n : s)
+        if (isKind(n, TokenKind::Param) || containsParam(n.kids))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- rendering
+
+bool wordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+
+// Two pieces written side by side must not fuse into another token.
+bool needsSpace(QChar a, QChar b) {
+    if (wordChar(a) && (wordChar(b) || b == '\'' || b == '"'))
+        return true;
+    if ((a == '\'' && b == '\'') || (a == '"' && b == '"'))
+        return true;
+    if ((a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/'))
+        return true;
+    if (a == '?' && b.isDigit())
+        return true;
+    static const QString joiners = QStringLiteral("<>=!|");
+    return joiners.contains(a) && joiners.contains(b);
+}
+
+class Renderer {
+public:
+    QString text;
+    int params = 0;
+
+    void seq(const Seq& s, bool firstSpace) {
+        for (int i = 0; i < s.size(); ++i)
+            node(s[i], i == 0 ? firstSpace : s[i].space);
+    }
+
+    void node(const Node& n, bool space) {
+        switch (n.kind) {
+        case Node::Leaf:
+            leafNode(n, space);
+            break;
+        case Node::Group:
+            piece(QStringLiteral("("), space);
+            seq(n.kids, !n.kids.isEmpty() && n.kids[0].space);
+            piece(QStringLiteral(")"), false);
+            break;
+        case Node::Call:
+            piece(n.tok.text, space);
+            piece(QStringLiteral("("), false);
+            seq(n.kids, !n.kids.isEmpty() && n.kids[0].space);
+            piece(QStringLiteral(")"), false);
+            break;
+        case Node::Compound:
+            seq(n.kids, space);
+            break;
+        }
+    }
+
+private:
+    void piece(const QString& p, bool space) {
+        if (!text.isEmpty() && !p.isEmpty() && (space || needsSpace(text.back(), p.front())))
+            text += ' ';
+        text += p;
+    }
+
+    void leafNode(const Node& n, bool space) {
+        QString t = n.tok.text;
+        switch (n.tok.kind) {
+        case TokenKind::QuotedName:
+            t = '"' + t.replace('"', QStringLiteral("\"\"")) + '"';
+            break;
+        case TokenKind::String:
+            t = '\'' + t.replace('\'', QStringLiteral("''")) + '\'';
+            break;
+        case TokenKind::Param:
+            ++params;
+            break;
+        default:
+            break;
+        }
+        piece(t, space);
+    }
+};
+
+QString renderSeq(const Seq& s, int* params = nullptr) {
+    Renderer r;
+    r.seq(s, false);
+    if (params)
+        *params = r.params;
+    return r.text;
+}
+
+// ---------------------------------------------------------------- tree
+
+Seq buildTree(const QVector<Token>& tokens) {
+    QVector<Seq> stack{Seq()};
+    QVector<Node> opens;
+    for (const Token& t : tokens) {
+        if (t.kind == TokenKind::Open) {
+            Node g;
+            g.kind = Node::Group;
+            g.tok = t;
+            g.space = t.spaceBefore;
+            opens.append(g);
+            stack.append(Seq());
+        } else if (t.kind == TokenKind::Close) {
+            if (opens.isEmpty())
+                throw Failure{QStringLiteral("Parêntese ')' sem '(' correspondente na posição %1.").arg(t.position + 1)};
+            Node g = opens.takeLast();
+            g.kids = stack.takeLast();
+            stack.last().append(g);
+        } else {
+            Node n = leaf(t.kind, t.text, t.spaceBefore);
+            n.tok.position = t.position;
+            if (t.kind == TokenKind::Word && t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+                n.type = VT::Null;
+            stack.last().append(n);
+        }
+    }
+    if (!opens.isEmpty())
+        throw Failure{
+            QStringLiteral("Parêntese '(' sem ')' correspondente na posição %1.").arg(opens.last().tok.position + 1)};
+    return stack.first();
+}
+
+// ---------------------------------------------------------------- names and hints
+
+bool isNamePart(const Node& n) { return isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n)); }
+
+// a.b, [a].[b], t.* become one node; a leading dbo. is dropped (SQLite has no schemas of that name).
+Seq collapseNames(const Seq& in) {
+    Seq out;
+    for (int i = 0; i < in.size(); ++i) {
+        if (!(isNamePart(in[i]) && i + 2 < in.size() + 1 && i + 1 < in.size() && isKind(in[i + 1], TokenKind::Dot))) {
+            out.append(in[i]);
+            continue;
+        }
+        Seq parts{in[i]};
+        int j = i + 1;
+        while (j + 1 < in.size() && isKind(in[j], TokenKind::Dot) &&
+               (isNamePart(in[j + 1]) || isOp(in[j + 1], QLatin1String("*")))) {
+            parts.append(in[j]);
+            parts.append(in[j + 1]);
+            j += 2;
+            if (isOp(parts.last(), QLatin1String("*")))
+                break;
+        }
+        if (parts.size() == 1) {
+            out.append(in[i]);
+            continue;
+        }
+        const bool space = in[i].space;
+        if (parts.size() >= 3 && parts[0].tok.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)
+            parts.remove(0, 2);
+        for (Node& p : parts)
+            p.space = false;
+        if (parts.size() == 1) {
+            parts[0].space = space;
+            out.append(parts[0]);
+        } else {
+            Node c = compound(parts, space, VT::Unknown, true);
+            c.name = true;
+            out.append(c);
+        }
+        i = j - 1;
+    }
+    return out;
+}
+
+QString lastNamePart(const Node& n) { return n.kind == Node::Compound ? n.kids.last().tok.text : n.tok.text; }
+
+bool isTableHint(const Seq& kids) {
+    static const QSet<QString> hints = {
+        QStringLiteral("nolock"),     QStringLiteral("readuncommitted"), QStringLiteral("readcommitted"),
+        QStringLiteral("readpast"),   QStringLiteral("repeatableread"),  QStringLiteral("serializable"),
+        QStringLiteral("updlock"),    QStringLiteral("rowlock"),         QStringLiteral("paglock"),
+        QStringLiteral("tablock"),    QStringLiteral("tablockx"),        QStringLiteral("holdlock"),
+        QStringLiteral("nowait"),     QStringLiteral("xlock"),
+    };
+    if (kids.isEmpty())
+        return false;
+    for (const Node& n : kids)
+        if (!isKind(n, TokenKind::Comma) && !(isWord(n) && hints.contains(lowerText(n))))
+            return false;
+    return true;
+}
+
+// Table hints (locking) mean nothing to SQLite: "with (nolock)" and "(nolock)" go.
+Seq dropHints(const Seq& in) {
+    Seq out;
+    for (int i = 0; i < in.size(); ++i) {
+        if (isWord(in[i], QLatin1String("with")) && isGroupAt(in, i + 1) && isTableHint(in[i + 1].kids)) {
+            ++i;
+            continue;
+        }
+        if (isGroup(in[i]) && i > 0 && isNamePart(in[i - 1]) && isTableHint(in[i].kids))
+            continue;
+        out.append(in[i]);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- expressions
+
+Seq translateSeq(const Seq& in);
+
+VT typeOf(const Seq& s) { return s.size() == 1 ? s[0].type : VT::Unknown; }
+
+VT mergedType(const QVector<Seq>& args) {
+    bool allNumber = !args.isEmpty(), allDate = !args.isEmpty();
+    for (const Seq& a : args) {
+        const VT t = typeOf(a);
+        if (t == VT::String)
+            return VT::String;
+        allNumber = allNumber && (t == VT::Number || t == VT::Null);
+        allDate = allDate && (t == VT::Date || t == VT::Null);
+    }
+    return allNumber ? VT::Number : allDate ? VT::Date : VT::Unknown;
+}
+
+Seq collapseCase(const Seq& in) {
+    Seq out;
+    for (int i = 0; i < in.size(); ++i) {
+        if (!isWord(in[i], QLatin1String("case"))) {
+            out.append(in[i]);
+            continue;
+        }
+        int depth = 0, j = i;
+        for (; j < in.size(); ++j) {
+            if (isWord(in[j], QLatin1String("case")))
+                ++depth;
+            else if (isWord(in[j], QLatin1String("end")) && --depth == 0)
+                break;
+        }
+        if (j >= in.size()) {
+            out.append(in[i]);
+            continue;
+        }
+        Seq parts{in[i]};
+        parts += translateSeq(in.mid(i + 1, j - i - 1));
+        parts.append(in[j]);
+        out.append(compound(parts, in[i].space, VT::Unknown, true));
+        i = j;
+    }
+    return out;
+}
+
+QString datepartName(const Seq& arg, const QString& function) {
+    static const QHash<QString, QString> parts = {
+        {QStringLiteral("year"), QStringLiteral("year")},
+        {QStringLiteral("yy"), QStringLiteral("year")},
+        {QStringLiteral("yyyy"), QStringLiteral("year")},
+        {QStringLiteral("quarter"), QStringLiteral("quarter")},
+        {QStringLiteral("qq"), QStringLiteral("quarter")},
+        {QStringLiteral("q"), QStringLiteral("quarter")},
+        {QStringLiteral("month"), QStringLiteral("month")},
+        {QStringLiteral("mm"), QStringLiteral("month")},
+        {QStringLiteral("m"), QStringLiteral("month")},
+        {QStringLiteral("dayofyear"), QStringLiteral("dayofyear")},
+        {QStringLiteral("dy"), QStringLiteral("dayofyear")},
+        {QStringLiteral("y"), QStringLiteral("dayofyear")},
+        {QStringLiteral("day"), QStringLiteral("day")},
+        {QStringLiteral("dd"), QStringLiteral("day")},
+        {QStringLiteral("d"), QStringLiteral("day")},
+        {QStringLiteral("week"), QStringLiteral("week")},
+        {QStringLiteral("wk"), QStringLiteral("week")},
+        {QStringLiteral("ww"), QStringLiteral("week")},
+        {QStringLiteral("weekday"), QStringLiteral("weekday")},
+        {QStringLiteral("dw"), QStringLiteral("weekday")},
+        {QStringLiteral("w"), QStringLiteral("weekday")},
+        {QStringLiteral("hour"), QStringLiteral("hour")},
+        {QStringLiteral("hh"), QStringLiteral("hour")},
+        {QStringLiteral("minute"), QStringLiteral("minute")},
+        {QStringLiteral("mi"), QStringLiteral("minute")},
+        {QStringLiteral("n"), QStringLiteral("minute")},
+        {QStringLiteral("second"), QStringLiteral("second")},
+        {QStringLiteral("ss"), QStringLiteral("second")},
+        {QStringLiteral("s"), QStringLiteral("second")},
+        {QStringLiteral("millisecond"), QStringLiteral("millisecond")},
+        {QStringLiteral("ms"), QStringLiteral("millisecond")},
+    };
+    if (arg.size() == 1 && arg[0].kind == Node::Leaf &&
+        (arg[0].tok.kind == TokenKind::Word || arg[0].tok.kind == TokenKind::QuotedName ||
+         arg[0].tok.kind == TokenKind::String)) {
+        const auto it = parts.constFind(arg[0].tok.text.toLower());
+        if (it != parts.constEnd())
+            return *it;
+    }
+    throw Failure{QStringLiteral("'%1' não é uma parte de data válida para %2.").arg(renderSeq(arg), function)};
+}
+
+struct TypeSpec {
+    QString name; // lower case
+    QStringList args;
+};
+
+TypeSpec parseTypeSpec(const Seq& s, const QString& function) {
+    TypeSpec t;
+    int i = 0;
+    while (i < s.size() && (isWord(s[i]) || isKind(s[i], TokenKind::QuotedName))) {
+        t.name += (t.name.isEmpty() ? QString() : QStringLiteral(" ")) + s[i].tok.text.toLower();
+        ++i;
+    }
+    if (i < s.size() && isGroup(s[i])) {
+        for (const Seq& a : splitArgs(s[i].kids))
+            t.args.append(renderSeq(a).toLower());
+        ++i;
+    }
+    if (t.name.isEmpty() || i != s.size())
+        throw Failure{QStringLiteral("Tipo de dados inválido em %1: %2").arg(function, renderSeq(s))};
+    return t;
+}
+
+bool isCharType(const QString& t) {
+    static const QSet<QString> types = {QStringLiteral("char"),    QStringLiteral("nchar"),
+                                        QStringLiteral("varchar"), QStringLiteral("nvarchar"),
+                                        QStringLiteral("text"),    QStringLiteral("ntext"),
+                                        QStringLiteral("character"), QStringLiteral("sysname")};
+    return types.contains(t);
+}
+
+// convert(type, x[, style]) and cast(x as type) share one mapping onto the function pack.
+Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, const QString& function) {
+    const QString& n = t.name;
+    if (isCharType(n)) {
+        const bool fixed = n == QLatin1String("char") || n == QLatin1String("nchar") || n == QLatin1String("character");
+        int length = 30; // the length of a conversion that names none
+        if (n == QLatin1String("text") || n == QLatin1String("ntext"))
+            length = 0;
+        else if (n == QLatin1String("sysname"))
+            length = 128;
+        if (!t.args.isEmpty()) {
+            bool ok = false;
+            length = t.args[0] == QLatin1String("max") ? 0 : t.args[0].toInt(&ok);
+            if (t.args[0] != QLatin1String("max") && (!ok || length <= 0))
+                throw Failure{QStringLiteral("Tamanho inválido em %1: %2").arg(function, t.args[0])};
+        }
+        QVector<Seq> args{x};
+        if (length != 30 || fixed || style)
+            args.append(Seq{number(length)});
+        if (style)
+            args.append(*style);
+        return call(fixed ? QStringLiteral("tsql_char") : QStringLiteral("tsql_varchar"), args, space, VT::String);
+    }
+    QVector<Seq> args{x};
+    if (style)
+        args.append(*style);
+    if (n == QLatin1String("datetime") || n == QLatin1String("datetime2") || n == QLatin1String("smalldatetime") ||
+        n == QLatin1String("datetimeoffset"))
+        return call(QStringLiteral("tsql_datetime"), args, space, VT::Date);
+    if (n == QLatin1String("date"))
+        return call(QStringLiteral("tsql_date"), args, space, VT::Date);
+    if (n == QLatin1String("time"))
+        return call(QStringLiteral("tsql_time"), args, space, VT::Unknown);
+    if (n == QLatin1String("int") || n == QLatin1String("integer") || n == QLatin1String("bigint") ||
+        n == QLatin1String("smallint") || n == QLatin1String("tinyint"))
+        return call(QStringLiteral("tsql_int"), {x}, space, VT::Number);
+    if (n == QLatin1String("numeric") || n == QLatin1String("decimal") || n == QLatin1String("dec")) {
+        const int scale = t.args.size() >= 2 ? t.args[1].toInt() : 0;
+        return call(QStringLiteral("tsql_numeric"), {x, Seq{number(scale)}}, space, VT::Number);
+    }
+    if (n == QLatin1String("money") || n == QLatin1String("smallmoney"))
+        return call(QStringLiteral("tsql_numeric"), {x, Seq{number(4)}}, space, VT::Number);
+    if (n == QLatin1String("float") || n == QLatin1String("real") || n == QLatin1String("double precision"))
+        return call(QStringLiteral("tsql_float"), {x}, space, VT::Number);
+    if (n == QLatin1String("bit"))
+        return call(QStringLiteral("tsql_bit"), {x}, space, VT::Number);
+    QString target;
+    if (n == QLatin1String("uniqueidentifier") || n == QLatin1String("xml"))
+        target = QStringLiteral("TEXT");
+    else if (n == QLatin1String("binary") || n == QLatin1String("varbinary") || n == QLatin1String("image"))
+        target = QStringLiteral("BLOB");
+    else
+        throw Failure{QStringLiteral("Tipo de dados não suportado em %1: %2").arg(function, n)};
+    setSpace(x, false);
+    Seq inner = x;
+    inner.append(word(QStringLiteral("AS")));
+    inner.append(word(target));
+    return compound({word(QStringLiteral("CAST"), space), group(inner, false)}, space, VT::Unknown, true);
+}
+
+Node rewriteCall(const Node& nameNode, const Node& argGroup) {
+    const bool space = nameNode.space;
+    const bool plainName = nameNode.kind == Node::Leaf;
+    const QString fname = plainName ? lowerText(nameNode) : QString();
+    const QVector<Seq> raw = splitArgs(argGroup.kids);
+    auto need = [&](int min, int max) {
+        if (raw.size() < min || raw.size() > max)
+            throw Failure{QStringLiteral("Número de argumentos inválido para %1.").arg(nameNode.tok.text)};
+    };
+    auto translated = [&](int from = 0) {
+        QVector<Seq> out;
+        for (int i = from; i < raw.size(); ++i)
+            out.append(translateSeq(raw[i]));
+        return out;
+    };
+    auto renamed = [&](const QString& to, VT type, int min, int max) {
+        need(min, max);
+        return call(to, translated(), space, type);
+    };
+    auto withPart = [&](const QString& to, VT type, int args) {
+        need(args, args);
+        QVector<Seq> out{Seq{stringLit(datepartName(raw[0], nameNode.tok.text), false)}};
+        out += translated(1);
+        return call(to, out, space, type);
+    };
+
+    if (fname == QLatin1String("isnull")) {
+        need(2, 2);
+        const QVector<Seq> a = translated();
+        return call(QStringLiteral("ifnull"), a, space, mergedType(a));
+    }
+    if (fname == QLatin1String("coalesce")) {
+        const QVector<Seq> a = translated();
+        return call(nameNode.tok.text, a, space, mergedType(a));
+    }
+    if (fname == QLatin1String("getdate") || fname == QLatin1String("sysdatetime"))
+        return renamed(QStringLiteral("tsql_getdate"), VT::Date, 0, 0);
+    if (fname == QLatin1String("getutcdate") || fname == QLatin1String("sysutcdatetime")) {
+        need(0, 0);
+        return call(QStringLiteral("datetime"), {Seq{stringLit(QStringLiteral("now"), false)}}, space, VT::Date);
+    }
+    if (fname == QLatin1String("convert") || fname == QLatin1String("try_convert")) {
+        need(2, 3);
+        std::optional<Seq> style;
+        if (raw.size() == 3)
+            style = translateSeq(raw[2]);
+        return conversion(parseTypeSpec(raw[0], nameNode.tok.text), translateSeq(raw[1]), style, space,
+                          nameNode.tok.text);
+    }
+    if (fname == QLatin1String("cast") || fname == QLatin1String("try_cast")) {
+        need(1, 1);
+        int as = -1;
+        for (int i = 0; i < raw[0].size(); ++i)
+            if (isWord(raw[0][i], QLatin1String("as")))
+                as = i;
+        if (as <= 0 || as == raw[0].size() - 1)
+            throw Failure{QStringLiteral("CAST sem AS: %1").arg(renderSeq(raw[0]))};
+        return conversion(parseTypeSpec(raw[0].mid(as + 1), nameNode.tok.text), translateSeq(raw[0].mid(0, as)),
+                          std::nullopt, space, nameNode.tok.text);
+    }
+    if (fname == QLatin1String("datediff") || fname == QLatin1String("datediff_big"))
+        return withPart(QStringLiteral("tsql_datediff"), VT::Number, 3);
+    if (fname == QLatin1String("dateadd"))
+        return withPart(QStringLiteral("tsql_dateadd"), VT::Date, 3);
+    if (fname == QLatin1String("datepart"))
+        return withPart(QStringLiteral("tsql_datepart"), VT::Number, 2);
+    if (fname == QLatin1String("datename"))
+        return withPart(QStringLiteral("tsql_datename"), VT::String, 2);
+    if (fname == QLatin1String("day") || fname == QLatin1String("month") || fname == QLatin1String("year")) {
+        need(1, 1);
+        QVector<Seq> out{Seq{stringLit(fname, false)}};
+        out += translated();
+        return call(QStringLiteral("tsql_datepart"), out, space, VT::Number);
+    }
+    if (fname == QLatin1String("len"))
+        return renamed(QStringLiteral("tsql_len"), VT::Number, 1, 1);
+    if (fname == QLatin1String("charindex"))
+        return renamed(QStringLiteral("tsql_charindex"), VT::Number, 2, 3);
+    if (fname == QLatin1String("left"))
+        return renamed(QStringLiteral("tsql_left"), VT::String, 2, 2);
+    if (fname == QLatin1String("right"))
+        return renamed(QStringLiteral("tsql_right"), VT::String, 2, 2);
+    if (fname == QLatin1String("substring"))
+        return renamed(QStringLiteral("tsql_substring"), VT::String, 3, 3);
+    if (fname == QLatin1String("isnumeric"))
+        return renamed(QStringLiteral("tsql_isnumeric"), VT::Number, 1, 1);
+    if (fname == QLatin1String("space"))
+        return renamed(QStringLiteral("tsql_space"), VT::String, 1, 1);
+    if (fname == QLatin1String("str"))
+        return renamed(QStringLiteral("tsql_str"), VT::String, 1, 3);
+    if (fname == QLatin1String("replicate"))
+        return renamed(QStringLiteral("tsql_replicate"), VT::String, 2, 2);
+    if (fname == QLatin1String("reverse"))
+        return renamed(QStringLiteral("tsql_reverse"), VT::String, 1, 1);
+    if (fname == QLatin1String("concat"))
+        return renamed(QStringLiteral("tsql_concat"), VT::String, 1, 254);
+    if (fname == QLatin1String("char") || fname == QLatin1String("nchar"))
+        return renamed(QStringLiteral("char"), VT::String, 1, 1);
+    if (fname == QLatin1String("ascii") || fname == QLatin1String("unicode"))
+        return renamed(QStringLiteral("unicode"), VT::Number, 1, 1);
+    if (fname == QLatin1String("scope_identity"))
+        return renamed(QStringLiteral("last_insert_rowid"), VT::Number, 0, 0);
+    if (fname == QLatin1String("log")) {
+        need(1, 2);
+        const QVector<Seq> a = translated();
+        if (a.size() == 1)
+            return call(QStringLiteral("ln"), a, space, VT::Number);
+        // log(x, base): SQLite's two-argument log takes the base first; dividing keeps the order of '?'.
+        return compound({call(QStringLiteral("ln"), {a[0]}, space, VT::Number), op(QStringLiteral("/")),
+                         call(QStringLiteral("ln"), {a[1]}, true, VT::Number)},
+                        space, VT::Number, false);
+    }
+
+    Node c;
+    c.kind = Node::Call;
+    c.tok = nameNode.tok;
+    c.tok.text = plainName ? nameNode.tok.text : renderSeq(nameNode.kids);
+    c.kids = translateSeq(argGroup.kids);
+    c.space = space;
+    static const QSet<QString> upperCase = {QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("trim"),
+                                            QStringLiteral("upper"), QStringLiteral("lower"),
+                                            QStringLiteral("replace")};
+    static const QSet<QString> numeric = {
+        QStringLiteral("count"),   QStringLiteral("count_big"), QStringLiteral("sum"),  QStringLiteral("avg"),
+        QStringLiteral("abs"),     QStringLiteral("round"),     QStringLiteral("ceiling"), QStringLiteral("floor"),
+        QStringLiteral("power"),   QStringLiteral("sqrt"),      QStringLiteral("sign"), QStringLiteral("exp"),
+        QStringLiteral("log10")};
+    if (upperCase.contains(fname))
+        c.type = VT::String;
+    else if (numeric.contains(fname))
+        c.type = VT::Number;
+    else if (fname == QLatin1String("max") || fname == QLatin1String("min") || fname == QLatin1String("nullif"))
+        c.type = typeOf(splitArgs(c.kids).value(0));
+    return c;
+}
+
+bool isCallable(const Node& n) {
+    if (n.kind == Node::Compound)
+        return n.name;
+    if (!isWord(n))
+        return false;
+    return !isKeyword(n) || isWord(n, QLatin1String("left")) || isWord(n, QLatin1String("right"));
+}
+
+Node mapCollation(const Node& name) {
+    const QString t = name.tok.text.toUpper();
+    const bool binary = t.contains(QLatin1String("_CS")) || t.contains(QLatin1String("_BIN")) ||
+                        t == QLatin1String("BINARY");
+    return word(binary ? QStringLiteral("BINARY") : QString::fromLatin1(kCaseInsensitiveCollation), name.space);
+}
+
+Seq rewriteCalls(const Seq& in) {
+    Seq out;
+    for (int i = 0; i < in.size(); ++i) {
+        const Node& n = in[i];
+        if (isCallable(n) && isGroupAt(in, i + 1)) {
+            out.append(rewriteCall(n, in[i + 1]));
+            ++i;
+        } else if (isGroup(n)) {
+            Node g = n;
+            g.kids = translateSeq(n.kids);
+            g.type = typeOf(g.kids);
+            out.append(g);
+        } else if (isWord(n, QLatin1String("current_timestamp"))) {
+            out.append(call(QStringLiteral("tsql_getdate"), {}, n.space, VT::Date));
+        } else if (isWord(n, QLatin1String("@@identity"))) {
+            out.append(call(QStringLiteral("last_insert_rowid"), {}, n.space, VT::Number));
+        } else if (isWord(n, QLatin1String("collate")) && i + 1 < in.size() && isWord(in[i + 1])) {
+            out.append(n);
+            out.append(mapCollation(in[i + 1]));
+            ++i;
+        } else if (isOp(n, QLatin1String("!<"))) {
+            Node o = n;
+            o.tok.text = QStringLiteral(">=");
+            out.append(o);
+        } else if (isOp(n, QLatin1String("!>"))) {
+            Node o = n;
+            o.tok.text = QStringLiteral("<=");
+            out.append(o);
+        } else {
+            out.append(n);
+        }
+    }
+    return out;
+}
+
+bool isSetOperator(const Node& n) {
+    return isWord(n, QLatin1String("union")) || isWord(n, QLatin1String("except")) ||
+           isWord(n, QLatin1String("intersect"));
+}
+
+// select [distinct] top N ... → select [distinct] ... LIMIT N. A member of a union
+// cannot carry its own LIMIT in SQLite, so it becomes a subquery.
+void applyTop(Seq& s) {
+    for (int i = 0; i < s.size(); ++i) {
+        if (!isWord(s[i], QLatin1String("select")))
+            continue;
+        int j = i + 1;
+        if (isWordAt(s, j, QLatin1String("distinct")) || isWordAt(s, j, QLatin1String("all")))
+            ++j;
+        if (!isWordAt(s, j, QLatin1String("top")))
+            continue;
+        int k = j + 1;
+        if (k >= s.size())
+            throw Failure{QStringLiteral("TOP sem quantidade.")};
+        Seq limit;
+        if (isGroup(s[k]))
+            limit = s[k].kids;
+        else if (isKind(s[k], TokenKind::Number) || isKind(s[k], TokenKind::Param))
+            limit = {s[k]};
+        else
+            throw Failure{QStringLiteral("Quantidade de TOP inválida: %1").arg(renderSeq({s[k]}))};
+        ++k;
+        if (isWordAt(s, k, QLatin1String("percent")))
+            throw Failure{QStringLiteral("TOP ... PERCENT não é suportado.")};
+        if (isWordAt(s, k, QLatin1String("with")) && isWordAt(s, k + 1, QLatin1String("ties")))
+            k += 2;
+        int end = k;
+        while (end < s.size() && !isSetOperator(s[end]))
+            ++end;
+        bool compoundBefore = false;
+        for (int m = 0; m < i; ++m)
+            compoundBefore = compoundBefore || isSetOperator(s[m]);
+        if (containsParam(limit) && containsParam(s.mid(k, end - k)))
+            throw Failure{QStringLiteral("TOP com parâmetro antes de outros parâmetros não é suportado.")};
+
+        Seq body = s.mid(i, j - i) + s.mid(k, end - k);
+        body.append(word(QStringLiteral("LIMIT")));
+        setSpace(limit, true);
+        body += limit;
+        Seq replacement;
+        if (compoundBefore || end < s.size()) {
+            replacement = {word(QStringLiteral("SELECT"), s[i].space), op(QStringLiteral("*")),
+                           word(QStringLiteral("FROM")), group(body, true)};
+        } else {
+            replacement = body;
+        }
+        s = s.mid(0, i) + replacement + s.mid(end);
+        i += int(replacement.size()) - 1;
+    }
+}
+
+// ---- '+' and its operands
+
+bool isOperand(const Node& n) {
+    if (n.kind != Node::Leaf)
+        return true;
+    switch (n.tok.kind) {
+    case TokenKind::String:
+    case TokenKind::Number:
+    case TokenKind::Param:
+    case TokenKind::QuotedName:
+        return true;
+    case TokenKind::Word:
+        return !isKeyword(n);
+    default:
+        return false;
+    }
+}
+
+bool isUnary(const Node& n) {
+    return isOp(n, QLatin1String("-")) || isOp(n, QLatin1String("+")) || isOp(n, QLatin1String("~"));
+}
+
+bool canStartTerm(const Seq& s, int i) {
+    while (i < s.size() && isUnary(s[i]))
+        ++i;
+    return i < s.size() && isOperand(s[i]);
+}
+
+struct Term {
+    Seq nodes;
+    VT type = VT::Unknown;
+};
+
+// factor: unary* primary [COLLATE name]; term: factor ((* | / | %) factor)*
+Term parseTerm(const Seq& s, int& i) {
+    Term t;
+    int factors = 0;
+    bool unary = false;
+    for (;;) {
+        while (isUnary(s[i])) {
+            unary = true;
+            t.nodes.append(s[i++]);
+        }
+        t.nodes.append(s[i]);
+        t.type = s[i].type;
+        ++i;
+        ++factors;
+        if (i + 1 < s.size() && isWord(s[i], QLatin1String("collate"))) {
+            t.nodes.append(s[i]);
+            t.nodes.append(s[i + 1]);
+            i += 2;
+        }
+        if (i < s.size() &&
+            (isOp(s[i], QLatin1String("*")) || isOp(s[i], QLatin1String("/")) || isOp(s[i], QLatin1String("%"))) &&
+            canStartTerm(s, i + 1)) {
+            t.nodes.append(s[i++]);
+            continue;
+        }
+        break;
+    }
+    if (factors > 1 || unary)
+        t.type = VT::Number;
+    return t;
+}
+
+bool single(const Seq& nodes) {
+    return nodes.size() == 1 && (nodes[0].kind != Node::Compound || nodes[0].atomic);
+}
+
+bool numberLike(VT t) { return t == VT::Number || t == VT::Null; }
+
+Node chainNode(Seq nodes, VT type, bool concat) {
+    const bool space = nodes.isEmpty() ? false : nodes[0].space;
+    Node c = compound(std::move(nodes), space, type, false);
+    c.concat = concat;
+    return c;
+}
+
+// A chain of terms joined by '+' and '-', rewritten left to right as SQL Server
+// evaluates it: text with '+' is concatenation, numbers add, and what the text
+// cannot tell is decided at run time by tsql_add.
+Node rewriteChain(const QVector<Term>& terms, const QVector<Node>& ops) {
+    bool anyString = false, anyPlus = false, anyDate = false;
+    for (const Term& t : terms) {
+        anyString = anyString || t.type == VT::String;
+        anyDate = anyDate || t.type == VT::Date;
+    }
+    for (const Node& o : ops)
+        anyPlus = anyPlus || o.tok.text == QLatin1String("+");
+
+    if (!anyPlus && !anyDate) {
+        Seq all = terms[0].nodes;
+        for (int k = 0; k < ops.size(); ++k) {
+            all.append(ops[k]);
+            all += terms[k + 1].nodes;
+        }
+        return chainNode(all, VT::Number, false);
+    }
+
+    Seq acc = terms[0].nodes;
+    VT accType = terms[0].type;
+    bool accConcat = false;
+    const bool firstSpace = acc[0].space;
+    for (int k = 0; k < ops.size(); ++k) {
+        Seq right = terms[k + 1].nodes;
+        const VT rightType = terms[k + 1].type;
+        const bool plus = ops[k].tok.text == QLatin1String("+");
+        if (plus && anyString) {
+            Seq next;
+            if (accConcat || single(acc))
+                next = acc;
+            else
+                next = {group(acc, acc[0].space)};
+            next.append(op(QStringLiteral("||")));
+            if (!single(right))
+                right = {group(right, true)};
+            setSpace(right, true);
+            next += right;
+            acc = next;
+            accType = VT::String;
+            accConcat = true;
+        } else if ((plus && !(numberLike(accType) && numberLike(rightType))) ||
+                   (!plus && (accType == VT::Date || rightType == VT::Date))) {
+            const bool dated = accType == VT::Date || rightType == VT::Date;
+            const VT result = plus ? (dated ? VT::Date : VT::Unknown) : (accType == VT::Date ? VT::Date : VT::Number);
+            acc = {call(plus ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub"), {acc, right}, false, result)};
+            accType = result;
+            accConcat = false;
+        } else {
+            acc.append(ops[k]);
+            acc += right;
+            accType = plus ? VT::Number : VT::Number;
+            accConcat = false;
+        }
+    }
+    setSpace(acc, firstSpace);
+    if (acc.size() == 1 && acc[0].kind == Node::Call) {
+        acc[0].space = firstSpace;
+        return acc[0];
+    }
+    return chainNode(acc, accType, accConcat);
+}
+
+Seq rewriteChains(const Seq& s) {
+    Seq out;
+    int i = 0;
+    while (i < s.size()) {
+        if (!canStartTerm(s, i)) {
+            out.append(s[i++]);
+            continue;
+        }
+        QVector<Term> terms{parseTerm(s, i)};
+        QVector<Node> ops;
+        while (i < s.size() && (isOp(s[i], QLatin1String("+")) || isOp(s[i], QLatin1String("-"))) &&
+               canStartTerm(s, i + 1)) {
+            ops.append(s[i++]);
+            terms.append(parseTerm(s, i));
+        }
+        if (terms.size() == 1 && terms[0].nodes.size() == 1) {
+            out.append(terms[0].nodes[0]);
+        } else if (terms.size() == 1) {
+            out.append(chainNode(terms[0].nodes, terms[0].type, false));
+        } else {
+            out.append(rewriteChain(terms, ops));
+        }
+    }
+    return out;
+}
+
+Seq translateSeq(const Seq& in) {
+    Seq s = collapseNames(in);
+    s = dropHints(s);
+    s = collapseCase(s);
+    s = rewriteCalls(s);
+    applyTop(s);
+    return rewriteChains(s);
+}
+
+// ---------------------------------------------------------------- statements
+
+struct Output {
+    Seq seq;
+    bool optional = false;
+};
+
+bool isConstraintStart(const Node& n) {
+    return isWord(n, QLatin1String("constraint")) || isWord(n, QLatin1String("primary")) ||
+           isWord(n, QLatin1String("unique")) || isWord(n, QLatin1String("foreign")) ||
+           isWord(n, QLatin1String("check"));
+}
+
+bool endsDefault(const Node& n) {
+    return isConstraintStart(n) || isWord(n, QLatin1String("not")) || isWord(n, QLatin1String("null")) ||
+           isWord(n, QLatin1String("collate")) || isWord(n, QLatin1String("identity")) ||
+           isWord(n, QLatin1String("references"));
+}
+
+// One column of CREATE TABLE or ALTER TABLE ADD.
+Seq columnDefinition(const Seq& def) {
+    if (def.isEmpty())
+        throw Failure{QStringLiteral("Definição de coluna vazia.")};
+    Seq out{def[0]};
+    if (def.size() == 1)
+        return out;
+    if (isWord(def[1], QLatin1String("as")))
+        throw Failure{QStringLiteral("Coluna calculada não é suportada: %1").arg(renderSeq(def))};
+    if (!(isWord(def[1]) || isKind(def[1], TokenKind::QuotedName)))
+        throw Failure{QStringLiteral("Tipo de coluna inválido: %1").arg(renderSeq(def))};
+    const Node typeNode = def[1];
+    const QString typeName = typeNode.tok.text.toLower();
+    int i = 2;
+    const Node* typeArgs = nullptr;
+    if (isGroupAt(def, i))
+        typeArgs = &def[i++];
+
+    bool identity = false, hasCollate = false, primaryKey = false;
+    Seq rest;
+    while (i < def.size()) {
+        const Node& n = def[i];
+        if (isWord(n, QLatin1String("identity"))) {
+            identity = true;
+            i += isGroupAt(def, i + 1) ? 2 : 1;
+        } else if (isWord(n, QLatin1String("collate")) && i + 1 < def.size()) {
+            rest.append(n);
+            rest.append(mapCollation(def[i + 1]));
+            hasCollate = true;
+            i += 2;
+        } else if (isWord(n, QLatin1String("clustered")) || isWord(n, QLatin1String("nonclustered")) ||
+                   isWord(n, QLatin1String("rowguidcol")) || isWord(n, QLatin1String("sparse"))) {
+            ++i;
+        } else if (isWord(n, QLatin1String("not")) && isWordAt(def, i + 1, QLatin1String("for"))) {
+            i += 3; // not for replication
+        } else if (isWord(n, QLatin1String("primary")) && isWordAt(def, i + 1, QLatin1String("key"))) {
+            primaryKey = true;
+            i += 2;
+        } else if (isWord(n, QLatin1String("default"))) {
+            int j = i + 1;
+            while (j < def.size() && !endsDefault(def[j]))
+                ++j;
+            Seq value = translateSeq(def.mid(i + 1, j - i - 1));
+            rest.append(n);
+            const bool literal =
+                (value.size() == 1 && (isKind(value[0], TokenKind::String) || isKind(value[0], TokenKind::Number) ||
+                                       isGroup(value[0]) || isWord(value[0], QLatin1String("null")))) ||
+                (value.size() == 1 && value[0].kind == Node::Compound && value[0].kids.size() == 2 &&
+                 isUnary(value[0].kids[0]) && isKind(value[0].kids[1], TokenKind::Number));
+            if (literal)
+                rest += value;
+            else
+                rest.append(group(value, true));
+            i = j;
+        } else if (isGroup(n)) {
+            Node g = n;
+            g.kids = translateSeq(n.kids);
+            rest.append(g);
+            ++i;
+        } else {
+            rest.append(n);
+            ++i;
+        }
+    }
+
+    if (identity) {
+        for (const char* w : {"INTEGER", "PRIMARY", "KEY", "AUTOINCREMENT"})
+            out.append(word(QString::fromLatin1(w)));
+    } else {
+        Node t = word(typeNode.tok.text);
+        QString name = typeNode.tok.text;
+        const bool isChar = isCharType(typeName);
+        if (typeName == QLatin1String("sysname"))
+            name = QStringLiteral("nvarchar(128)");
+        t.tok.text = name;
+        out.append(t);
+        if (typeArgs && !(typeArgs->kids.size() == 1 && isWord(typeArgs->kids[0], QLatin1String("max"))))
+            out.append(group(typeArgs->kids, false));
+        if (isChar && !hasCollate) {
+            out.append(word(QStringLiteral("COLLATE")));
+            out.append(word(QString::fromLatin1(kCaseInsensitiveCollation)));
+        }
+        if (primaryKey) {
+            out.append(word(QStringLiteral("PRIMARY")));
+            out.append(word(QStringLiteral("KEY")));
+        }
+    }
+    out += rest;
+    return out;
+}
+
+QString identityColumn(const QVector<Seq>& defs) {
+    for (const Seq& d : defs) {
+        if (d.isEmpty() || isConstraintStart(d[0]))
+            continue;
+        for (const Node& n : d)
+            if (isWord(n, QLatin1String("identity")))
+                return lastNamePart(d[0]).toLower();
+    }
+    return {};
+}
+
+// Skips what SQLite has no use for after a key or index column list.
+int skipStorageOptions(const Seq& s, int i) {
+    for (;;) {
+        if ((isWordAt(s, i, QLatin1String("with")) || isWordAt(s, i, QLatin1String("include"))) &&
+            isGroupAt(s, i + 1)) {
+            i += 2;
+        } else if ((isWordAt(s, i, QLatin1String("on")) || isWordAt(s, i, QLatin1String("textimage_on"))) &&
+                   i + 1 < s.size()) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+}
+
+std::optional<Seq> tableConstraint(const Seq& def, const QString& identity) {
+    Seq head;
+    int k = 0;
+    if (isWord(def[0], QLatin1String("constraint")) && def.size() > 2) {
+        head = def.mid(0, 2);
+        k = 2;
+    }
+    const bool primary = isWordAt(def, k, QLatin1String("primary")) && isWordAt(def, k + 1, QLatin1String("key"));
+    if (!primary && !isWordAt(def, k, QLatin1String("unique"))) {
+        Seq out = head;
+        for (int i = k; i < def.size(); ++i) {
+            if (isWord(def[i], QLatin1String("not")) && isWordAt(def, i + 1, QLatin1String("for"))) {
+                i += 2;
+                continue;
+            }
+            Node n = def[i];
+            if (isGroup(n))
+                n.kids = translateSeq(n.kids);
+            out.append(n);
+        }
+        return out;
+    }
+    int i = k + (primary ? 2 : 1);
+    while (isWordAt(def, i, QLatin1String("clustered")) || isWordAt(def, i, QLatin1String("nonclustered")))
+        ++i;
+    if (!isGroupAt(def, i))
+        throw Failure{QStringLiteral("Chave sem colunas: %1").arg(renderSeq(def))};
+    const Node columns = def[i];
+    if (primary && !identity.isEmpty()) {
+        // The identity column already is the key.
+        QStringList names;
+        for (const Seq& c : splitArgs(columns.kids))
+            if (!c.isEmpty())
+                names << lastNamePart(c[0]).toLower();
+        if (names == QStringList{identity})
+            return std::nullopt;
+    }
+    Seq out = head;
+    if (primary && identity.isEmpty()) {
+        out.append(word(QStringLiteral("PRIMARY"), !head.isEmpty()));
+        out.append(word(QStringLiteral("KEY")));
+    } else {
+        out.append(word(QStringLiteral("UNIQUE"), !head.isEmpty()));
+    }
+    out.append(group(columns.kids, false));
+    return out;
+}
+
+QVector<Output> createTable(const Seq& stmt) {
+    // create table NAME ( definitions ) [on filegroup] ...
+    Seq defsOut;
+    const QVector<Seq> defs = splitArgs(stmt[3].kids);
+    const QString identity = identityColumn(defs);
+    for (const Seq& def : defs) {
+        if (def.isEmpty())
+            throw Failure{QStringLiteral("Definição de coluna vazia em CREATE TABLE.")};
+        std::optional<Seq> d;
+        if (isConstraintStart(def[0]))
+            d = tableConstraint(def, identity);
+        else
+            d = columnDefinition(def);
+        if (!d)
+            continue;
+        if (!defsOut.isEmpty())
+            defsOut.append(comma());
+        setSpace(*d, !defsOut.isEmpty() && def[0].space);
+        defsOut += *d;
+    }
+    if (skipStorageOptions(stmt, 4) != stmt.size())
+        throw Failure{QStringLiteral("Texto inesperado depois de CREATE TABLE: %1").arg(renderSeq(stmt.mid(4)))};
+    return {Output{Seq{stmt[0], stmt[1], stmt[2], group(defsOut, false)}}};
+}
+
+QVector<Output> alterTable(const Seq& stmt) {
+    // alter table NAME add C1 type, C2 type | drop column C1, C2
+    const Node& table = stmt[2];
+    QVector<Output> out;
+    auto head = [&](const char* action) {
+        Seq s{word(QStringLiteral("ALTER"), false), word(QStringLiteral("TABLE")), table};
+        s.last().space = true;
+        s.append(word(QString::fromLatin1(action)));
+        s.append(word(QStringLiteral("COLUMN")));
+        return s;
+    };
+    if (isWordAt(stmt, 3, QLatin1String("add")) && stmt.size() > 4 && !isConstraintStart(stmt[4])) {
+        for (const Seq& def : splitArgs(stmt.mid(4))) {
+            Seq s = head("ADD");
+            Seq col = columnDefinition(def);
+            setSpace(col, true);
+            out.append(Output{s + col});
+        }
+        return out;
+    }
+    if (isWordAt(stmt, 3, QLatin1String("drop")) && isWordAt(stmt, 4, QLatin1String("column"))) {
+        for (const Seq& col : splitArgs(stmt.mid(5))) {
+            Seq s = head("DROP");
+            Seq c = col;
+            setSpace(c, true);
+            out.append(Output{s + c});
+        }
+        return out;
+    }
+    return {Output{translateSeq(stmt)}};
+}
+
+QVector<Output> createIndex(const Seq& stmt) {
+    Seq out;
+    int i = 0;
+    for (; i < stmt.size(); ++i) {
+        const Node& n = stmt[i];
+        if (isWord(n, QLatin1String("clustered")) || isWord(n, QLatin1String("nonclustered")))
+            continue;
+        out.append(n);
+        if (isGroup(n))
+            break;
+    }
+    if (i >= stmt.size())
+        throw Failure{QStringLiteral("CREATE INDEX sem colunas.")};
+    int j = skipStorageOptions(stmt, i + 1);
+    if (isWordAt(stmt, j, QLatin1String("where"))) {
+        int end = j + 1;
+        while (end < stmt.size() && !isWord(stmt[end], QLatin1String("with")))
+            ++end;
+        out.append(stmt[j]);
+        out += translateSeq(stmt.mid(j + 1, end - j - 1));
+        j = skipStorageOptions(stmt, end);
+    }
+    if (j != stmt.size())
+        throw Failure{QStringLiteral("Texto inesperado em CREATE INDEX: %1").arg(renderSeq(stmt.mid(j)))};
+    return {Output{out}};
+}
+
+QVector<Output> dropIndex(const Seq& stmt) {
+    // drop index NAME on TABLE | drop index TABLE.NAME
+    if (stmt.size() != 3 && !(stmt.size() == 5 && isWord(stmt[3], QLatin1String("on"))))
+        return {Output{stmt}};
+    Node name = stmt[2];
+    if (name.kind == Node::Compound)
+        name = name.kids.last();
+    name.space = true;
+    return {Output{Seq{stmt[0], stmt[1], name}}};
+}
+
+QVector<Output> truncateTable(const Seq& stmt) {
+    if (stmt.size() != 3)
+        throw Failure{QStringLiteral("TRUNCATE TABLE inválido: %1").arg(renderSeq(stmt))};
+    Node table = stmt[2];
+    table.space = true;
+    Output del{Seq{word(QStringLiteral("DELETE"), false), word(QStringLiteral("FROM")), table}};
+    // Resets the identity; sqlite_sequence exists only once a table has an identity.
+    Output reset{Seq{word(QStringLiteral("DELETE"), false), word(QStringLiteral("FROM")),
+                     word(QStringLiteral("sqlite_sequence")), word(QStringLiteral("WHERE")),
+                     word(QStringLiteral("name")), op(QStringLiteral("=")), stringLit(lastNamePart(stmt[2])),
+                     word(QStringLiteral("COLLATE")), word(QStringLiteral("NOCASE"))},
+                 true};
+    return {del, reset};
+}
+
+QVector<Output> translateStatement(const Seq& raw) {
+    const Seq stmt = collapseNames(raw);
+    if (stmt.isEmpty())
+        return {};
+    if (isWord(stmt[0], QLatin1String("create"))) {
+        if (isWordAt(stmt, 1, QLatin1String("table")) && isGroupAt(stmt, 3))
+            return createTable(stmt);
+        for (int i = 1; i < 4 && i < stmt.size(); ++i)
+            if (isWord(stmt[i], QLatin1String("index")))
+                return createIndex(stmt);
+    }
+    if (isWord(stmt[0], QLatin1String("alter")) && isWordAt(stmt, 1, QLatin1String("table")) && stmt.size() > 3)
+        return alterTable(stmt);
+    if (isWord(stmt[0], QLatin1String("truncate")) && isWordAt(stmt, 1, QLatin1String("table")))
+        return truncateTable(stmt);
+    if (isWord(stmt[0], QLatin1String("drop")) && isWordAt(stmt, 1, QLatin1String("index")))
+        return dropIndex(stmt);
+    Seq s = stmt;
+    // The dialect lets INTO and FROM be left out.
+    if (s.size() > 1 && isWord(s[0], QLatin1String("insert")) && !isWord(s[1], QLatin1String("into")))
+        s.insert(1, word(QStringLiteral("INTO")));
+    else if (s.size() > 1 && isWord(s[0], QLatin1String("delete")) && !isWord(s[1], QLatin1String("from")))
+        s.insert(1, word(QStringLiteral("FROM")));
+    return {Output{translateSeq(s)}};
+}
+
+} // namespace
+
 Translation TsqlTranslator::translate(const QString& tsql) {
-    QMutexLocker lock(&m_mutex);
-    auto it = m_cache.constFind(tsql);
-    if (it != m_cache.constEnd())
-        return *it;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_cache.constFind(tsql);
+        if (it != m_cache.constEnd())
+            return *it;
+    }
     Translation t = translateUncached(tsql);
+    QMutexLocker lock(&m_mutex);
+    // Statements with literals embedded are endless; a full cache starts over.
+    if (m_cache.size() >= 20000)
+        m_cache.clear();
     m_cache.insert(tsql, t);
     return t;
 }
 
 Translation TsqlTranslator::translateUncached(const QString& tsql) const {
     Translation t;
-    t.statements.append({tsql, false, int(tsql.count('?'))});
+    const tsql::LexResult lex = tsql::tokenize(tsql);
+    if (!lex.error.isEmpty()) {
+        t.error = lex.error;
+        return t;
+    }
+    try {
+        const Seq tree = buildTree(lex.tokens);
+        // Statements end at ';' outside parentheses.
+        QVector<Seq> statements{Seq()};
+        for (const Node& n : tree) {
+            if (isKind(n, TokenKind::Semicolon))
+                statements.append(Seq());
+            else
+                statements.last().append(n);
+        }
+        for (const Seq& raw : statements) {
+            for (const Output& o : translateStatement(raw)) {
+                TranslatedStatement s;
+                s.sql = renderSeq(o.seq, &s.parameterCount);
+                s.optional = o.optional;
+                t.statements.append(s);
+            }
+        }
+    } catch (const Failure& f) {
+        t.statements.clear();
+        t.error = f.message;
+    }
     return t;
 }
 

@@ -1,0 +1,233 @@
+#include "core/Formatters.h"
+
+#include "core/ErrorLog.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+#include <optional>
+
+namespace tarvio::Formatters {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("clsFuncoes");
+
+// A decimal number as typed: kept as digits so that rounding works on what the
+// user wrote, not on its nearest binary double.
+struct Decimal {
+    bool negativo = false;
+    QString inteiro;
+    QString fracao;
+};
+
+std::optional<Decimal> lerDecimal(const QString& texto) {
+    static const QRegularExpression numero(QStringLiteral("^([+-]?)([0-9]*)(?:[.,]([0-9]*))?$"));
+    const QRegularExpressionMatch m = numero.match(texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    Decimal d;
+    d.negativo = m.captured(1) == QLatin1String("-");
+    d.inteiro = m.captured(2);
+    d.fracao = m.captured(3);
+    if (d.inteiro.isEmpty() && d.fracao.isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+// Fifteen significant digits, as the value was most likely written; 2.005 stays
+// 2.005 instead of 2.00499999999999989...
+std::optional<Decimal> decimalDeDouble(double valor) {
+    if (!std::isfinite(valor))
+        return std::nullopt;
+    QString texto = QString::number(valor, 'g', 15);
+    if (texto.contains(QLatin1Char('e')))
+        texto = QString::number(valor, 'f', std::fabs(valor) < 1 ? 3 : 0);
+    return lerDecimal(texto);
+}
+
+// Two decimals, half away from zero.
+QString duasCasas(const Decimal& d) {
+    QString fracao = d.fracao;
+    while (fracao.size() < 3)
+        fracao += QLatin1Char('0');
+    QString digitos = d.inteiro + fracao.left(2);
+    if (fracao.at(2) >= QLatin1Char('5')) {
+        int i = int(digitos.size()) - 1;
+        for (; i >= 0; --i) {
+            if (digitos.at(i) == QLatin1Char('9')) {
+                digitos[i] = QLatin1Char('0');
+            } else {
+                digitos[i] = QChar(digitos.at(i).unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            digitos.prepend(QLatin1Char('1'));
+    }
+    QString inteiro = digitos.left(digitos.size() - 2);
+    while (inteiro.size() > 1 && inteiro.startsWith(QLatin1Char('0')))
+        inteiro.remove(0, 1);
+    if (inteiro.isEmpty())
+        inteiro = QStringLiteral("0");
+    const bool zero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return (d.negativo && !zero ? QStringLiteral("-") : QString()) + inteiro + QLocale().decimalPoint() +
+           digitos.right(2);
+}
+
+QString zeroMoeda() {
+    return QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("00");
+}
+
+// What is left of an empty masked date box ("__/__/____", "//") is no date at all.
+bool semData(const QString& texto) {
+    for (const QChar c : texto) {
+        if (!c.isSpace() && c != QLatin1Char('/') && c != QLatin1Char('-') && c != QLatin1Char('.') &&
+            c != QLatin1Char('_') && c != QLatin1Char(':'))
+            return false;
+    }
+    return true;
+}
+
+// Day first, as the Brazilian regional settings read a date; a time part is allowed
+// and ignored. Two-digit years follow the usual window: 00-29 is 2000-2029.
+std::optional<QDate> lerDataTela(const QString& texto) {
+    static const QRegularExpression diaMesAno(
+        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{4}|[0-9]{2})(?:[ "
+                       "T]+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$"));
+    static const QRegularExpression anoMesDia(
+        QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:[ "
+                       "T]+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:\\.[0-9]+)?)?)?$"));
+    const QString t = texto.trimmed();
+    int dia = 0;
+    int mes = 0;
+    int ano = 0;
+    QRegularExpressionMatch m = diaMesAno.match(t);
+    if (m.hasMatch()) {
+        dia = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        ano = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            ano += ano < 30 ? 2000 : 1900;
+    } else {
+        m = anoMesDia.match(t);
+        if (!m.hasMatch())
+            return std::nullopt;
+        ano = m.captured(1).toInt();
+        mes = m.captured(2).toInt();
+        dia = m.captured(3).toInt();
+    }
+    if (m.hasCaptured(4) &&
+        !QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid())
+        return std::nullopt;
+    const QDate data(ano, mes, dia);
+    if (!data.isValid())
+        return std::nullopt;
+    return data;
+}
+
+QString dataInvalida(const QString& sData) {
+    ErrorLog::write(QStringLiteral("Data inválida: '") + sData + QStringLiteral("'"),
+                    QStringLiteral("FormataData"), kOrigem);
+    return {};
+}
+
+} // namespace
+
+QString FormataData(const QString& sData, int Formato) {
+    if (Formato != 0 && Formato != 1)
+        return {};
+    if (semData(sData))
+        return {};
+    if (Formato == 0) {
+        const std::optional<QDate> data = lerDataTela(sData);
+        if (!data)
+            return dataInvalida(sData);
+        return data->toString(QStringLiteral("yyyyMMdd"));
+    }
+    // The database gives yyyy-mm-dd, possibly followed by a time.
+    static const QRegularExpression banco(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"));
+    const QString t = sData.trimmed();
+    const QRegularExpressionMatch m = banco.match(t.left(10));
+    if (!m.hasMatch() ||
+        !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+        return dataInvalida(sData);
+    return m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
+}
+
+QString FormataMoeda(const QVariant& lstrValor) {
+    if (!lstrValor.isValid() || lstrValor.isNull())
+        return zeroMoeda();
+    std::optional<Decimal> d;
+    switch (lstrValor.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar: {
+        const QString texto = lstrValor.toString();
+        if (texto.trimmed().isEmpty())
+            return zeroMoeda();
+        d = lerDecimal(texto);
+        if (!d)
+            return texto; // not a number: shown as it is rather than as a false zero
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        d = lerDecimal(lstrValor.toString()); // exact beyond fifteen digits
+        break;
+    default: {
+        bool ok = false;
+        const double valor = lstrValor.toDouble(&ok);
+        if (!ok) {
+            const QString texto = lstrValor.toString();
+            d = lerDecimal(texto);
+            if (!d)
+                return texto;
+        } else {
+            d = decimalDeDouble(valor);
+        }
+        break;
+    }
+    }
+    if (!d)
+        return {};
+    return duasCasas(*d);
+}
+
+QString TrataTexto(const QString& lstrTexto, bool lblnConverter) {
+    QString texto = lstrTexto;
+    if (lblnConverter)
+        texto.replace(QLatin1Char('\''), QStringLiteral("!#@"));
+    else
+        texto.replace(QStringLiteral("!#@"), QStringLiteral("'"));
+    return texto;
+}
+
+double parseDecimal(const QString& text, bool* ok) {
+    const std::optional<Decimal> d = lerDecimal(text);
+    if (ok)
+        *ok = d.has_value();
+    if (!d)
+        return 0.0;
+    const QString normal = (d->negativo ? QStringLiteral("-") : QString()) +
+                           (d->inteiro.isEmpty() ? QStringLiteral("0") : d->inteiro) + QLatin1Char('.') +
+                           (d->fracao.isEmpty() ? QStringLiteral("0") : d->fracao);
+    return normal.toDouble();
+}
+
+QString sqlQuote(const QString& value) {
+    QString texto = value;
+    texto.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + texto + QLatin1Char('\'');
+}
+
+} // namespace tarvio::Formatters

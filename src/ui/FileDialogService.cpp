@@ -1,0 +1,12 @@
+#include "ui/FileDialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace tarvio::ui {
+
+QString FileDialogService::openFile(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+}
+
+} // namespace tarvio::ui

@@ -1,0 +1,76 @@
+#include "ui/MessageBoxService.h"
+
+#include "ui/DesktopViewerService.h"
+#include "ui/FileDialogService.h"
+#include "ui/QtExitService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+namespace tarvio::ui {
+
+namespace {
+
+QMessageBox::Icon icone(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The system separates lines with a bare CR, which a label does not break on.
+QString linhas(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+MsgAnswer MessageBoxService::show(const QString& text, MsgIcon icon, MsgButtons buttons,
+                                  const QString& title) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // No screen to show it on (a tool without widgets): say it and take the safe answer.
+        std::fprintf(stderr, "%s\n", qUtf8Printable(linhas(text)));
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    }
+    QMessageBox box(icone(icon), title.isEmpty() ? Services::defaultTitle() : title, linhas(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MsgButtons::YesNo) {
+        QPushButton* sim = box.addButton(QMessageBox::Yes);
+        sim->setText(QStringLiteral("Sim"));
+        QPushButton* nao = box.addButton(QMessageBox::No);
+        nao->setText(QStringLiteral("Não"));
+        box.setDefaultButton(sim);
+        box.setEscapeButton(nao);
+        box.exec();
+        return box.clickedButton() == sim ? MsgAnswer::Yes : MsgAnswer::No;
+    }
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return MsgAnswer::Ok;
+}
+
+void installDesktopServices() {
+    Services::setMessages(std::make_shared<MessageBoxService>());
+    Services::setFileDialog(std::make_shared<FileDialogService>());
+    Services::setViewer(std::make_shared<DesktopViewerService>());
+    Services::setExit(std::make_shared<QtExitService>());
+}
+
+} // namespace tarvio::ui

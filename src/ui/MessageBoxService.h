@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Services.h"
+
+namespace tarvio::ui {
+
+/// Message boxes on QMessageBox: the icon asked for, "OK" or "Sim"/"Não", the
+/// given title or the program's own. Line breaks written as CR are shown as such.
+class MessageBoxService : public MessageService {
+public:
+    MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) override;
+};
+
+/// Installs the desktop's services: message boxes, the file-open dialog, the
+/// viewer and the exit through the event loop.
+void installDesktopServices();
+
+} // namespace tarvio::ui

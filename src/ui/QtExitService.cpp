@@ -1,0 +1,12 @@
+#include "ui/QtExitService.h"
+
+#include <QCoreApplication>
+
+namespace tarvio::ui {
+
+void QtExitService::exitProgram(int code) {
+    Services::markExitRequested(code);
+    QCoreApplication::exit(code);
+}
+
+} // namespace tarvio::ui

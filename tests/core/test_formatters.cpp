@@ -1,0 +1,161 @@
+#include "TestSupport.h"
+
+#include "core/Formatters.h"
+#include "core/widgets/clsFuncoes.h"
+
+#include <QFile>
+#include <QLocale>
+#include <iterator>
+
+using namespace tarvio;
+
+namespace {
+
+class FormatadoresTest : public test::TempProgramTest {
+protected:
+    bool logged() const { return QFile::exists(programDir() + "/ErroSistema.txt"); }
+};
+
+TEST_F(FormatadoresTest, FormataDataConvertsBothWays) {
+    struct Case {
+        const char* in;
+        int formato;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"05/03/2016", 0, "20160305"},
+        {"5/3/2016", 0, "20160305"},
+        {" 05/03/2016 14:05:33 ", 0, "20160305"},
+        {"05/03/2016 14:05", 0, "20160305"},
+        {"05-03-2016", 0, "20160305"},
+        {"05/03/16", 0, "20160305"},
+        {"05/03/45", 0, "19450305"},
+        {"2016-03-05", 0, "20160305"},
+        {"29/02/2016", 0, "20160229"},
+        {"01/01/1900", 0, "19000101"},
+        {"2016-03-05", 1, "05/03/2016"},
+        {"2016-03-05 14:05:00", 1, "05/03/2016"},
+        {"2016-03-05T14:05:00.000", 1, "05/03/2016"},
+        {"05/03/2016", 2, ""},
+        {"2016-03-05", 2, ""},
+        {"05/03/2016", -1, ""},
+        // Nothing typed: an empty masked date box is no error.
+        {"", 0, ""},
+        {"__/__/____", 0, ""},
+        {"//", 0, ""},
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Funcoes().FormataData(c.in, c.formato).toStdString(), c.out) << c.in << " / " << c.formato;
+    }
+    EXPECT_FALSE(logged());
+}
+
+TEST_F(FormatadoresTest, FormataDataLogsABadDateAndGivesEmptyText) {
+    struct Case {
+        const char* in;
+        int formato;
+    };
+    const Case cases[] = {
+        {"31/02/2016", 0}, {"13/13/2016", 0}, {"abc", 0},        {"05/03/2016 25:00", 0}, {"05032016", 0},
+        {"2016/13/05", 1}, {"texto", 1},      {"05/03/2016", 1}, {"2016-02-30", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Formatters::FormataData(c.in, c.formato), QString()) << c.in << " / " << c.formato;
+    }
+    const QStringList records = readErrorLog().split("\r\n", Qt::SkipEmptyParts).mid(1);
+    ASSERT_EQ(records.size(), int(std::size(cases)));
+    for (const QString& r : records)
+        EXPECT_TRUE(r.endsWith(" - Sub:FormataData - Arquivo:clsFuncoes")) << r.toStdString();
+    EXPECT_TRUE(records[2].contains("abc"));
+}
+
+TEST_F(FormatadoresTest, FormataMoedaHasTwoDecimalsWithTheBrazilianCommaRoundedHalfAwayFromZero) {
+    struct Case {
+        QVariant in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {1234.5, "1234,50"},
+        {0, "0,00"},
+        {0.0, "0,00"},
+        {-3.456, "-3,46"},
+        {2.005, "2,01"},
+        {-2.005, "-2,01"},
+        {0.125, "0,13"},
+        {1.115, "1,12"},
+        {999.995, "1000,00"},
+        {-0.001, "0,00"},
+        {1234567.891, "1234567,89"},
+        {1e20, "100000000000000000000,00"},
+        {1e-7, "0,00"},
+        {7, "7,00"},
+        {qlonglong(12345678901234567), "12345678901234567,00"},
+        {QString("2,5"), "2,50"},
+        {QString("2.5"), "2,50"},
+        {QString(" -2,005 "), "-2,01"},
+        {QString(",5"), "0,50"},
+        {QString("0010"), "10,00"},
+        {QString("10,"), "10,00"},
+        {QVariant(), "0,00"},
+        {QVariant(QMetaType::fromType<double>()), "0,00"},
+        {QString(""), "0,00"},
+        {QString("   "), "0,00"},
+        // Not a number: shown as it is.
+        {QString("a combinar"), "a combinar"},
+        {QString("1.234,50"), "1.234,50"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Funcoes().FormataMoeda(c.in).toStdString(), c.out) << c.in.toString().toStdString();
+    }
+    EXPECT_FALSE(logged());
+}
+
+TEST_F(FormatadoresTest, FormataMoedaFollowsTheRegionalDecimalSeparator) {
+    QLocale::setDefault(QLocale::c());
+    const QString c = Formatters::FormataMoeda(1234.5);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(c, "1234.50");
+}
+
+TEST_F(FormatadoresTest, TrataTextoSwapsApostropheAndMarker) {
+    EXPECT_EQ(Funcoes().TrataTexto("D'Ávila's", true), "D!#@Ávila!#@s");
+    EXPECT_EQ(Funcoes().TrataTexto("D!#@Ávila!#@s", false), "D'Ávila's");
+    EXPECT_EQ(Funcoes().TrataTexto("sem marca ! # @", false), "sem marca ! # @");
+    EXPECT_EQ(Funcoes().TrataTexto("a'b", false), "a'b");
+    EXPECT_EQ(Funcoes().TrataTexto("a!#@b", true), "a!#@b");
+}
+
+TEST(ParseDecimal, ReadsCommaOrDotAndRefusesTheRest) {
+    struct Case {
+        const char* in;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"2,5", true, 2.5},       {"2.5", true, 2.5},
+        {" -3,25 ", true, -3.25}, {"+4", true, 4.0},
+        {"0", true, 0.0},         {",75", true, 0.75},
+        {"10.", true, 10.0},      {"1234567,891", true, 1234567.891},
+        {"", false, 0},           {"  ", false, 0},
+        {"abc", false, 0},        {"1.234,5", false, 0},
+        {"1,2,3", false, 0},      {"1 234", false, 0},
+        {"2,5x", false, 0},       {"-", false, 0},
+        {",", false, 0},          {"1e3", false, 0},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        const double v = Formatters::parseDecimal(c.in, &ok);
+        EXPECT_EQ(ok, c.ok) << c.in;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.in;
+    }
+}
+
+TEST(SqlQuote, QuotesAndDoublesEverySingleQuote) {
+    EXPECT_EQ(Formatters::sqlQuote("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(Formatters::sqlQuote(""), "''");
+    EXPECT_EQ(Formatters::sqlQuote("''"), "''''''");
+    EXPECT_EQ(Formatters::sqlQuote("x'; drop table Cad_Usuarios; --"), "'x''; drop table Cad_Usuarios; --'");
+}
+
+} // namespace

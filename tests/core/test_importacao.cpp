@@ -1,0 +1,157 @@
+#include "core/Module1.h"
+#include "core/widgets/frmConExterno.h"
+#include "support/TestSupport.h"
+#include "support_database.h"
+#include "support_erp.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QTest>
+#include <QTimer>
+
+using tarvio::test::count;
+using tarvio::test::messages;
+using tarvio::test::run;
+
+namespace {
+
+class ImportacaoTest : public tarvio::test::TempProgramTest {
+protected:
+    void SetUp() override {
+        TempProgramTest::SetUp();
+        tarvio::test::openMainDatabase(rootDir() + "/mdb/dados.mdb", tarvio::test::smallErpSchema());
+        run("insert into erp_cli values(1, 'ANA LTDA', 3, 'S', 'ANA', '1')");
+        run("insert into erp_cli values(2, 'BETA SA', 4, 'S', 'BETA', '2')");
+        run("insert into erp_orc values(10, 1, '2016-03-04 00:00:00', 100, 3, 'S')");
+        run("insert into erp_orc values(11, 2, '2016-03-05 00:00:00', 200, 4, 'S')");
+        run("insert into erp_orcitens values(1, 23, 1, 5, 'S')");  // "1"+"23" = "123"
+        run("insert into erp_orcitens values(12, 3, 1, 5, 'S')");  // "12"+"3" = "123" too
+        run("insert into erp_orcitens values(10, 7, 2, 9, 'S')");
+        run("insert into erp_ped values(500, 1, '6,7', 'S')");
+        run("insert into erp_ped values(501, 2, '4', 'S')");
+        run("insert into erp_transp values(1, 'RÁPIDO SUL', 'S')");
+    }
+    void TearDown() override {
+        Module1::reset();
+        TempProgramTest::TearDown();
+    }
+    void importAll() {
+        Module1::ImportarClientes();
+        Module1::ImportarOrcamentos();
+        Module1::ImportarOrcamentoItens();
+        Module1::ImportarPedidos();
+        Module1::ImportarPedidoItens();
+        Module1::ImportarProdutos();
+        Module1::ImportarTransportadoras();
+        Module1::ImportarVendedores();
+        Module1::ImportarNotaItens();
+        Module1::ImportarNotas();
+    }
+};
+
+TEST_F(ImportacaoTest, NewQuotationsAndOrdersGetTheirFollowUpRows) {
+    importAll();
+    EXPECT_EQ(count("Cad_Orcamentos"), 2);
+    EXPECT_EQ(count("Mov_Agenda", "Codigo=10 and Tipo='O' and Status='A' and Ativo='S' and "
+                                  "Data_Agendada1='2016-03-04 00:00:00'"),
+              1);
+    EXPECT_EQ(count("Mov_Pedidos", "Codigo=500 and Data_Prevista is null and Concluido='N' and "
+                                   "Data_Preenchimento is null and Ativo='S'"),
+              1);
+    // An order whose seller is the text 6,7 is followed up under seller 6.
+    EXPECT_EQ(Module1::gobjConexao->execute("select Codigo_Vendedor from Mov_Pedidos where Codigo=500").field(0).toInt(),
+              6);
+    EXPECT_EQ(count("Mov_Pedidos", "Codigo=501 and Codigo_Vendedor=4"), 1);
+}
+
+TEST_F(ImportacaoTest, AnItemIsKnownByTheTextOfItsQuotationAndProductCodes) {
+    importAll();
+    // (1,23) goes in; (12,3) reads "123" as well and is taken for it.
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 2);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=1 and Codigo_Produto=23 and Valor_Proposta is null and "
+                                          "Valor_ContraProposta is null and Sem_Estoque is null"),
+              1);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=12"), 0);
+}
+
+TEST_F(ImportacaoTest, SecondImportAddsNothingAndAppendCopiesNeverUpdate) {
+    importAll();
+    run("update erp_orc set Valor_Orcamento = 999 where Codigo = 10");
+    run("delete from erp_cli where Codigo = 2");
+    run("insert into erp_orc values(12, 1, '2016-03-06 00:00:00', 50, 3, 'S')");
+    importAll();
+    EXPECT_EQ(count("Cad_Orcamentos"), 3);
+    EXPECT_EQ(count("Cad_Orcamentos", "Codigo=10 and Valor_Orcamento=100"), 1);
+    EXPECT_EQ(count("Mov_Agenda"), 3);
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 2);
+    EXPECT_EQ(count("Mov_Pedidos"), 2);
+    // Refill: the client gone from the ERP is gone from the copy.
+    EXPECT_EQ(count("Cad_Clientes"), 1);
+    EXPECT_EQ(count("Cad_Transportadoras"), 1);
+}
+
+TEST_F(ImportacaoTest, AQuotationCodeAlreadyFollowedUpAsAnAgendaNoteGetsNoNewRow) {
+    run("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo) values(11, 'A', 'A', 'S')");
+    importAll();
+    EXPECT_EQ(count("Mov_Agenda", "Codigo=11"), 1);
+    EXPECT_EQ(count("Mov_Agenda", "Codigo=11 and Tipo='A'"), 1);
+}
+
+TEST_F(ImportacaoTest, AViewMissingOrChangedSkipsItsStepOnly) {
+    importAll();
+    run("drop view Cad_TRansp");
+    run("drop view Cad_cli");
+    run("create view Cad_cli as select Codigo, Cliente_Nome, Codigo_Vendedor, Ativo from erp_cli"); // lacks 2 columns
+    run("insert into erp_orc values(13, 1, '2016-03-07 00:00:00', 1, 3, 'S')");
+    importAll();
+    // The failed refills leave their copies empty until the next good import.
+    EXPECT_EQ(count("Cad_Transportadoras"), 0);
+    EXPECT_EQ(count("Cad_Clientes"), 0);
+    EXPECT_EQ(count("Cad_Orcamentos"), 3);
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_TRUE(readErrorLog().isEmpty());
+}
+
+TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
+    QPointer<frmConExterno> tela = new frmConExterno;
+    QStringList seen;
+    messages().onShow([&](const tarvio::ScriptedMessageService::Shown& m) {
+        if (tela)
+            seen << QString("%1|%2|%3").arg(tela->ProgressBar1->value()).arg(tela->lblTotal->text(), m.text);
+    });
+    tela->resize(1000, 600);
+    tela->show();
+    EXPECT_EQ(tela->windowTitle().toStdString(), "Importar Dados Externos");
+    EXPECT_EQ(tela->Timer1->interval(), 1000);
+    EXPECT_TRUE(tela->Timer1->isActive());
+    EXPECT_TRUE(seen.isEmpty()); // nothing before the timer fires
+    for (int i = 0; i < 50 && tela; ++i)
+        QTest::qWait(100);
+    ASSERT_TRUE(tela.isNull()) << "the screen did not close itself";
+
+    const QStringList expected{"0|0%|Tempo 00:00:00",   "20|10%|Tempo 00:00:00",  "30|30%|Tempo 00:00:00",
+                               "40|40%|Tempo 00:00:00", "50|50%|Tempo 00:00:00",  "60|60%|Tempo 00:00:00",
+                               "70|70%|Tempo 00:00:00", "80|80%|Tempo 00:00:00",  "90|90%|Tempo 00:00:00",
+                               "100|100%|Tempo 00:00:00", "100|100%|Dados Importados!"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(messages().shown().last().icon, tarvio::MsgIcon::Information);
+    EXPECT_EQ(count("Cad_Orcamentos"), 2);
+}
+
+TEST_F(ImportacaoTest, ScreenBarIsCentredAndTheLabelBelowIt) {
+    frmConExterno tela;
+    tela.resize(1000, 600);
+    tela.Timer1->stop();
+    QResizeEvent ev(QSize(1000, 600), QSize());
+    QApplication::sendEvent(&tela, &ev);
+    const QRect bar = tela.ProgressBar1->geometry();
+    EXPECT_EQ(bar.width(), 1000 - 5000 / 15);
+    EXPECT_NEAR(bar.center().x(), 500, 1);
+    EXPECT_EQ(bar.top(), 300 - bar.height());
+    EXPECT_EQ(tela.lblTotal->x(), bar.x());
+    EXPECT_GT(tela.lblTotal->y(), bar.bottom());
+}
+
+} // namespace
