@@ -36,7 +36,10 @@ void Module1::ImportarOrcamentoItens() {
 void Module1::ImportarPedidos() {
     ExecutarImportacao({"insert into Cad_Pedidos select * from Cad_Ped where codigo not in(select codigo from "
                         "Cad_Pedidos)",
-                        "insert into mov_pedidos select Codigo, null,'N',null,replace(COdigo_Vendedor,'6,7','6'),'S' "
+                        // The columns are named: since the upgrade added ValorFrete, a positional
+                        // insert of six values no longer matches the table and would add nothing.
+                        "insert into mov_pedidos (Codigo, Data_Prevista, Concluido, Data_Preenchimento, "
+                        "Codigo_Vendedor, Ativo) select Codigo, null,'N',null,replace(COdigo_Vendedor,'6,7','6'),'S' "
                         "from Cad_Pedidos a where codigo not in(select Codigo from Mov_Pedidos)"});
 }
 

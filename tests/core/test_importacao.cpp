@@ -67,13 +67,18 @@ TEST_F(ImportacaoTest, NewQuotationsAndOrdersGetTheirFollowUpRows) {
 }
 
 TEST_F(ImportacaoTest, AnItemIsKnownByTheTextOfItsQuotationAndProductCodes) {
+    run("delete from erp_orcitens where Codigo = 12");
     importAll();
-    // (1,23) goes in; (12,3) reads "123" as well and is taken for it.
     EXPECT_EQ(count("Cad_OrcamentoItens"), 2);
     EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=1 and Codigo_Produto=23 and Valor_Proposta is null and "
                                           "Valor_ContraProposta is null and Sem_Estoque is null"),
               1);
+    // (12,3) reads "123" like (1,23), already copied: it is taken for it.
+    run("insert into erp_orcitens values(12, 3, 1, 5, 'S')");
+    run("insert into erp_orcitens values(10, 8, 1, 5, 'S')");
+    importAll();
     EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=12"), 0);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=10"), 2);
 }
 
 TEST_F(ImportacaoTest, SecondImportAddsNothingAndAppendCopiesNeverUpdate) {
@@ -85,7 +90,7 @@ TEST_F(ImportacaoTest, SecondImportAddsNothingAndAppendCopiesNeverUpdate) {
     EXPECT_EQ(count("Cad_Orcamentos"), 3);
     EXPECT_EQ(count("Cad_Orcamentos", "Codigo=10 and Valor_Orcamento=100"), 1);
     EXPECT_EQ(count("Mov_Agenda"), 3);
-    EXPECT_EQ(count("Cad_OrcamentoItens"), 2);
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 3);
     EXPECT_EQ(count("Mov_Pedidos"), 2);
     // Refill: the client gone from the ERP is gone from the copy.
     EXPECT_EQ(count("Cad_Clientes"), 1);

@@ -30,7 +30,9 @@ std::function<QDateTime()>& clockFunction() {
 
 // ---------------------------------------------------------------- values
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 QString rawText(sqlite3_value* v) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
@@ -109,7 +111,8 @@ std::optional<Number> numberOf(sqlite3_value* v, QString* error) {
         if (auto n = parseNumber(t))
             return n;
         if (error)
-            *error = QStringLiteral("Falha ao converter o valor varchar '%1' para um tipo de dados numérico.").arg(t);
+            *error = QStringLiteral("Falha ao converter o valor varchar '%1' para um tipo de dados numérico.")
+                         .arg(t);
         return std::nullopt;
     }
     }
@@ -162,16 +165,34 @@ Stamp addMs(Stamp s, qint64 ms) {
 }
 
 // SQL Server reads a number as days since 1900-01-01, the fraction as the time of day.
-Stamp fromDays(double days) { return addMs(Stamp{baseDate(), 0}, qint64(std::llround(days * 86400000.0))); }
+Stamp fromDays(double days) {
+    return addMs(Stamp{baseDate(), 0}, qint64(std::llround(days * 86400000.0)));
+}
 
 enum class Order { DMY, MDY, YMD };
 
 Order orderForStyle(int style) {
     switch (style) {
-    case 1: case 101: case 10: case 110: case 7: case 107:
+    case 1:
+    case 101:
+    case 10:
+    case 110:
+    case 7:
+    case 107:
         return Order::MDY;
-    case 2: case 102: case 11: case 111: case 12: case 112: case 20: case 120: case 21: case 121:
-    case 23: case 126: case 127:
+    case 2:
+    case 102:
+    case 11:
+    case 111:
+    case 12:
+    case 112:
+    case 20:
+    case 120:
+    case 21:
+    case 121:
+    case 23:
+    case 126:
+    case 127:
         return Order::YMD;
     default:
         return Order::DMY;
@@ -206,7 +227,8 @@ std::optional<qint64> parseTime(QString t) {
         secText = secText.left(secText.indexOf('.'));
     }
     if (!allDigits(parts[0]) || !allDigits(parts[1]) || !allDigits(secText) ||
-        (!msText.isEmpty() && !allDigits(msText)) || parts[0].size() > 2 || parts[1].size() > 2 || secText.size() > 2)
+        (!msText.isEmpty() && !allDigits(msText)) || parts[0].size() > 2 || parts[1].size() > 2 ||
+        secText.size() > 2)
         return std::nullopt;
     int h = parts[0].toInt();
     const int m = parts[1].toInt(), s = secText.toInt();
@@ -280,7 +302,21 @@ std::optional<Stamp> parseStampText(const QString& text, Order order) {
     return Stamp{*date, ms};
 }
 
+// A date column keeps the text 'yyyymmdd' as the number yyyymmdd (numeric affinity).
+// No day count reaches eight digits inside the datetime range, so such a number is that date.
+std::optional<Stamp> compactDate(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_INTEGER)
+        return std::nullopt;
+    const qint64 n = sqlite3_value_int64(v);
+    if (n < 10000101 || n > 99991231)
+        return std::nullopt;
+    const QDate d(int(n / 10000), int(n / 100 % 100), int(n % 100));
+    return d.isValid() ? std::optional<Stamp>(Stamp{d, 0}) : std::nullopt;
+}
+
 std::optional<Stamp> stampOf(sqlite3_value* v, Order order = Order::DMY) {
+    if (const auto compact = compactDate(v))
+        return compact;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
@@ -302,7 +338,9 @@ std::optional<Stamp> canonicalStamp(const QString& s) {
     return parseStampText(s, Order::YMD);
 }
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QChar('0')); }
+QString two(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QChar('0'));
+}
 
 QString canonical(const Stamp& s) {
     const qint64 sec = s.ms / 1000;
@@ -328,37 +366,74 @@ QString styled(const Stamp& s, int style) {
     const QString ampm = hh < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
     const QString dayPadded = QString::number(d).rightJustified(2, ' ');
     switch (style) {
-    case 0: case 100:
+    case 0:
+    case 100:
         return mon + ' ' + dayPadded + ' ' + yyyy + ' ' + h12 + ':' + two(mi) + ampm;
-    case 1: return mm + '/' + dd + '/' + yy;
-    case 101: return mm + '/' + dd + '/' + yyyy;
-    case 2: return yy + '.' + mm + '.' + dd;
-    case 102: return yyyy + '.' + mm + '.' + dd;
-    case 3: return dd + '/' + mm + '/' + yy;
-    case 103: return dd + '/' + mm + '/' + yyyy;
-    case 4: return dd + '.' + mm + '.' + yy;
-    case 104: return dd + '.' + mm + '.' + yyyy;
-    case 5: return dd + '-' + mm + '-' + yy;
-    case 105: return dd + '-' + mm + '-' + yyyy;
-    case 6: return dd + ' ' + mon + ' ' + yy;
-    case 106: return dd + ' ' + mon + ' ' + yyyy;
-    case 7: return mon + ' ' + dd + ", " + yy;
-    case 107: return mon + ' ' + dd + ", " + yyyy;
-    case 8: case 24: case 108: return hms;
-    case 9: case 109:
-        return mon + ' ' + dayPadded + ' ' + yyyy + ' ' + h12 + ':' + two(mi) + ':' + two(ss) + ':' + mmm + ampm;
-    case 10: return mm + '-' + dd + '-' + yy;
-    case 110: return mm + '-' + dd + '-' + yyyy;
-    case 11: return yy + '/' + mm + '/' + dd;
-    case 111: return yyyy + '/' + mm + '/' + dd;
-    case 12: return yy + mm + dd;
-    case 112: return yyyy + mm + dd;
-    case 13: case 113: return dd + ' ' + mon + ' ' + yyyy + ' ' + hms + ':' + mmm;
-    case 14: case 114: return hms + ':' + mmm;
-    case 20: case 120: return yyyy + '-' + mm + '-' + dd + ' ' + hms;
-    case 21: case 25: case 121: return yyyy + '-' + mm + '-' + dd + ' ' + hms + '.' + mmm;
-    case 23: return yyyy + '-' + mm + '-' + dd;
-    case 126: case 127:
+    case 1:
+        return mm + '/' + dd + '/' + yy;
+    case 101:
+        return mm + '/' + dd + '/' + yyyy;
+    case 2:
+        return yy + '.' + mm + '.' + dd;
+    case 102:
+        return yyyy + '.' + mm + '.' + dd;
+    case 3:
+        return dd + '/' + mm + '/' + yy;
+    case 103:
+        return dd + '/' + mm + '/' + yyyy;
+    case 4:
+        return dd + '.' + mm + '.' + yy;
+    case 104:
+        return dd + '.' + mm + '.' + yyyy;
+    case 5:
+        return dd + '-' + mm + '-' + yy;
+    case 105:
+        return dd + '-' + mm + '-' + yyyy;
+    case 6:
+        return dd + ' ' + mon + ' ' + yy;
+    case 106:
+        return dd + ' ' + mon + ' ' + yyyy;
+    case 7:
+        return mon + ' ' + dd + ", " + yy;
+    case 107:
+        return mon + ' ' + dd + ", " + yyyy;
+    case 8:
+    case 24:
+    case 108:
+        return hms;
+    case 9:
+    case 109:
+        return mon + ' ' + dayPadded + ' ' + yyyy + ' ' + h12 + ':' + two(mi) + ':' + two(ss) + ':' + mmm +
+               ampm;
+    case 10:
+        return mm + '-' + dd + '-' + yy;
+    case 110:
+        return mm + '-' + dd + '-' + yyyy;
+    case 11:
+        return yy + '/' + mm + '/' + dd;
+    case 111:
+        return yyyy + '/' + mm + '/' + dd;
+    case 12:
+        return yy + mm + dd;
+    case 112:
+        return yyyy + mm + dd;
+    case 13:
+    case 113:
+        return dd + ' ' + mon + ' ' + yyyy + ' ' + hms + ':' + mmm;
+    case 14:
+    case 114:
+        return hms + ':' + mmm;
+    case 20:
+    case 120:
+        return yyyy + '-' + mm + '-' + dd + ' ' + hms;
+    case 21:
+    case 25:
+    case 121:
+        return yyyy + '-' + mm + '-' + dd + ' ' + hms + '.' + mmm;
+    case 23:
+        return yyyy + '-' + mm + '-' + dd;
+    case 126:
+    case 127:
         return yyyy + '-' + mm + '-' + dd + 'T' + hms + (ms ? '.' + mmm : QString());
     default:
         return canonical(s);
@@ -538,9 +613,13 @@ int datepart(const QString& part, const Stamp& s, bool* ok) {
     return 0;
 }
 
-QString partArg(sqlite3_value* v) { return rawText(v).toLower(); }
+QString partArg(sqlite3_value* v) {
+    return rawText(v).toLower();
+}
 
-QString unknownPart(const QString& part) { return QStringLiteral("Parte de data desconhecida: '%1'.").arg(part); }
+QString unknownPart(const QString& part) {
+    return QStringLiteral("Parte de data desconhecida: '%1'.").arg(part);
+}
 
 // ---------------------------------------------------------------- functions
 
@@ -558,10 +637,13 @@ void textConversion(sqlite3_context* ctx, int argc, Args argv, bool fixed) {
     }
     const int type = sqlite3_value_type(argv[0]);
     QString t;
-    if (argc >= 3 && !isNull(argv[2]) && type == SQLITE_TEXT) {
+    const bool styledDate = argc >= 3 && !isNull(argv[2]);
+    if (styledDate && type == SQLITE_TEXT) {
         const QString raw = rawText(argv[0]);
         const auto stamp = canonicalStamp(raw);
         t = stamp ? styled(*stamp, sqlite3_value_int(argv[2])) : raw;
+    } else if (const auto compact = styledDate ? compactDate(argv[0]) : std::nullopt) {
+        t = styled(*compact, sqlite3_value_int(argv[2]));
     } else {
         t = valueText(argv[0]);
     }
@@ -572,11 +654,16 @@ void textConversion(sqlite3_context* ctx, int argc, Args argv, bool fixed) {
         t = t.leftJustified(int(length), ' ');
     resultText(ctx, t);
 }
-void fnVarchar(sqlite3_context* ctx, int argc, Args argv) { textConversion(ctx, argc, argv, false); }
-void fnChar(sqlite3_context* ctx, int argc, Args argv) { textConversion(ctx, argc, argv, true); }
+void fnVarchar(sqlite3_context* ctx, int argc, Args argv) {
+    textConversion(ctx, argc, argv, false);
+}
+void fnChar(sqlite3_context* ctx, int argc, Args argv) {
+    textConversion(ctx, argc, argv, true);
+}
 
 std::optional<Stamp> stampArg(int argc, Args argv) {
-    const Order order = argc >= 2 && !isNull(argv[1]) ? orderForStyle(sqlite3_value_int(argv[1])) : Order::DMY;
+    const Order order =
+        argc >= 2 && !isNull(argv[1]) ? orderForStyle(sqlite3_value_int(argv[1])) : Order::DMY;
     return stampOf(argv[0], order);
 }
 
@@ -635,7 +722,8 @@ void fnInt(sqlite3_context* ctx, int, Args argv) {
         sqlite3_result_int64(ctx, baseDate().daysTo(s->date) + (s->ms >= 43200000 ? 1 : 0));
         return;
     }
-    resultError(ctx, QStringLiteral("Falha ao converter o valor varchar '%1' para o tipo de dados int.").arg(t));
+    resultError(ctx,
+                QStringLiteral("Falha ao converter o valor varchar '%1' para o tipo de dados int.").arg(t));
 }
 
 void fnNumeric(sqlite3_context* ctx, int, Args argv) {
@@ -765,7 +853,8 @@ void fnSub(sqlite3_context* ctx, int, Args argv) {
     const auto db = isTextual(b) ? canonicalStamp(rawText(b)) : std::nullopt;
     if (da && db) {
         // The difference of two dates is a date counted from 1900-01-01.
-        const qint64 ms = da->date.toJulianDay() * 86400000LL + da->ms - db->date.toJulianDay() * 86400000LL - db->ms;
+        const qint64 ms =
+            da->date.toJulianDay() * 86400000LL + da->ms - db->date.toJulianDay() * 86400000LL - db->ms;
         resultText(ctx, canonical(addMs(Stamp{baseDate(), 0}, ms)));
         return;
     }
@@ -801,7 +890,8 @@ void fnDatediff(sqlite3_context* ctx, int, Args argv) {
         r = (yb * 4 + (b->date.month() - 1) / 3) - (ya * 4 + (a->date.month() - 1) / 3);
     else if (part == QLatin1String("month"))
         r = (yb * 12 + b->date.month()) - (ya * 12 + a->date.month());
-    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") ||
+             part == QLatin1String("weekday"))
         r = days;
     else if (part == QLatin1String("week"))
         r = (b->date.toJulianDay() + 1) / 7 - (a->date.toJulianDay() + 1) / 7; // weeks turn on Sunday
@@ -840,7 +930,8 @@ void fnDateadd(sqlite3_context* ctx, int, Args argv) {
         s.date = s.date.addMonths(int(k * 3));
     else if (part == QLatin1String("month"))
         s.date = s.date.addMonths(int(k));
-    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") || part == QLatin1String("weekday"))
+    else if (part == QLatin1String("day") || part == QLatin1String("dayofyear") ||
+             part == QLatin1String("weekday"))
         s.date = s.date.addDays(k);
     else if (part == QLatin1String("week"))
         s.date = s.date.addDays(k * 7);
@@ -1233,8 +1324,8 @@ bool registerSqliteFunctions(sqlite3* handle) {
         int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
         if (d.deterministic)
             flags |= SQLITE_DETERMINISTIC;
-        if (sqlite3_create_function_v2(handle, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_create_function_v2(handle, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
             return false;
     }
     return sqlite3_create_collation_v2(handle, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr,

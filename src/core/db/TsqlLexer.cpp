@@ -4,8 +4,12 @@ namespace tarvio::db::tsql {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == '_' || c == '@' || c == '#'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == '_' || c == '@' || c == '#';
+}
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$';
+}
 
 } // namespace
 

@@ -9,9 +9,9 @@ enum class TokenKind {
     Word,       // keyword or bare name (letters, digits, _ @ # $)
     QuotedName, // [name] or "name"; text holds the name itself
     Number,
-    String,     // 'text' or N'text'; text holds the unescaped content
-    Param,      // ?
-    Operator,   // + - * / % = <> != < > <= >= !< !> & | ^ ~ and anything unknown
+    String,   // 'text' or N'text'; text holds the unescaped content
+    Param,    // ?
+    Operator, // + - * / % = <> != < > <= >= !< !> & | ^ ~ and anything unknown
     Comma,
     Dot,
     Semicolon,

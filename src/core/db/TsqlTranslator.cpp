@@ -39,50 +39,64 @@ struct Failure {
 
 // ---------------------------------------------------------------- building blocks
 
-bool isWord(const Node& n) { return n.kind == Node::Leaf && n.tok.kind == TokenKind::Word; }
+bool isWord(const Node& n) {
+    return n.kind == Node::Leaf && n.tok.kind == TokenKind::Word;
+}
 bool isWord(const Node& n, QLatin1String w) {
     return isWord(n) && n.tok.text.compare(w, Qt::CaseInsensitive) == 0;
 }
-bool isWordAt(const Seq& s, int i, QLatin1String w) { return i >= 0 && i < s.size() && isWord(s[i], w); }
+bool isWordAt(const Seq& s, int i, QLatin1String w) {
+    return i >= 0 && i < s.size() && isWord(s[i], w);
+}
 bool isOp(const Node& n, QLatin1String op) {
     return n.kind == Node::Leaf && n.tok.kind == TokenKind::Operator && n.tok.text == op;
 }
-bool isKind(const Node& n, TokenKind k) { return n.kind == Node::Leaf && n.tok.kind == k; }
-bool isGroup(const Node& n) { return n.kind == Node::Group; }
-bool isGroupAt(const Seq& s, int i) { return i >= 0 && i < s.size() && isGroup(s[i]); }
-QString lowerText(const Node& n) { return n.tok.text.toLower(); }
+bool isKind(const Node& n, TokenKind k) {
+    return n.kind == Node::Leaf && n.tok.kind == k;
+}
+bool isGroup(const Node& n) {
+    return n.kind == Node::Group;
+}
+bool isGroupAt(const Seq& s, int i) {
+    return i >= 0 && i < s.size() && isGroup(s[i]);
+}
+QString lowerText(const Node& n) {
+    return n.tok.text.toLower();
+}
 
 const QSet<QString>& keywords() {
     static const QSet<QString> k = {
-        QStringLiteral("add"),       QStringLiteral("all"),         QStringLiteral("alter"),
-        QStringLiteral("and"),       QStringLiteral("any"),         QStringLiteral("as"),
-        QStringLiteral("asc"),       QStringLiteral("between"),     QStringLiteral("by"),
-        QStringLiteral("case"),      QStringLiteral("check"),       QStringLiteral("clustered"),
-        QStringLiteral("collate"),   QStringLiteral("column"),      QStringLiteral("constraint"),
-        QStringLiteral("create"),    QStringLiteral("cross"),       QStringLiteral("default"),
-        QStringLiteral("delete"),    QStringLiteral("desc"),        QStringLiteral("distinct"),
-        QStringLiteral("drop"),      QStringLiteral("else"),        QStringLiteral("end"),
-        QStringLiteral("escape"),    QStringLiteral("except"),      QStringLiteral("exists"),
-        QStringLiteral("for"),       QStringLiteral("foreign"),     QStringLiteral("from"),
-        QStringLiteral("full"),      QStringLiteral("group"),       QStringLiteral("having"),
-        QStringLiteral("identity"),  QStringLiteral("in"),          QStringLiteral("index"),
-        QStringLiteral("inner"),     QStringLiteral("insert"),      QStringLiteral("intersect"),
-        QStringLiteral("into"),      QStringLiteral("is"),          QStringLiteral("join"),
-        QStringLiteral("key"),       QStringLiteral("left"),        QStringLiteral("like"),
-        QStringLiteral("nonclustered"), QStringLiteral("not"),      QStringLiteral("of"),
-        QStringLiteral("on"),        QStringLiteral("or"),          QStringLiteral("order"),
-        QStringLiteral("outer"),     QStringLiteral("over"),        QStringLiteral("percent"),
-        QStringLiteral("primary"),   QStringLiteral("references"),  QStringLiteral("right"),
-        QStringLiteral("select"),    QStringLiteral("set"),         QStringLiteral("some"),
-        QStringLiteral("table"),     QStringLiteral("then"),        QStringLiteral("to"),
-        QStringLiteral("top"),       QStringLiteral("truncate"),    QStringLiteral("union"),
-        QStringLiteral("unique"),    QStringLiteral("update"),      QStringLiteral("values"),
-        QStringLiteral("view"),      QStringLiteral("when"),        QStringLiteral("where"),
+        QStringLiteral("add"),          QStringLiteral("all"),        QStringLiteral("alter"),
+        QStringLiteral("and"),          QStringLiteral("any"),        QStringLiteral("as"),
+        QStringLiteral("asc"),          QStringLiteral("between"),    QStringLiteral("by"),
+        QStringLiteral("case"),         QStringLiteral("check"),      QStringLiteral("clustered"),
+        QStringLiteral("collate"),      QStringLiteral("column"),     QStringLiteral("constraint"),
+        QStringLiteral("create"),       QStringLiteral("cross"),      QStringLiteral("default"),
+        QStringLiteral("delete"),       QStringLiteral("desc"),       QStringLiteral("distinct"),
+        QStringLiteral("drop"),         QStringLiteral("else"),       QStringLiteral("end"),
+        QStringLiteral("escape"),       QStringLiteral("except"),     QStringLiteral("exists"),
+        QStringLiteral("for"),          QStringLiteral("foreign"),    QStringLiteral("from"),
+        QStringLiteral("full"),         QStringLiteral("group"),      QStringLiteral("having"),
+        QStringLiteral("identity"),     QStringLiteral("in"),         QStringLiteral("index"),
+        QStringLiteral("inner"),        QStringLiteral("insert"),     QStringLiteral("intersect"),
+        QStringLiteral("into"),         QStringLiteral("is"),         QStringLiteral("join"),
+        QStringLiteral("key"),          QStringLiteral("left"),       QStringLiteral("like"),
+        QStringLiteral("nonclustered"), QStringLiteral("not"),        QStringLiteral("of"),
+        QStringLiteral("on"),           QStringLiteral("or"),         QStringLiteral("order"),
+        QStringLiteral("outer"),        QStringLiteral("over"),       QStringLiteral("percent"),
+        QStringLiteral("primary"),      QStringLiteral("references"), QStringLiteral("right"),
+        QStringLiteral("select"),       QStringLiteral("set"),        QStringLiteral("some"),
+        QStringLiteral("table"),        QStringLiteral("then"),       QStringLiteral("to"),
+        QStringLiteral("top"),          QStringLiteral("truncate"),   QStringLiteral("union"),
+        QStringLiteral("unique"),       QStringLiteral("update"),     QStringLiteral("values"),
+        QStringLiteral("view"),         QStringLiteral("when"),       QStringLiteral("where"),
         QStringLiteral("with"),
     };
     return k;
 }
-bool isKeyword(const Node& n) { return isWord(n) && keywords().contains(lowerText(n)); }
+bool isKeyword(const Node& n) {
+    return isWord(n) && keywords().contains(lowerText(n));
+}
 
 Node leaf(TokenKind kind, const QString& text, bool space) {
     Node n;
@@ -95,11 +109,21 @@ Node leaf(TokenKind kind, const QString& text, bool space) {
         n.type = VT::Number;
     return n;
 }
-Node word(const QString& text, bool space = true) { return leaf(TokenKind::Word, text, space); }
-Node stringLit(const QString& text, bool space = true) { return leaf(TokenKind::String, text, space); }
-Node number(int value, bool space = true) { return leaf(TokenKind::Number, QString::number(value), space); }
-Node op(const QString& text, bool space = true) { return leaf(TokenKind::Operator, text, space); }
-Node comma() { return leaf(TokenKind::Comma, QStringLiteral(","), false); }
+Node word(const QString& text, bool space = true) {
+    return leaf(TokenKind::Word, text, space);
+}
+Node stringLit(const QString& text, bool space = true) {
+    return leaf(TokenKind::String, text, space);
+}
+Node number(int value, bool space = true) {
+    return leaf(TokenKind::Number, QString::number(value), space);
+}
+Node op(const QString& text, bool space = true) {
+    return leaf(TokenKind::Operator, text, space);
+}
+Node comma() {
+    return leaf(TokenKind::Comma, QStringLiteral(","), false);
+}
 
 void setSpace(Seq& s, bool space) {
     if (!s.isEmpty())
@@ -170,7 +194,9 @@ bool containsParam(const Seq& s) {
 
 // ---------------------------------------------------------------- rendering
 
-bool wordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+bool wordChar(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$';
+}
 
 // Two pieces written side by side must not fuse into another token.
 bool needsSpace(QChar a, QChar b) {
@@ -267,7 +293,8 @@ Seq buildTree(const QVector<Token>& tokens) {
             stack.append(Seq());
         } else if (t.kind == TokenKind::Close) {
             if (opens.isEmpty())
-                throw Failure{QStringLiteral("Parêntese ')' sem '(' correspondente na posição %1.").arg(t.position + 1)};
+                throw Failure{QStringLiteral("Parêntese ')' sem '(' correspondente na posição %1.")
+                                  .arg(t.position + 1)};
             Node g = opens.takeLast();
             g.kids = stack.takeLast();
             stack.last().append(g);
@@ -280,20 +307,22 @@ Seq buildTree(const QVector<Token>& tokens) {
         }
     }
     if (!opens.isEmpty())
-        throw Failure{
-            QStringLiteral("Parêntese '(' sem ')' correspondente na posição %1.").arg(opens.last().tok.position + 1)};
+        throw Failure{QStringLiteral("Parêntese '(' sem ')' correspondente na posição %1.")
+                          .arg(opens.last().tok.position + 1)};
     return stack.first();
 }
 
 // ---------------------------------------------------------------- names and hints
 
-bool isNamePart(const Node& n) { return isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n)); }
+bool isNamePart(const Node& n) {
+    return isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n));
+}
 
 // a.b, [a].[b], t.* become one node; a leading dbo. is dropped (SQLite has no schemas of that name).
 Seq collapseNames(const Seq& in) {
     Seq out;
     for (int i = 0; i < in.size(); ++i) {
-        if (!(isNamePart(in[i]) && i + 2 < in.size() + 1 && i + 1 < in.size() && isKind(in[i + 1], TokenKind::Dot))) {
+        if (!(isNamePart(in[i]) && i + 1 < in.size() && isKind(in[i + 1], TokenKind::Dot))) {
             out.append(in[i]);
             continue;
         }
@@ -329,15 +358,17 @@ Seq collapseNames(const Seq& in) {
     return out;
 }
 
-QString lastNamePart(const Node& n) { return n.kind == Node::Compound ? n.kids.last().tok.text : n.tok.text; }
+QString lastNamePart(const Node& n) {
+    return n.kind == Node::Compound ? n.kids.last().tok.text : n.tok.text;
+}
 
 bool isTableHint(const Seq& kids) {
     static const QSet<QString> hints = {
-        QStringLiteral("nolock"),     QStringLiteral("readuncommitted"), QStringLiteral("readcommitted"),
-        QStringLiteral("readpast"),   QStringLiteral("repeatableread"),  QStringLiteral("serializable"),
-        QStringLiteral("updlock"),    QStringLiteral("rowlock"),         QStringLiteral("paglock"),
-        QStringLiteral("tablock"),    QStringLiteral("tablockx"),        QStringLiteral("holdlock"),
-        QStringLiteral("nowait"),     QStringLiteral("xlock"),
+        QStringLiteral("nolock"),   QStringLiteral("readuncommitted"), QStringLiteral("readcommitted"),
+        QStringLiteral("readpast"), QStringLiteral("repeatableread"),  QStringLiteral("serializable"),
+        QStringLiteral("updlock"),  QStringLiteral("rowlock"),         QStringLiteral("paglock"),
+        QStringLiteral("tablock"),  QStringLiteral("tablockx"),        QStringLiteral("holdlock"),
+        QStringLiteral("nowait"),   QStringLiteral("xlock"),
     };
     if (kids.isEmpty())
         return false;
@@ -366,7 +397,9 @@ Seq dropHints(const Seq& in) {
 
 Seq translateSeq(const Seq& in);
 
-VT typeOf(const Seq& s) { return s.size() == 1 ? s[0].type : VT::Unknown; }
+VT typeOf(const Seq& s) {
+    return s.size() == 1 ? s[0].type : VT::Unknown;
+}
 
 VT mergedType(const QVector<Seq>& args) {
     bool allNumber = !args.isEmpty(), allDate = !args.isEmpty();
@@ -448,7 +481,8 @@ QString datepartName(const Seq& arg, const QString& function) {
         if (it != parts.constEnd())
             return *it;
     }
-    throw Failure{QStringLiteral("'%1' não é uma parte de data válida para %2.").arg(renderSeq(arg), function)};
+    throw Failure{
+        QStringLiteral("'%1' não é uma parte de data válida para %2.").arg(renderSeq(arg), function)};
 }
 
 struct TypeSpec {
@@ -474,9 +508,9 @@ TypeSpec parseTypeSpec(const Seq& s, const QString& function) {
 }
 
 bool isCharType(const QString& t) {
-    static const QSet<QString> types = {QStringLiteral("char"),    QStringLiteral("nchar"),
-                                        QStringLiteral("varchar"), QStringLiteral("nvarchar"),
-                                        QStringLiteral("text"),    QStringLiteral("ntext"),
+    static const QSet<QString> types = {QStringLiteral("char"),      QStringLiteral("nchar"),
+                                        QStringLiteral("varchar"),   QStringLiteral("nvarchar"),
+                                        QStringLiteral("text"),      QStringLiteral("ntext"),
                                         QStringLiteral("character"), QStringLiteral("sysname")};
     return types.contains(t);
 }
@@ -485,7 +519,8 @@ bool isCharType(const QString& t) {
 Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, const QString& function) {
     const QString& n = t.name;
     if (isCharType(n)) {
-        const bool fixed = n == QLatin1String("char") || n == QLatin1String("nchar") || n == QLatin1String("character");
+        const bool fixed =
+            n == QLatin1String("char") || n == QLatin1String("nchar") || n == QLatin1String("character");
         int length = 30; // the length of a conversion that names none
         if (n == QLatin1String("text") || n == QLatin1String("ntext"))
             length = 0;
@@ -502,13 +537,14 @@ Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, 
             args.append(Seq{number(length)});
         if (style)
             args.append(*style);
-        return call(fixed ? QStringLiteral("tsql_char") : QStringLiteral("tsql_varchar"), args, space, VT::String);
+        return call(fixed ? QStringLiteral("tsql_char") : QStringLiteral("tsql_varchar"), args, space,
+                    VT::String);
     }
     QVector<Seq> args{x};
     if (style)
         args.append(*style);
-    if (n == QLatin1String("datetime") || n == QLatin1String("datetime2") || n == QLatin1String("smalldatetime") ||
-        n == QLatin1String("datetimeoffset"))
+    if (n == QLatin1String("datetime") || n == QLatin1String("datetime2") ||
+        n == QLatin1String("smalldatetime") || n == QLatin1String("datetimeoffset"))
         return call(QStringLiteral("tsql_datetime"), args, space, VT::Date);
     if (n == QLatin1String("date"))
         return call(QStringLiteral("tsql_date"), args, space, VT::Date);
@@ -580,7 +616,8 @@ Node rewriteCall(const Node& nameNode, const Node& argGroup) {
         return renamed(QStringLiteral("tsql_getdate"), VT::Date, 0, 0);
     if (fname == QLatin1String("getutcdate") || fname == QLatin1String("sysutcdatetime")) {
         need(0, 0);
-        return call(QStringLiteral("datetime"), {Seq{stringLit(QStringLiteral("now"), false)}}, space, VT::Date);
+        return call(QStringLiteral("datetime"), {Seq{stringLit(QStringLiteral("now"), false)}}, space,
+                    VT::Date);
     }
     if (fname == QLatin1String("convert") || fname == QLatin1String("try_convert")) {
         need(2, 3);
@@ -598,8 +635,8 @@ Node rewriteCall(const Node& nameNode, const Node& argGroup) {
                 as = i;
         if (as <= 0 || as == raw[0].size() - 1)
             throw Failure{QStringLiteral("CAST sem AS: %1").arg(renderSeq(raw[0]))};
-        return conversion(parseTypeSpec(raw[0].mid(as + 1), nameNode.tok.text), translateSeq(raw[0].mid(0, as)),
-                          std::nullopt, space, nameNode.tok.text);
+        return conversion(parseTypeSpec(raw[0].mid(as + 1), nameNode.tok.text),
+                          translateSeq(raw[0].mid(0, as)), std::nullopt, space, nameNode.tok.text);
     }
     if (fname == QLatin1String("datediff") || fname == QLatin1String("datediff_big"))
         return withPart(QStringLiteral("tsql_datediff"), VT::Number, 3);
@@ -660,19 +697,21 @@ Node rewriteCall(const Node& nameNode, const Node& argGroup) {
     c.tok.text = plainName ? nameNode.tok.text : renderSeq(nameNode.kids);
     c.kids = translateSeq(argGroup.kids);
     c.space = space;
-    static const QSet<QString> upperCase = {QStringLiteral("ltrim"), QStringLiteral("rtrim"), QStringLiteral("trim"),
-                                            QStringLiteral("upper"), QStringLiteral("lower"),
-                                            QStringLiteral("replace")};
+    static const QSet<QString> upperCase = {QStringLiteral("ltrim"), QStringLiteral("rtrim"),
+                                            QStringLiteral("trim"),  QStringLiteral("upper"),
+                                            QStringLiteral("lower"), QStringLiteral("replace")};
     static const QSet<QString> numeric = {
-        QStringLiteral("count"),   QStringLiteral("count_big"), QStringLiteral("sum"),  QStringLiteral("avg"),
-        QStringLiteral("abs"),     QStringLiteral("round"),     QStringLiteral("ceiling"), QStringLiteral("floor"),
-        QStringLiteral("power"),   QStringLiteral("sqrt"),      QStringLiteral("sign"), QStringLiteral("exp"),
+        QStringLiteral("count"),   QStringLiteral("count_big"), QStringLiteral("sum"),
+        QStringLiteral("avg"),     QStringLiteral("abs"),       QStringLiteral("round"),
+        QStringLiteral("ceiling"), QStringLiteral("floor"),     QStringLiteral("power"),
+        QStringLiteral("sqrt"),    QStringLiteral("sign"),      QStringLiteral("exp"),
         QStringLiteral("log10")};
     if (upperCase.contains(fname))
         c.type = VT::String;
     else if (numeric.contains(fname))
         c.type = VT::Number;
-    else if (fname == QLatin1String("max") || fname == QLatin1String("min") || fname == QLatin1String("nullif"))
+    else if (fname == QLatin1String("max") || fname == QLatin1String("min") ||
+             fname == QLatin1String("nullif"))
         c.type = typeOf(splitArgs(c.kids).value(0));
     return c;
 }
@@ -687,9 +726,10 @@ bool isCallable(const Node& n) {
 
 Node mapCollation(const Node& name) {
     const QString t = name.tok.text.toUpper();
-    const bool binary = t.contains(QLatin1String("_CS")) || t.contains(QLatin1String("_BIN")) ||
-                        t == QLatin1String("BINARY");
-    return word(binary ? QStringLiteral("BINARY") : QString::fromLatin1(kCaseInsensitiveCollation), name.space);
+    const bool binary =
+        t.contains(QLatin1String("_CS")) || t.contains(QLatin1String("_BIN")) || t == QLatin1String("BINARY");
+    return word(binary ? QStringLiteral("BINARY") : QString::fromLatin1(kCaseInsensitiveCollation),
+                name.space);
 }
 
 Seq rewriteCalls(const Seq& in) {
@@ -836,7 +876,8 @@ Term parseTerm(const Seq& s, int& i) {
             i += 2;
         }
         if (i < s.size() &&
-            (isOp(s[i], QLatin1String("*")) || isOp(s[i], QLatin1String("/")) || isOp(s[i], QLatin1String("%"))) &&
+            (isOp(s[i], QLatin1String("*")) || isOp(s[i], QLatin1String("/")) ||
+             isOp(s[i], QLatin1String("%"))) &&
             canStartTerm(s, i + 1)) {
             t.nodes.append(s[i++]);
             continue;
@@ -852,7 +893,9 @@ bool single(const Seq& nodes) {
     return nodes.size() == 1 && (nodes[0].kind != Node::Compound || nodes[0].atomic);
 }
 
-bool numberLike(VT t) { return t == VT::Number || t == VT::Null; }
+bool numberLike(VT t) {
+    return t == VT::Number || t == VT::Null;
+}
 
 Node chainNode(Seq nodes, VT type, bool concat) {
     const bool space = nodes.isEmpty() ? false : nodes[0].space;
@@ -907,14 +950,16 @@ Node rewriteChain(const QVector<Term>& terms, const QVector<Node>& ops) {
         } else if ((plus && !(numberLike(accType) && numberLike(rightType))) ||
                    (!plus && (accType == VT::Date || rightType == VT::Date))) {
             const bool dated = accType == VT::Date || rightType == VT::Date;
-            const VT result = plus ? (dated ? VT::Date : VT::Unknown) : (accType == VT::Date ? VT::Date : VT::Number);
-            acc = {call(plus ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub"), {acc, right}, false, result)};
+            const VT result =
+                plus ? (dated ? VT::Date : VT::Unknown) : (accType == VT::Date ? VT::Date : VT::Number);
+            acc = {call(plus ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub"), {acc, right}, false,
+                        result)};
             accType = result;
             accConcat = false;
         } else {
             acc.append(ops[k]);
             acc += right;
-            accType = plus ? VT::Number : VT::Number;
+            accType = VT::Number;
             accConcat = false;
         }
     }
@@ -1025,8 +1070,9 @@ Seq columnDefinition(const Seq& def) {
             Seq value = translateSeq(def.mid(i + 1, j - i - 1));
             rest.append(n);
             const bool literal =
-                (value.size() == 1 && (isKind(value[0], TokenKind::String) || isKind(value[0], TokenKind::Number) ||
-                                       isGroup(value[0]) || isWord(value[0], QLatin1String("null")))) ||
+                (value.size() == 1 &&
+                 (isKind(value[0], TokenKind::String) || isKind(value[0], TokenKind::Number) ||
+                  isGroup(value[0]) || isWord(value[0], QLatin1String("null")))) ||
                 (value.size() == 1 && value[0].kind == Node::Compound && value[0].kids.size() == 2 &&
                  isUnary(value[0].kids[0]) && isKind(value[0].kids[1], TokenKind::Number));
             if (literal)
@@ -1104,7 +1150,8 @@ std::optional<Seq> tableConstraint(const Seq& def, const QString& identity) {
         head = def.mid(0, 2);
         k = 2;
     }
-    const bool primary = isWordAt(def, k, QLatin1String("primary")) && isWordAt(def, k + 1, QLatin1String("key"));
+    const bool primary =
+        isWordAt(def, k, QLatin1String("primary")) && isWordAt(def, k + 1, QLatin1String("key"));
     if (!primary && !isWordAt(def, k, QLatin1String("unique"))) {
         Seq out = head;
         for (int i = k; i < def.size(); ++i) {
@@ -1166,7 +1213,8 @@ QVector<Output> createTable(const Seq& stmt) {
         defsOut += *d;
     }
     if (skipStorageOptions(stmt, 4) != stmt.size())
-        throw Failure{QStringLiteral("Texto inesperado depois de CREATE TABLE: %1").arg(renderSeq(stmt.mid(4)))};
+        throw Failure{
+            QStringLiteral("Texto inesperado depois de CREATE TABLE: %1").arg(renderSeq(stmt.mid(4)))};
     return {Output{Seq{stmt[0], stmt[1], stmt[2], group(defsOut, false)}}};
 }
 
@@ -1266,7 +1314,8 @@ QVector<Output> translateStatement(const Seq& raw) {
             if (isWord(stmt[i], QLatin1String("index")))
                 return createIndex(stmt);
     }
-    if (isWord(stmt[0], QLatin1String("alter")) && isWordAt(stmt, 1, QLatin1String("table")) && stmt.size() > 3)
+    if (isWord(stmt[0], QLatin1String("alter")) && isWordAt(stmt, 1, QLatin1String("table")) &&
+        stmt.size() > 3)
         return alterTable(stmt);
     if (isWord(stmt[0], QLatin1String("truncate")) && isWordAt(stmt, 1, QLatin1String("table")))
         return truncateTable(stmt);

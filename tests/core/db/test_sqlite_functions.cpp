@@ -16,7 +16,14 @@ using namespace tarvio::db;
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+struct Case {
+    const char* expr;
+    const char* expected; // the value as text, "<null>" for NULL
+};
 
 class SqliteFunctions : public ::testing::Test {
 protected:
@@ -53,37 +60,32 @@ protected:
         return v.isNull() ? "<null>" : str(v.toString());
     }
     bool fails(const QString& sql) { return !exec(sql, false).isActive(); }
+    void expectCases(std::initializer_list<Case> cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(text(QStringLiteral("select ") + QString::fromUtf8(c.expr)), c.expected) << c.expr;
+    }
 
 private:
     QTemporaryDir m_dir;
     QString m_name;
 };
 
-struct Case {
-    const char* expr;
-    const char* expected;
-};
-
-void expectAll(SqliteFunctions* self, std::initializer_list<Case> cases,
-               const std::function<std::string(const QString&)>& eval) {
-    (void)self;
-    for (const Case& c : cases)
-        EXPECT_EQ(eval(QStringLiteral("select ") + QString::fromUtf8(c.expr)), c.expected) << c.expr;
-}
-
-#define EXPECT_CASES(...) expectAll(this, {__VA_ARGS__}, [this](const QString& s) { return text(s); })
-
 TEST_F(SqliteFunctions, TextConversionPrintsLikeSqlServer) {
-    EXPECT_CASES({"tsql_varchar(15)", "15"}, {"tsql_varchar(15.0)", "15"}, {"tsql_varchar(2.5)", "2.5"},
-                 {"tsql_varchar(-0.25)", "-0.25"}, {"tsql_varchar('abc')", "abc"}, {"tsql_varchar(null)", "<null>"},
-                 {"tsql_varchar('abcdef', 3)", "abc"}, {"tsql_varchar(12345, 3)", "*"},
+    expectCases({{"tsql_varchar(15)", "15"},
+                 {"tsql_varchar(15.0)", "15"},
+                 {"tsql_varchar(2.5)", "2.5"},
+                 {"tsql_varchar(-0.25)", "-0.25"},
+                 {"tsql_varchar('abc')", "abc"},
+                 {"tsql_varchar(null)", "<null>"},
+                 {"tsql_varchar('abcdef', 3)", "abc"},
+                 {"tsql_varchar(12345, 3)", "*"},
                  {"tsql_varchar(printf('%.40c', 'x'))", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
                  {"tsql_varchar(printf('%.40c', 'x'), 0)", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"},
-                 {"tsql_char('ab', 5) || '|'", "ab   |"});
+                 {"tsql_char('ab', 5) || '|'", "ab   |"}});
 }
 
 TEST_F(SqliteFunctions, DateStylesFormatCanonicalDatesOnly) {
-    EXPECT_CASES({"tsql_varchar('2016-03-05 14:07:09', 30, 103)", "05/03/2016"},
+    expectCases({{"tsql_varchar('2016-03-05 14:07:09', 30, 103)", "05/03/2016"},
                  {"tsql_varchar('2016-03-05 14:07:09', 30, 104)", "05.03.2016"},
                  {"tsql_varchar('2016-03-05 14:07:09', 30, 112)", "20160305"},
                  {"tsql_varchar('2016-03-05 14:07:09', 30, 108)", "14:07:09"},
@@ -94,11 +96,14 @@ TEST_F(SqliteFunctions, DateStylesFormatCanonicalDatesOnly) {
                  {"tsql_varchar('2016-03-05 14:07:09', 10, 120)", "2016-03-05"},
                  // Text that is not the stored date form is left as it is, style or not.
                  {"tsql_varchar('05/03/2016', 30, 112)", "05/03/2016"},
-                 {"tsql_varchar('ABC', 30, 103)", "ABC"}, {"tsql_varchar(15, 30, 103)", "15"});
+                 {"tsql_varchar('ABC', 30, 103)", "ABC"},
+                 {"tsql_varchar(15, 30, 103)", "15"},
+                 {"tsql_varchar(20160305, 30, 103)", "05/03/2016"},
+                 {"tsql_varchar(20160305)", "20160305"}});
 }
 
 TEST_F(SqliteFunctions, DateConversionReadsTheSystemsDateTexts) {
-    EXPECT_CASES({"tsql_datetime('2016-03-05 14:07:09')", "2016-03-05 14:07:09"},
+    expectCases({{"tsql_datetime('2016-03-05 14:07:09')", "2016-03-05 14:07:09"},
                  {"tsql_datetime('2016-03-05')", "2016-03-05 00:00:00"},
                  {"tsql_datetime('20160305')", "2016-03-05 00:00:00"},
                  {"tsql_datetime('05/03/2016')", "2016-03-05 00:00:00"},
@@ -107,16 +112,23 @@ TEST_F(SqliteFunctions, DateConversionReadsTheSystemsDateTexts) {
                  {"tsql_datetime('05/03/2016', 101)", "2016-05-03 00:00:00"},
                  {"tsql_datetime('10:30')", "1900-01-01 10:30:00"},
                  {"tsql_datetime('02:15 PM')", "1900-01-01 14:15:00"},
-                 {"tsql_datetime(0)", "1900-01-01 00:00:00"}, {"tsql_datetime(1.5)", "1900-01-02 12:00:00"},
-                 {"tsql_datetime(42434)", "2016-03-07 00:00:00"}, {"tsql_datetime('')", "1900-01-01 00:00:00"},
-                 {"tsql_datetime('31/02/2016')", "<null>"}, {"tsql_datetime('abc')", "<null>"},
-                 {"tsql_datetime('05/03/2016 25:00')", "<null>"}, {"tsql_datetime(null)", "<null>"},
+                 {"tsql_datetime(0)", "1900-01-01 00:00:00"},
+                 {"tsql_datetime(1.5)", "1900-01-02 12:00:00"},
+                 {"tsql_datetime(42434)", "2016-03-07 00:00:00"},
+                 {"tsql_datetime(2958463)", "9999-12-31 00:00:00"},
+                 // '20160305' kept by a date column as the number 20160305.
+                 {"tsql_datetime(20160305)", "2016-03-05 00:00:00"},
+                 {"tsql_datetime('')", "1900-01-01 00:00:00"},
+                 {"tsql_datetime('31/02/2016')", "<null>"},
+                 {"tsql_datetime('abc')", "<null>"},
+                 {"tsql_datetime('05/03/2016 25:00')", "<null>"},
+                 {"tsql_datetime(null)", "<null>"},
                  {"tsql_date('2016-03-05 14:07:09')", "2016-03-05 00:00:00"},
-                 {"tsql_time('2016-03-05 14:07:09')", "14:07:09"});
+                 {"tsql_time('2016-03-05 14:07:09')", "14:07:09"}});
 }
 
 TEST_F(SqliteFunctions, DatediffCountsBoundariesCrossed) {
-    EXPECT_CASES({"tsql_datediff('day', '2016-03-05 23:59:00', '2016-03-06 00:01:00')", "1"},
+    expectCases({{"tsql_datediff('day', '2016-03-05 23:59:00', '2016-03-06 00:01:00')", "1"},
                  {"tsql_datediff('day', '2016-03-06 00:01:00', '2016-03-06 23:59:00')", "0"},
                  {"tsql_datediff('day', '2016-03-10', '2016-03-05')", "-5"},
                  {"tsql_datediff('month', '2016-01-31', '2016-02-01')", "1"},
@@ -129,25 +141,29 @@ TEST_F(SqliteFunctions, DatediffCountsBoundariesCrossed) {
                  {"tsql_datediff('week', '2016-03-05', '2016-03-06')", "1"},
                  {"tsql_datediff('week', '2016-03-06', '2016-03-12')", "0"},
                  {"tsql_datediff('day', '05/03/2016', '2016-03-07')", "2"},
-                 {"tsql_datediff('day', null, '2016-03-07')", "<null>"});
+                 {"tsql_datediff('day', null, '2016-03-07')", "<null>"}});
     EXPECT_TRUE(fails("select tsql_datediff('fortnight', '2016-01-01', '2016-02-01')"));
 }
 
 TEST_F(SqliteFunctions, DateaddAndDatepart) {
-    EXPECT_CASES({"tsql_dateadd('month', 1, '2016-01-31')", "2016-02-29 00:00:00"},
+    expectCases({{"tsql_dateadd('month', 1, '2016-01-31')", "2016-02-29 00:00:00"},
                  {"tsql_dateadd('year', 1, '2016-02-29')", "2017-02-28 00:00:00"},
                  {"tsql_dateadd('day', -6, '2016-03-05 10:00:00')", "2016-02-28 10:00:00"},
                  {"tsql_dateadd('day', 2.9, '2016-03-05')", "2016-03-07 00:00:00"},
                  {"tsql_dateadd('hour', 3, '2016-03-05 22:30:00')", "2016-03-06 01:30:00"},
                  {"tsql_dateadd('minute', -31, '2016-03-05 00:30:00')", "2016-03-04 23:59:00"},
                  {"tsql_dateadd('week', 1, '2016-03-05')", "2016-03-12 00:00:00"},
-                 {"tsql_datepart('weekday', '2016-03-06')", "1"}, {"tsql_datepart('weekday', '2016-03-05')", "7"},
-                 {"tsql_datepart('week', '2016-01-02')", "1"}, {"tsql_datepart('week', '2016-01-03')", "2"},
+                 {"tsql_datepart('weekday', '2016-03-06')", "1"},
+                 {"tsql_datepart('weekday', '2016-03-05')", "7"},
+                 {"tsql_datepart('week', '2016-01-02')", "1"},
+                 {"tsql_datepart('week', '2016-01-03')", "2"},
                  {"tsql_datepart('dayofyear', '2016-03-05')", "65"},
-                 {"tsql_datepart('year', '05/03/2016')", "2016"}, {"tsql_datepart('month', '05/03/2016')", "3"},
-                 {"tsql_datepart('day', 0)", "1"}, {"tsql_datepart('hour', '2016-03-05 14:07:09')", "14"},
+                 {"tsql_datepart('year', '05/03/2016')", "2016"},
+                 {"tsql_datepart('month', '05/03/2016')", "3"},
+                 {"tsql_datepart('day', 0)", "1"},
+                 {"tsql_datepart('hour', '2016-03-05 14:07:09')", "14"},
                  {"tsql_datename('month', '2016-03-05')", "Março"},
-                 {"tsql_datename('weekday', '2016-03-05')", "Sábado"});
+                 {"tsql_datename('weekday', '2016-03-05')", "Sábado"}});
 }
 
 TEST_F(SqliteFunctions, GetdateReadsTheReplaceableClock) {
@@ -163,67 +179,122 @@ TEST_F(SqliteFunctions, GetdateReadsTheReplaceableClock) {
 }
 
 TEST_F(SqliteFunctions, AddDecidesByTheValuesAtRunTime) {
-    EXPECT_CASES({"tsql_add('11', '5555')", "115555"}, {"tsql_add(15, '7')", "22"}, {"tsql_add('7', 15)", "22"},
-                 {"tsql_add(15, 7)", "22"}, {"tsql_add(1.5, 2)", "3.5"}, {"tsql_add(10, '')", "10"},
-                 {"tsql_add(null, 1)", "<null>"}, {"tsql_add('a', null)", "<null>"},
+    expectCases({{"tsql_add('11', '5555')", "115555"},
+                 {"tsql_add(15, '7')", "22"},
+                 {"tsql_add('7', 15)", "22"},
+                 {"tsql_add(15, 7)", "22"},
+                 {"tsql_add(1.5, 2)", "3.5"},
+                 {"tsql_add(10, '')", "10"},
+                 {"tsql_add(null, 1)", "<null>"},
+                 {"tsql_add('a', null)", "<null>"},
                  {"tsql_add('2016-03-05 10:00:00', 1)", "2016-03-06 10:00:00"},
                  {"tsql_add(0.5, '2016-03-05 10:00:00')", "2016-03-05 22:00:00"},
-                 {"tsql_sub('2016-03-05 10:00:00', 5)", "2016-02-29 10:00:00"}, {"tsql_sub(10, '4')", "6"},
-                 {"tsql_sub('2016-03-05', '2016-03-03')", "1900-01-03 00:00:00"});
+                 {"tsql_sub('2016-03-05 10:00:00', 5)", "2016-02-29 10:00:00"},
+                 {"tsql_sub(10, '4')", "6"},
+                 {"tsql_sub('2016-03-05', '2016-03-03')", "1900-01-03 00:00:00"}});
     EXPECT_TRUE(fails("select tsql_add(1, 'abc')"));
     EXPECT_EQ(value("select tsql_add(9223372036854775807, 1)").typeId(), QMetaType::Double);
 }
 
 TEST_F(SqliteFunctions, NumericConversionsRoundAndTruncateAsSqlServer) {
-    EXPECT_CASES({"tsql_numeric(2.675, 2)", "2.68"}, {"tsql_numeric(-2.675, 2)", "-2.68"},
-                 {"tsql_numeric(10.125 + 5.2, 2)", "15.33"}, {"tsql_numeric(0.5, 0)", "1"},
-                 {"tsql_numeric(1234.56789, 4)", "1234.5679"}, {"tsql_numeric('12.345', 2)", "12.35"},
-                 {"tsql_numeric(7, 2)", "7"}, {"tsql_numeric(null, 2)", "<null>"}, {"tsql_int(7.9)", "7"},
-                 {"tsql_int(-7.9)", "-7"}, {"tsql_int(' 12 ')", "12"}, {"tsql_int('')", "0"},
-                 {"tsql_int('2016-03-05 13:00:00')", "42433"}, {"tsql_float('2.5')", "2.5"},
-                 {"tsql_bit(5)", "1"}, {"tsql_bit('false')", "0"});
+    expectCases({{"tsql_numeric(2.675, 2)", "2.68"},
+                 {"tsql_numeric(-2.675, 2)", "-2.68"},
+                 {"tsql_numeric(10.125 + 5.2, 2)", "15.33"},
+                 {"tsql_numeric(0.5, 0)", "1"},
+                 {"tsql_numeric(1234.56789, 4)", "1234.5679"},
+                 {"tsql_numeric('12.345', 2)", "12.35"},
+                 {"tsql_numeric(7, 2)", "7"},
+                 {"tsql_numeric(null, 2)", "<null>"},
+                 {"tsql_int(7.9)", "7"},
+                 {"tsql_int(-7.9)", "-7"},
+                 {"tsql_int(' 12 ')", "12"},
+                 {"tsql_int('')", "0"},
+                 {"tsql_int('2016-03-05 13:00:00')", "42433"},
+                 {"tsql_float('2.5')", "2.5"},
+                 {"tsql_bit(5)", "1"},
+                 {"tsql_bit('false')", "0"}});
     EXPECT_TRUE(fails("select tsql_int('abc')"));
     EXPECT_TRUE(fails("select tsql_numeric('1,5', 2)"));
     EXPECT_EQ(value("select tsql_numeric(2.5, 0)").typeId(), QMetaType::LongLong);
 }
 
 TEST_F(SqliteFunctions, StringFunctions) {
-    EXPECT_CASES({"tsql_len('abc  ')", "3"}, {"tsql_len('  abc')", "5"}, {"tsql_len(12345)", "5"},
-                 {"tsql_len('ação')", "4"}, {"tsql_len(null)", "<null>"}, {"tsql_charindex('B', 'abcb')", "2"},
-                 {"tsql_charindex('b', 'abcb', 3)", "4"}, {"tsql_charindex('x', 'abc')", "0"},
-                 {"tsql_charindex('É', 'josé')", "4"}, {"tsql_left('abcdef', 2)", "ab"},
-                 {"tsql_right('abcdef', 2)", "ef"}, {"tsql_left(12345, 2)", "12"},
-                 {"tsql_substring('abcdef', 2, 3)", "bcd"}, {"tsql_substring('abcdef', 0, 3)", "ab"},
-                 {"tsql_substring('abcdef', -1, 3)", "a"}, {"tsql_substring('abc', 5, 2)", ""},
-                 {"tsql_space(3) || '|'", "   |"}, {"tsql_space(-1)", "<null>"},
-                 {"tsql_replicate('ab', 3)", "ababab"}, {"tsql_reverse('abc')", "cba"},
-                 {"tsql_str(123.456, 8, 2)", "  123.46"}, {"tsql_str(12.5)", "        13"},
-                 {"tsql_str(12345678901)", "**********"}, {"tsql_str(123.456, 5, 2)", "123.5"},
-                 {"tsql_isnumeric('12.5')", "1"}, {"tsql_isnumeric(' -3 ')", "1"}, {"tsql_isnumeric('1e5')", "1"},
-                 {"tsql_isnumeric('1,000')", "1"}, {"tsql_isnumeric('abc')", "0"}, {"tsql_isnumeric('')", "0"},
-                 {"tsql_isnumeric(null)", "0"}, {"tsql_isnumeric(15)", "1"}, {"tsql_concat('a', null, 1.0)", "a1"},
-                 {"upper('josé ção')", "JOSÉ ÇÃO"}, {"lower('ÁGUA É')", "água é"}, {"upper(null)", "<null>"});
+    expectCases({{"tsql_len('abc  ')", "3"},
+                 {"tsql_len('  abc')", "5"},
+                 {"tsql_len(12345)", "5"},
+                 {"tsql_len('ação')", "4"},
+                 {"tsql_len(null)", "<null>"},
+                 {"tsql_charindex('B', 'abcb')", "2"},
+                 {"tsql_charindex('b', 'abcb', 3)", "4"},
+                 {"tsql_charindex('x', 'abc')", "0"},
+                 {"tsql_charindex('É', 'josé')", "4"},
+                 {"tsql_left('abcdef', 2)", "ab"},
+                 {"tsql_right('abcdef', 2)", "ef"},
+                 {"tsql_left(12345, 2)", "12"},
+                 {"tsql_substring('abcdef', 2, 3)", "bcd"},
+                 {"tsql_substring('abcdef', 0, 3)", "ab"},
+                 {"tsql_substring('abcdef', -1, 3)", "a"},
+                 {"tsql_substring('abc', 5, 2)", ""},
+                 {"tsql_space(3) || '|'", "   |"},
+                 {"tsql_space(-1)", "<null>"},
+                 {"tsql_replicate('ab', 3)", "ababab"},
+                 {"tsql_reverse('abc')", "cba"},
+                 {"tsql_str(123.456, 8, 2)", "  123.46"},
+                 {"tsql_str(12.5)", "        13"},
+                 {"tsql_str(12345678901)", "**********"},
+                 {"tsql_str(123.456, 5, 2)", "123.5"},
+                 {"tsql_isnumeric('12.5')", "1"},
+                 {"tsql_isnumeric(' -3 ')", "1"},
+                 {"tsql_isnumeric('1e5')", "1"},
+                 {"tsql_isnumeric('1,000')", "1"},
+                 {"tsql_isnumeric('abc')", "0"},
+                 {"tsql_isnumeric('')", "0"},
+                 {"tsql_isnumeric(null)", "0"},
+                 {"tsql_isnumeric(15)", "1"},
+                 {"tsql_concat('a', null, 1.0)", "a1"},
+                 {"upper('josé ção')", "JOSÉ ÇÃO"},
+                 {"lower('ÁGUA É')", "água é"},
+                 {"upper(null)", "<null>"}});
     EXPECT_TRUE(fails("select tsql_left('abc', -1)"));
 }
 
 TEST_F(SqliteFunctions, ReplaceIsNullSafeAndIgnoresCase) {
-    EXPECT_CASES({"replace('Aberto', 'a', 'x')", "xberto"}, {"replace('josÉ', 'é', 'e')", "jose"},
-                 {"replace('jose', 'é', 'e')", "jose"}, {"replace('a b c', ' ', '')", "abc"},
-                 {"replace('abc', '', 'x')", "abc"}, {"replace('abc', '', null)", "<null>"},
-                 {"replace(null, 'a', 'b')", "<null>"}, {"replace('abc', null, 'b')", "<null>"},
-                 {"replace(67, '6,7', '6')", "67"}, {"replace('6,7', '6,7', '6')", "6"},
-                 {"replace('aaa', 'aa', 'b')", "ba"});
+    expectCases({{"replace('Aberto', 'a', 'x')", "xberto"},
+                 {"replace('josÉ', 'é', 'e')", "jose"},
+                 {"replace('jose', 'é', 'e')", "jose"},
+                 {"replace('a b c', ' ', '')", "abc"},
+                 {"replace('abc', '', 'x')", "abc"},
+                 {"replace('abc', '', null)", "<null>"},
+                 {"replace(null, 'a', 'b')", "<null>"},
+                 {"replace('abc', null, 'b')", "<null>"},
+                 {"replace(67, '6,7', '6')", "67"},
+                 {"replace('6,7', '6,7', '6')", "6"},
+                 {"replace('aaa', 'aa', 'b')", "ba"}});
 }
 
 TEST_F(SqliteFunctions, LikeUsesSqlServersWildcardsIgnoringCaseNotAccents) {
-    EXPECT_CASES({"'JOSÉ DA SILVA' like '%josé%'", "1"}, {"'JOSÉ DA SILVA' like '%jose%'", "0"},
-                 {"'josé' like 'JOSÉ'", "1"}, {"'abc' like 'a_c'", "1"}, {"'abc' like 'a_'", "0"},
-                 {"'abc' like '[a-b]%'", "1"}, {"'cab' like '[a-b]%'", "0"}, {"'cab' like '[^a-b]%'", "1"},
-                 {"'b' like '[abc]'", "1"}, {"'d' like '[abc]'", "0"}, {"'50%' like '50!%' escape '!'", "1"},
-                 {"'505' like '50!%' escape '!'", "0"}, {"'a_c' like 'a[_]c'", "1"}, {"'abc' like 'a[_]c'", "0"},
-                 {"'abc  ' like 'abc'", "1"}, {"'abc' like 'abc '", "0"}, {"'a[b' like 'a[b'", "1"},
-                 {"'' like '%'", "1"}, {"'xyz' like '%%z'", "1"}, {"null like 'a'", "<null>"},
-                 {"'aXbXc' like '%x%x%'", "1"}, {"'Ana' not like 'a%'", "0"});
+    expectCases({{"'JOSÉ DA SILVA' like '%josé%'", "1"},
+                 {"'JOSÉ DA SILVA' like '%jose%'", "0"},
+                 {"'josé' like 'JOSÉ'", "1"},
+                 {"'abc' like 'a_c'", "1"},
+                 {"'abc' like 'a_'", "0"},
+                 {"'abc' like '[a-b]%'", "1"},
+                 {"'cab' like '[a-b]%'", "0"},
+                 {"'cab' like '[^a-b]%'", "1"},
+                 {"'b' like '[abc]'", "1"},
+                 {"'d' like '[abc]'", "0"},
+                 {"'50%' like '50!%' escape '!'", "1"},
+                 {"'505' like '50!%' escape '!'", "0"},
+                 {"'a_c' like 'a[_]c'", "1"},
+                 {"'abc' like 'a[_]c'", "0"},
+                 {"'abc  ' like 'abc'", "1"},
+                 {"'abc' like 'abc '", "0"},
+                 {"'a[b' like 'a[b'", "1"},
+                 {"'' like '%'", "1"},
+                 {"'xyz' like '%%z'", "1"},
+                 {"null like 'a'", "<null>"},
+                 {"'aXbXc' like '%x%x%'", "1"},
+                 {"'Ana' not like 'a%'", "0"}});
 }
 
 TEST_F(SqliteFunctions, CollationIgnoresCaseAndTrailingBlanksButKeepsAccents) {
@@ -240,6 +311,8 @@ TEST_F(SqliteFunctions, CollationIgnoresCaseAndTrailingBlanksButKeepsAccents) {
     EXPECT_EQ(order, QStringList({"abc  ", QString::fromUtf8("Água"), "ana", "Bruno"}));
 }
 
-TEST(SqliteFunctionsRegistration, RefusesWithoutAHandle) { EXPECT_FALSE(registerSqliteFunctions(nullptr)); }
+TEST(SqliteFunctionsRegistration, RefusesWithoutAHandle) {
+    EXPECT_FALSE(registerSqliteFunctions(nullptr));
+}
 
 } // namespace

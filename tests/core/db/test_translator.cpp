@@ -11,18 +11,22 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <atomic>
 #include <thread>
 
 using namespace tarvio::db;
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s) {
+    return s.toStdString();
+}
 
-Translation tr(const QString& tsql) { return TsqlTranslator::shared().translate(tsql); }
+Translation tr(const QString& tsql) {
+    return TsqlTranslator::shared().translate(tsql);
+}
 
 QString single(const QString& tsql) {
     const Translation t = tr(tsql);
@@ -43,38 +47,47 @@ TEST(TsqlTranslatorText, KeyRewritesGiveTheseTexts) {
         {"select convert(varchar,d,103) from t", "select tsql_varchar(d, 30, 103) from t"},
         {"select convert(varchar(10), x), CAST(x as varchar(5)), convert(nvarchar(max), x)",
          "select tsql_varchar(x, 10), tsql_varchar(x, 5), tsql_varchar(x, 0)"},
-        {"select datediff(DAY,MAX(d),GETDATE()) from t", "select tsql_datediff('day', MAX(d), tsql_getdate()) from t"},
+        {"select datediff(DAY,MAX(d),GETDATE()) from t",
+         "select tsql_datediff('day', MAX(d), tsql_getdate()) from t"},
         {"select cast(x as numeric(15,2)), cast(x as money), convert(int, x), cast(x as datetime)",
          "select tsql_numeric(x, 2), tsql_numeric(x, 4), tsql_int(x), tsql_datetime(x)"},
-        {"select top 5 Codigo from T order by Codigo desc", "select Codigo from T order by Codigo desc LIMIT 5"},
+        {"select top 5 Codigo from T order by Codigo desc",
+         "select Codigo from T order by Codigo desc LIMIT 5"},
         {"select distinct top (3) a from T", "select distinct a from T LIMIT 3"},
         {"select a from T where b in (select top 1 b from U order by c)",
          "select a from T where b in (select b from U order by c LIMIT 1)"},
-        {"select 'isnull(a,b) + c -- x /*' + N'ação' from t", "select 'isnull(a,b) + c -- x /*' || 'ação' from t"},
-        {"select [Nome]]X], [Dá \"A\"] from [Cad Teste]", "select \"Nome]X\", \"Dá \"\"A\"\"\" from \"Cad Teste\""},
+        {"select 'isnull(a,b) + c -- x /*' + N'ação' from t",
+         "select 'isnull(a,b) + c -- x /*' || 'ação' from t"},
+        {"select [Nome]]X], [Dá \"A\"] from [Cad Teste]",
+         "select \"Nome]X\", \"Dá \"\"A\"\"\" from \"Cad Teste\""},
         {"select *,null,null,null from Cad_OrcItens", "select *,null,null,null from Cad_OrcItens"},
         {"select a from t Order by  3 asc ", "select a from t Order by 3 asc"},
         {"select a from dbo.T with (nolock) inner join U u (nolock) on u.x = T.x",
          "select a from T inner join U u on u.x = T.x"},
         {"select 1 + 2, a * b + c, a + b * c, -a + 'x', a - b + 'x' from t",
          "select 1 + 2, tsql_add(a * b, c), tsql_add(a, b * c), (-a) || 'x', (a - b) || 'x' from t"},
-        {"select a from t where a + b = c and d - e > 0", "select a from t where tsql_add(a, b) = c and d - e > 0"},
+        {"select a from t where a + b = c and d - e > 0",
+         "select a from t where tsql_add(a, b) = c and d - e > 0"},
         {"select getdate() - 1, dateadd(mm, 2, x) + 1",
          "select tsql_sub(tsql_getdate(), 1), tsql_add(tsql_dateadd('month', 2, x), 1)"},
         {"select len(x), charindex('a', x), left(x, 2), right(x, 2), substring(x, 2, 3), space(2), str(x)",
-         "select tsql_len(x), tsql_charindex('a', x), tsql_left(x, 2), tsql_right(x, 2), tsql_substring(x, 2, 3), "
+         "select tsql_len(x), tsql_charindex('a', x), tsql_left(x, 2), tsql_right(x, 2), tsql_substring(x, "
+         "2, 3), "
          "tsql_space(2), tsql_str(x)"},
         {"select a from t left join u on t.a = u.a", "select a from t left join u on t.a = u.a"},
         {"insert Cad_X(a) values(1)", "insert INTO Cad_X(a) values(1)"},
         {"CREATE TABLE Cad_Empresa(Codigo int IDENTITY(1,1) NOT NULL,Empresa [nchar](100) NULL, [CNPJ] "
          "[nchar](20) NULL, [Ativo] [nchar](1) NULL)",
-         "CREATE TABLE Cad_Empresa(Codigo INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,Empresa nchar(100) COLLATE "
+         "CREATE TABLE Cad_Empresa(Codigo INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,Empresa nchar(100) "
+         "COLLATE "
          "TSQL_CI NULL, \"CNPJ\" nchar(20) COLLATE TSQL_CI NULL, \"Ativo\" nchar(1) COLLATE TSQL_CI NULL)"},
-        {"create table T(Codigo int identity(1,1) not null, Obs nvarchar(max), Dt datetime default getdate(), "
+        {"create table T(Codigo int identity(1,1) not null, Obs nvarchar(max), Dt datetime default "
+         "getdate(), "
          "constraint PK_T primary key clustered (Codigo)) on [PRIMARY]",
          "create table T(Codigo INTEGER PRIMARY KEY AUTOINCREMENT not null, Obs nvarchar COLLATE TSQL_CI, Dt "
          "datetime default (tsql_getdate()))"},
-        {"Alter table mov_pedidos add ValorFrete float", "ALTER TABLE mov_pedidos ADD COLUMN ValorFrete float"},
+        {"Alter table mov_pedidos add ValorFrete float",
+         "ALTER TABLE mov_pedidos ADD COLUMN ValorFrete float"},
         {"create nonclustered index idx_a on T(a, b) with (fillfactor = 80) on [PRIMARY]",
          "create index idx_a on T(a, b)"},
     };
@@ -115,9 +128,10 @@ TEST(TsqlTranslatorText, PlaceholdersAreCountedPerStatementAndKeepTheirOrder) {
 
 TEST(TsqlTranslatorText, UntranslatableTextsReportAnError) {
     const char* cases[] = {
-        "select 'abc from t",      "select [abc from t", "select a /* b from t", "select (a from t",
-        "select a) from t",        "select datediff(xx, a, b)", "select isnull(a) from t",
-        "select cast(a numeric) from t",
+        "select 'abc from t",      "select [abc from t",
+        "select a /* b from t",    "select (a from t",
+        "select a) from t",        "select datediff(xx, a, b)",
+        "select isnull(a) from t", "select cast(a numeric) from t",
     };
     for (const char* c : cases) {
         const Translation t = tr(QString::fromLatin1(c));
@@ -128,8 +142,11 @@ TEST(TsqlTranslatorText, UntranslatableTextsReportAnError) {
 
 TEST(TsqlTranslatorText, SharedCacheIsSafeAcrossThreads) {
     const QStringList texts = {
-        "select isnull(a,b) from t", "select '(' + a + ') ' + b from t", "select top 5 a from t",
-        "select convert(varchar,d,103) from t", "select datediff(DAY,MAX(d),GETDATE()) from t",
+        "select isnull(a,b) from t",
+        "select '(' + a + ') ' + b from t",
+        "select top 5 a from t",
+        "select convert(varchar,d,103) from t",
+        "select datediff(DAY,MAX(d),GETDATE()) from t",
     };
     QStringList expected;
     TsqlTranslator fresh;
@@ -218,16 +235,21 @@ protected:
     void createSchema() {
         const char* ddl[] = {
             "Create table cfg_Database(acao int)",
-            "create table Cad_Login(Codigo int IDENTITY(1,1) NOT NULL, Login varchar(50), Senha varchar(100), "
+            "create table Cad_Login(Codigo int IDENTITY(1,1) NOT NULL, Login varchar(50), Senha "
+            "varchar(100), "
             "CodigoNivel int, CodigoVendedor int, Ativo char(1))",
-            "create table mov_pedidos(Codigo int, Data_Prevista datetime, Concluido char(1), Data_Preenchimento "
+            "create table mov_pedidos(Codigo int, Data_Prevista datetime, Concluido char(1), "
+            "Data_Preenchimento "
             "datetime, Codigo_Vendedor varchar(10), Ativo char(1))",
-            "create table Mov_Prospeccao(Codigo int IDENTITY(1,1) NOT NULL, CodigoVendedor int, Motivo int, DataHora "
-            "datetime, Tipo int, CodCliente int, Status char(1), Data_Agendada1 datetime, Observacoes varchar(500), "
+            "create table Mov_Prospeccao(Codigo int IDENTITY(1,1) NOT NULL, CodigoVendedor int, Motivo int, "
+            "DataHora "
+            "datetime, Tipo int, CodCliente int, Status char(1), Data_Agendada1 datetime, Observacoes "
+            "varchar(500), "
             "Ativo char(1))",
             "create table Cad_Clientes(Codigo int, Cliente_Nome varchar(100), Cliente_Situacao char(1), "
             "Cliente_DDD varchar(5), Cliente_Telefone varchar(20), Codigo_Vendedor int, Ativo char(1))",
-            "create table Cad_Notas(Codigo int, CodCliente int, DataEmissao datetime, ValorTotal float, Ativo "
+            "create table Cad_Notas(Codigo int, CodCliente int, DataEmissao datetime, ValorTotal float, "
+            "Ativo "
             "char(1))",
             "create table Cad_Produtos(Codigo int, Descricao varchar(100), Ativo char(1))",
             "create table Cad_Pedidos(Codigo int, Codigo_Vendedor varchar(10), Ativo char(1))",
@@ -242,30 +264,38 @@ protected:
             "CREATE TABLE Mov_Frete(Codigo int IDENTITY(1,1) NOT NULL,Codigo_Pedido int,Num_Nota "
             "nchar(20),Codigo_TRansportadora int,Num_Cotacao nchar(20),Prazo_Entrega date,Valor_Frete "
             "float,Codigo_Empresa int,[Ativo] [nchar](1) NULL)",
-            "CREATE TABLE Mov_NotaEntrada(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar (1), "
+            "CREATE TABLE Mov_NotaEntrada(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar "
+            "(1), "
             "Numero_Conhecimento nchar(20),Valor_ICMS float,Valor_Frete float,CNPJ_Transportadora "
             "nchar(20),Nome_Transportadora nchar(100),Nome_Remetente nchar(100),CNPJ_Destinatario "
-            "nchar(20),Nome_Destinatario nchar(100),Data_Prevista date,Situacao nchar(1), Ativo [nchar](1) NULL)",
+            "nchar(20),Nome_Destinatario nchar(100),Data_Prevista date,Situacao nchar(1), Ativo [nchar](1) "
+            "NULL)",
             "CREATE TABLE Mov_NotaEntradaChaves(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo "
-            "nchar(1), Numero_Conhecimento nchar(20),chave nchar(50),Situacao nchar(1), Ativo [nchar](1) NULL)",
+            "nchar(1), Numero_Conhecimento nchar(20),chave nchar(50),Situacao nchar(1), Ativo [nchar](1) "
+            "NULL)",
             "create index idx_mov_pedidos on mov_pedidos(CODIGO)",
             "Alter Table Mov_Prospeccao add CodigoPromocao int",
             "Alter Table Mov_Prospeccao add PessoaContato nchar(100)",
-            "CREATE TABLE Mov_Cubagem(Codigo int IDENTITY(1,1) NOT NULL, Pedido int, PesoLiquido float, PesoBruto "
+            "CREATE TABLE Mov_Cubagem(Codigo int IDENTITY(1,1) NOT NULL, Pedido int, PesoLiquido float, "
+            "PesoBruto "
             "float, Altura float, Largura Float, Profundidade float, ativo char(1))",
-            "CREATE TABLE Mov_RomaneioEmbarque(Codigo int IDENTITY(1,1) NOT NULL, CodigoTransportadora int, NumNota "
+            "CREATE TABLE Mov_RomaneioEmbarque(Codigo int IDENTITY(1,1) NOT NULL, CodigoTransportadora int, "
+            "NumNota "
             "int, chave nchar(50), Motivo nchar(3000), status varchar(1),ativo char(1))",
             "Alter Table Cad_CLientes add NomeFantasia nchar(100)",
             "Alter Table Cad_CLientes add CNPJ nchar(20)",
             "Alter Table Cad_Produtos add Referencia varchar(50)",
             "create table cad_StatusSAC(Codigo int IDENTITY(1,1) NOT NULL,StatusSAC nchar(150) NULL,[Ativo] "
             "[nchar](1) NULL)",
-            "create table Mov_SAC(Codigo int IDENTITY(1,1) NOT NULL,CodigoNota int, CodigoCliente int, Situacao "
+            "create table Mov_SAC(Codigo int IDENTITY(1,1) NOT NULL,CodigoNota int, CodigoCliente int, "
+            "Situacao "
             "varchar(1), CodigoLoginAbertura int, Data varchar(10), hora varchar(10),Ativo varchar(1))",
             "Create table Mov_SACItens(Codigo int IDENTITY(1,1) NOT NULL,CodigoSAC int, Referencia "
-            "varchar(50),CodigoStatusSAC int,Descricao varchar(500), CodigoResponsavel int, Data varchar(10), hora "
+            "varchar(50),CodigoStatusSAC int,Descricao varchar(500), CodigoResponsavel int, Data "
+            "varchar(10), hora "
             "varchar(10),Ativo varchar(1))",
-            "create index idx_Mov_Prospeccao on Mov_Prospeccao(Motivo, CodCliente, CodigoVendedor, Status, Ativo)",
+            "create index idx_Mov_Prospeccao on Mov_Prospeccao(Motivo, CodCliente, CodigoVendedor, Status, "
+            "Ativo)",
             "Insert into cfg_Database(acao) values(5)",
         };
         for (const char* s : ddl)
@@ -324,12 +354,14 @@ TEST_F(TranslatedOnSqlite, ImportOfQuotationItemsComparesCodesAsConcatenatedText
     run("insert into Cad_OrcamentoItens(Codigo, Codigo_Produto, Qtde, Ativo) values(1, 57, 1, 'S')");
     run("insert into Cad_OrcItens values(15, 7, 2, 'S')"); // "15" + "7" = "157", already there as "1" + "57"
     run("insert into Cad_OrcItens values(15, 8, 3, 'S')");
-    const QString import = "insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens where "
-                           "(convert(varchar,codigo) + CONVERT(varchar,Codigo_Produto) not in(select "
-                           "convert(varchar,codigo) + convert(varchar,Codigo_Produto) from Cad_OrcamentoItens))";
+    const QString import =
+        "insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens where "
+        "(convert(varchar,codigo) + CONVERT(varchar,Codigo_Produto) not in(select "
+        "convert(varchar,codigo) + convert(varchar,Codigo_Produto) from Cad_OrcamentoItens))";
     run(import);
     run(import); // the second run adds nothing
-    const auto rows = run("select Codigo, Codigo_Produto, Valor_Proposta from Cad_OrcamentoItens order by 1, 2");
+    const auto rows =
+        run("select Codigo, Codigo_Produto, Valor_Proposta from Cad_OrcamentoItens order by 1, 2");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1][0].toInt(), 15);
     EXPECT_EQ(rows[1][1].toInt(), 8);
@@ -363,42 +395,53 @@ TEST_F(TranslatedOnSqlite, DisplayExpressionsOfTheScreensGiveSqlServersTexts) {
         "values(3, 'GAMA ME', '21', '4444', null, 'S')");
 
     // replace(..., '', null) is NULL in SQL Server, so the name always falls back to the company name.
-    EXPECT_EQ(column("SELECT Codigo, isnull(replace(ltrim(rtrim(replace(NomeFantasia, ' ',''))),'',null),Cliente_Nome) "
+    EXPECT_EQ(column("SELECT Codigo, isnull(replace(ltrim(rtrim(replace(NomeFantasia, ' "
+                     "',''))),'',null),Cliente_Nome) "
                      "as Nome FROM Cad_Clientes where Ativo='S' Order by 1",
                      1),
               QStringList({"ACME LTDA", "BETA SA", "GAMA ME"}));
-    EXPECT_EQ(column("select '(' + Cli.Cliente_DDD + ') ' +Cli.CLiente_telefone from Cad_Clientes Cli order by "
-                     "Cli.Codigo"),
-              QStringList({"(11) 5555-1234", "<null>", "(21) 4444"}));
+    EXPECT_EQ(
+        column("select '(' + Cli.Cliente_DDD + ') ' +Cli.CLiente_telefone from Cad_Clientes Cli order by "
+               "Cli.Codigo"),
+        QStringList({"(11) 5555-1234", "<null>", "(21) 4444"}));
 
     run("insert into Cad_Produtos(Codigo, Descricao, Referencia, Ativo) values(1, 'LUVA', 'REF-01   ', 'S')");
-    EXPECT_EQ(str(value("SELECT ' ' + rtrim(Referencia), Descricao FROM Cad_Produtos tblPro where tblPro.Ativo='S'")
-                      .toString()),
-              " REF-01");
+    EXPECT_EQ(
+        str(value("SELECT ' ' + rtrim(Referencia), Descricao FROM Cad_Produtos tblPro where tblPro.Ativo='S'")
+                .toString()),
+        " REF-01");
 
-    // The lead's two examples.
-    EXPECT_EQ(str(value("select convert(varchar, cast('2016-03-05' as datetime), 103)").toString()), "05/03/2016");
+    // A date through both conversions, and a telephone number built from parts.
+    EXPECT_EQ(str(value("select convert(varchar, cast('2016-03-05' as datetime), 103)").toString()),
+              "05/03/2016");
     EXPECT_EQ(str(value("select '(' + '11' + ') ' + '5555'").toString()), "(11) 5555");
 
-    run("insert into Mov_SAC(CodigoNota, Situacao, Data, hora, Ativo) values(10, 'A', '05/03/2016', '10:00', 'S')");
-    run("insert into Mov_SAC(CodigoNota, Situacao, Data, hora, Ativo) values(11, 'F', '06/03/2016', '11:00', 'S')");
+    run("insert into Mov_SAC(CodigoNota, Situacao, Data, hora, Ativo) values(10, 'A', '05/03/2016', '10:00', "
+        "'S')");
+    run("insert into Mov_SAC(CodigoNota, Situacao, Data, hora, Ativo) values(11, 'F', '06/03/2016', '11:00', "
+        "'S')");
     // A text date is already dd/mm/yyyy: style 103 leaves text alone, as SQL Server does.
     EXPECT_EQ(column("select convert(varchar,tblSAC.Data,103) from Mov_SAC tblSAC order by Codigo"),
               QStringList({"05/03/2016", "06/03/2016"}));
-    EXPECT_EQ(column("select replace(replace(tblSAC.Situacao,'A','ABERTO'),'F','FECHADO') from Mov_SAC tblSAC "
-                     "order by Codigo"),
-              QStringList({"ABERTO", "FECHADO"}));
+    EXPECT_EQ(
+        column("select replace(replace(tblSAC.Situacao,'A','ABERTO'),'F','FECHADO') from Mov_SAC tblSAC "
+               "order by Codigo"),
+        QStringList({"ABERTO", "FECHADO"}));
 }
 
 TEST_F(TranslatedOnSqlite, DatesBoundAsValuesAreFormattedAndCountedAsDates) {
     createSchema();
     setSqlClock([] { return QDateTime(QDate(2016, 3, 10), QTime(0, 5)); });
     const QVariantList notes[] = {
-        {1, 1, "2016-03-05 23:59:00", 10.125}, {2, 1, "2016-02-01 00:00:00", 5.2},
-        {3, 2, "2016-01-15 00:00:00", 1.0},    {4, 3, "2015-12-01 08:00:00", 2.0},
+        {1, 1, "2016-03-05 23:59:00", 10.125},
+        {2, 1, "2016-02-01 00:00:00", 5.2},
+        {3, 2, "2016-01-15 00:00:00", 1.0},
+        {4, 3, "2015-12-01 08:00:00", 2.0},
     };
     for (const QVariantList& n : notes)
-        run("insert into Cad_Notas(Codigo, CodCliente, DataEmissao, ValorTotal, Ativo) values(?, ?, ?, ?, 'S')", n);
+        run("insert into Cad_Notas(Codigo, CodCliente, DataEmissao, ValorTotal, Ativo) values(?, ?, ?, ?, "
+            "'S')",
+            n);
     for (int c = 1; c <= 3; ++c)
         run(QStringLiteral("insert into Cad_Clientes(Codigo, Cliente_Nome, Cliente_Situacao, Ativo) "
                            "values(%1, 'CLIENTE %1', 'A', 'S')")
@@ -412,17 +455,20 @@ TEST_F(TranslatedOnSqlite, DatesBoundAsValuesAreFormattedAndCountedAsDates) {
                   .toInt(),
               5);
     // The prospect search: clients whose latest invoice is 30 to 60 days old.
-    EXPECT_EQ(column("SELECT tblCli.Codigo FROM Cad_CLientes tblCli WHERE Cliente_Situacao='A' and 1=1  and "
-                     "(select datediff(DAY,MAX(DataEmissao),GETDATE()) from Cad_Notas tblNot where "
-                     "tblNot.CodCliente=tblCLi.Codigo) between 30 and 60 and tblCli.Ativo='S' Group By CLiente_NOme, "
-                     "tblCli.Codigo Order by 1"),
-              QStringList({"2"}));
+    EXPECT_EQ(
+        column(
+            "SELECT tblCli.Codigo FROM Cad_CLientes tblCli WHERE Cliente_Situacao='A' and 1=1  and "
+            "(select datediff(DAY,MAX(DataEmissao),GETDATE()) from Cad_Notas tblNot where "
+            "tblNot.CodCliente=tblCLi.Codigo) between 30 and 60 and tblCli.Ativo='S' Group By CLiente_NOme, "
+            "tblCli.Codigo Order by 1"),
+        QStringList({"2"}));
     // 10.125 + 5.2 is stored as 15.324999…; numeric(15,2) rounds the value as written.
-    EXPECT_DOUBLE_EQ(value("select cast((select sum(ValorTotal) from Cad_Notas tblNot where "
-                           "tblNot.CodCliente=tblCLi.Codigo) as numeric(15,2)) from Cad_Clientes tblCli where "
-                           "tblCli.Codigo=1")
-                         .toDouble(),
-                     15.33);
+    EXPECT_DOUBLE_EQ(
+        value("select cast((select sum(ValorTotal) from Cad_Notas tblNot where "
+              "tblNot.CodCliente=tblCLi.Codigo) as numeric(15,2)) from Cad_Clientes tblCli where "
+              "tblCli.Codigo=1")
+            .toDouble(),
+        15.33);
     EXPECT_EQ(str(value("select convert(varchar,(select max(DataEmissao) from Cad_Notas), 103)").toString()),
               "05/03/2016");
 }
@@ -430,13 +476,17 @@ TEST_F(TranslatedOnSqlite, DatesBoundAsValuesAreFormattedAndCountedAsDates) {
 TEST_F(TranslatedOnSqlite, TicketHistorySortsTextDatesAsDates) {
     createSchema();
     const char* items[][2] = {
-        {"05/03/2016", "9:05"}, {"12/01/2017", "08:00"}, {"28/02/2016", "23:10"}, {"05/03/2016", "10:30"},
+        {"05/03/2016", "9:05"},
+        {"12/01/2017", "08:00"},
+        {"28/02/2016", "23:10"},
+        {"05/03/2016", "10:30"},
     };
     for (const auto& it : items)
         run("insert into Mov_SACItens(CodigoSAC, Descricao, Data, hora, Ativo) values(1, ?, ?, ?, 'S')",
             {QStringLiteral("%1 %2").arg(it[0], it[1]), it[0], it[1]});
     EXPECT_EQ(column("SELECT tblItens.Descricao FROM Mov_SACItens tblItens WHERE tblItens.CodigoSAC=1 and "
-                     "tblItens.Ativo='S' Order by convert(datetime,tblItens.Data) desc, convert(datetime,tblItens.Hora) "
+                     "tblItens.Ativo='S' Order by convert(datetime,tblItens.Data) desc, "
+                     "convert(datetime,tblItens.Hora) "
                      "desc"),
               QStringList({"12/01/2017 08:00", "05/03/2016 10:30", "05/03/2016 9:05", "28/02/2016 23:10"}));
 }
@@ -446,7 +496,8 @@ TEST_F(TranslatedOnSqlite, TextComparesLikeAndSortsIgnoringCaseButNotAccents) {
     const char* names[] = {"JOSÉ DA SILVA", "José Souza", "JOSE PEREIRA", "ana", "Bruno", "Água Clara"};
     int code = 0;
     for (const char* n : names)
-        run("insert into Cad_Clientes(Codigo, Cliente_Nome, Ativo) values(?, ?, 'S')", {++code, QString::fromUtf8(n)});
+        run("insert into Cad_Clientes(Codigo, Cliente_Nome, Ativo) values(?, ?, 'S')",
+            {++code, QString::fromUtf8(n)});
     run("insert into Cad_Login(Login, Ativo) values('ABC', 'S')");
 
     EXPECT_EQ(value("select count(0) as Total from Cad_Login where Login='abc'").toInt(), 1);
@@ -456,28 +507,34 @@ TEST_F(TranslatedOnSqlite, TextComparesLikeAndSortsIgnoringCaseButNotAccents) {
               QStringList({"3"}));
     EXPECT_EQ(column("select Codigo from Cad_Clientes where Cliente_Nome like '[a-b]%' order by 1"),
               QStringList({"4", "5"}));
-    EXPECT_EQ(column("select Codigo from Cad_Clientes where Cliente_Nome = 'JOSÉ SOUZA'"), QStringList({"2"}));
+    EXPECT_EQ(column("select Codigo from Cad_Clientes where Cliente_Nome = 'JOSÉ SOUZA'"),
+              QStringList({"2"}));
     // Order by a text column follows the language, not the letter case or the code of the letter.
     EXPECT_EQ(column("select Cliente_Nome from Cad_Clientes where Codigo >= 4 order by Cliente_Nome"),
               QStringList({"Água Clara", "ana", "Bruno"}));
     run("insert into Cad_Clientes(Codigo, Cliente_Nome, Ativo) values(7, 'BRUNO', 'S')");
-    EXPECT_EQ(value("select count(distinct Cliente_Nome) from Cad_Clientes where Codigo in (5, 7)").toInt(), 1);
+    EXPECT_EQ(value("select count(distinct Cliente_Nome) from Cad_Clientes where Codigo in (5, 7)").toInt(),
+              1);
 }
 
 TEST_F(TranslatedOnSqlite, LiteralsAndPlaceholdersComeThroughUntouched) {
     createSchema();
     const QString tricky = QString::fromUtf8("isnull(a,b) + 'x' -- não é comentário /* nem isto */");
-    run("insert into Cad_Produtos(Codigo, Descricao, Ativo) values(1, 'isnull(a,b) + ''x'' -- não é comentário /* "
+    run("insert into Cad_Produtos(Codigo, Descricao, Ativo) values(1, 'isnull(a,b) + ''x'' -- não é "
+        "comentário /* "
         "nem isto */', 'S')");
     EXPECT_EQ(value("select Descricao from Cad_Produtos where Codigo = 1").toString(), tricky);
     run("insert into Cad_Produtos(Codigo, Descricao, Ativo) values(2, N'Ação', 'S')");
-    EXPECT_EQ(value("select Descricao from Cad_Produtos where Codigo = 2").toString(), QString::fromUtf8("Ação"));
+    EXPECT_EQ(value("select Descricao from Cad_Produtos where Codigo = 2").toString(),
+              QString::fromUtf8("Ação"));
 
     // Placeholders in several statements of one text are handed out in order.
-    run("insert into Cad_Produtos(Codigo, Descricao, Ativo) values(?, ?, 'S'); insert into Cad_Produtos(Codigo, "
+    run("insert into Cad_Produtos(Codigo, Descricao, Ativo) values(?, ?, 'S'); insert into "
+        "Cad_Produtos(Codigo, "
         "Descricao, Ativo) values(?, 'b?', 'S')",
         {3, "a", 4});
-    EXPECT_EQ(column("select Descricao from Cad_Produtos where Codigo >= 3 order by 1"), QStringList({"a", "b?"}));
+    EXPECT_EQ(column("select Descricao from Cad_Produtos where Codigo >= 3 order by 1"),
+              QStringList({"a", "b?"}));
     // '+' between two placeholders: bound numbers add, bound texts concatenate.
     EXPECT_EQ(value("select ? + ?", {15, 7}).toInt(), 22);
     EXPECT_EQ(str(value("select ? + ?", {"15", "7"}).toString()), "157");
@@ -493,7 +550,8 @@ TEST_F(TranslatedOnSqlite, TopAndNullColumnsAndPositionalOrder) {
     EXPECT_EQ(column("select Codigo from Cad_Produtos where Codigo in (select top 2 Codigo from Cad_Produtos "
                      "order by Descricao) order by 1"),
               QStringList({"7", "8"}));
-    EXPECT_EQ(column("SELECT Codigo, Descricao FROM Cad_Produtos where Ativo='S' Order by  2 asc ").first(), "8");
+    EXPECT_EQ(column("SELECT Codigo, Descricao FROM Cad_Produtos where Ativo='S' Order by  2 asc ").first(),
+              "8");
     const auto rows = run("select *,null,null,null from Cad_Produtos where Codigo = 1");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].size(), 4 + 3);
@@ -502,27 +560,33 @@ TEST_F(TranslatedOnSqlite, TopAndNullColumnsAndPositionalOrder) {
 
 TEST_F(TranslatedOnSqlite, ConditionsWithArithmeticAndSubqueriesKeepTheirMeaning) {
     createSchema();
-    run("insert into Mov_Cubagem(Pedido, PesoBruto, Altura, Largura, Profundidade, ativo) values(5, 2.5, 1, 2, 3, "
+    run("insert into Mov_Cubagem(Pedido, PesoBruto, Altura, Largura, Profundidade, ativo) values(5, 2.5, 1, "
+        "2, 3, "
         "'S')");
-    run("insert into Mov_Cubagem(Pedido, PesoBruto, Altura, Largura, Profundidade, ativo) values(5, 1.5, 0.5, 2, "
+    run("insert into Mov_Cubagem(Pedido, PesoBruto, Altura, Largura, Profundidade, ativo) values(5, 1.5, "
+        "0.5, 2, "
         "2, 'S')");
-    run("insert into Mov_RomaneioEmbarque(CodigoTransportadora, NumNota, chave, ativo) values(1, 5, 'K', 'S')");
-    const auto rows = run("SELECT tblRom.NumNota, (select sum(Altura*Largura*Profundidade) from mov_Cubagem CUB "
-                          "where CUB.Pedido=tblRom.NumNota) as Cubagem, (select count(0) from mov_Cubagem CUB "
-                          "where CUB.Pedido=tblRom.NumNota) as Volumes,(select sum(PesoBruto) from mov_Cubagem CUB "
-                          "where CUB.Pedido=tblRom.NumNota) as PesoBruto FROM Mov_RomaneioEmbarque tblRom  WHERE "
-                          "tblRom.CodigoTransportadora=1 and tblRom.Ativo='S'");
+    run("insert into Mov_RomaneioEmbarque(CodigoTransportadora, NumNota, chave, ativo) values(1, 5, 'K', "
+        "'S')");
+    const auto rows =
+        run("SELECT tblRom.NumNota, (select sum(Altura*Largura*Profundidade) from mov_Cubagem CUB "
+            "where CUB.Pedido=tblRom.NumNota) as Cubagem, (select count(0) from mov_Cubagem CUB "
+            "where CUB.Pedido=tblRom.NumNota) as Volumes,(select sum(PesoBruto) from mov_Cubagem CUB "
+            "where CUB.Pedido=tblRom.NumNota) as PesoBruto FROM Mov_RomaneioEmbarque tblRom  WHERE "
+            "tblRom.CodigoTransportadora=1 and tblRom.Ativo='S'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 8.0);
     EXPECT_EQ(rows[0][2].toInt(), 2);
     EXPECT_DOUBLE_EQ(rows[0][3].toDouble(), 4.0);
     // a + b = c in a condition, a * b + c, unary minus.
-    EXPECT_EQ(value("select count(*) from Mov_Cubagem where Altura + Largura = 3 and -Altura + 2 * Largura - 1 > 1")
-                  .toInt(),
-              1);
-    EXPECT_EQ(value("select case when sum(PesoBruto) > 3 then 'PESADO' + '!' else 'LEVE' end from Mov_Cubagem")
-                  .toString(),
-              "PESADO!");
+    EXPECT_EQ(
+        value("select count(*) from Mov_Cubagem where Altura + Largura = 3 and -Altura + 2 * Largura - 1 > 1")
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        value("select case when sum(PesoBruto) > 3 then 'PESADO' + '!' else 'LEVE' end from Mov_Cubagem")
+            .toString(),
+        "PESADO!");
 }
 
 } // namespace
