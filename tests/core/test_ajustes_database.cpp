@@ -1,0 +1,183 @@
+#include "core/AjustesDatabase.h"
+#include "core/BaseSchema.h"
+#include "core/Module1.h"
+#include "support/TestSupport.h"
+#include "support_erp.h"
+
+using tarvio::MsgIcon;
+using tarvio::test::count;
+using tarvio::test::messages;
+using tarvio::test::run;
+
+namespace {
+
+class AjustesDatabaseTest : public tarvio::test::TempProgramTest {
+protected:
+    void SetUp() override {
+        TempProgramTest::SetUp();
+        Module1::reset();
+    }
+    void TearDown() override {
+        Module1::reset();
+        TempProgramTest::TearDown();
+    }
+    /// A database as it stood at a schema version, with the ERP's invoice view.
+    void openAt(int versao, bool comControle = true) {
+        Module1::gobjConexao->openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
+        BaseSchema::Criar(*Module1::gobjConexao, versao, comControle);
+        run("create view Cad_Not as select * from Cad_Notas");
+    }
+    QList<int> versions() {
+        QList<int> out;
+        auto rs = Module1::gobjConexao->execute("select acao from cfg_Database order by acao");
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field(0).toInt();
+        return out;
+    }
+    bool hasColumn(const QString& table, const QString& column) {
+        return count("pragma_table_info('" + table + "')", "name='" + column + "' collate nocase") == 1;
+    }
+    bool hasObject(const QString& name) {
+        return count("sqlite_master", "name='" + name + "' collate nocase") == 1;
+    }
+};
+
+TEST_F(AjustesDatabaseTest, MissingVersionTableIsCreatedAndTheProgramEnds) {
+    openAt(0, false);
+    tarvio::schema::AjustesDatabase();
+    EXPECT_EQ(versions(), QList<int>{1});
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().at(0).text.toStdString(), " Atualização 001 Realizada\rReinicie o Sistema");
+    EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Information);
+    EXPECT_TRUE(tarvio::Services::exitRequested());
+    // Taken to be at version 1: the statements of that step never run.
+    EXPECT_FALSE(hasObject("Cad_Empresa"));
+    EXPECT_FALSE(hasColumn("Cad_Login", "Meta"));
+
+    // The next start runs the step to version 2.
+    messages().clear();
+    tarvio::Services::clearExitRequest();
+    tarvio::schema::AjustesDatabase();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 2}));
+    EXPECT_EQ(messages().texts(), QStringList{"atualizar a view CAD_NOT"});
+    EXPECT_TRUE(hasObject("Mov_NotaEntrada") && hasObject("Mov_Cubagem") && hasObject("Mov_RomaneioEmbarque"));
+    EXPECT_TRUE(hasColumn("Mov_Prospeccao", "PessoaContato"));
+    EXPECT_FALSE(hasObject("Cad_Not"));
+}
+
+TEST_F(AjustesDatabaseTest, EmptyVersionTableRunsTheFirstStep) {
+    openAt(0);
+    run("insert into Cad_Login(Login, Senha, Ativo) values('ANA', 'x', 'S')");
+    run("insert into Cad_Notas(Codigo, Ativo) values(1, 'S')");
+    tarvio::schema::AjustesDatabase();
+    EXPECT_EQ(messages().texts(), QStringList{"atualizar a view CAD_NOT"});
+    EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Information);
+    EXPECT_EQ(versions(), QList<int>{1});
+    EXPECT_TRUE(hasColumn("Mov_Pedidos", "ValorFrete"));
+    EXPECT_EQ(count("Cad_Login", "Meta=100000"), 1);
+    for (const char* t : {"Cad_Empresa", "Mov_Frete", "Mov_NotaEntrada", "Mov_NotaEntradaChaves", "Mov_Cubagem",
+                          "Mov_RomaneioEmbarque", "idx_Cad_Pedidos", "idx_Cad_PedidoItens", "idx_mov_pedidos"})
+        EXPECT_TRUE(hasObject(t)) << t;
+    EXPECT_FALSE(hasObject("Cad_Not"));
+    EXPECT_EQ(count("Cad_Notas"), 0);
+    EXPECT_TRUE(hasColumn("Mov_Prospeccao", "CodigoPromocao"));
+    // The identity of a created table works.
+    run("insert into Cad_Empresa(Empresa, CNPJ, Ativo) values('A', '1', 'S')");
+    run("insert into Cad_Empresa(Empresa, CNPJ, Ativo) values('B', '2', 'S')");
+    EXPECT_EQ(count("Cad_Empresa", "Codigo=2 and Empresa='b'"), 1);
+}
+
+TEST_F(AjustesDatabaseTest, VersionOneWithItsObjectsStopsAtTheFirstCreation) {
+    openAt(1);
+    ASSERT_TRUE(hasObject("Mov_NotaEntrada"));
+    tarvio::schema::AjustesDatabase();
+    ASSERT_EQ(messages().shown().size(), 1);
+    EXPECT_EQ(messages().shown().at(0).text.toStdString(), "Erro no processo 1\r");
+    EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(versions(), (QList<int>{1, 2})); // at version 2 on the next start
+    EXPECT_TRUE(hasObject("Cad_Not"));         // what came after the failure did not run
+    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(readErrorLog().isEmpty());
+}
+
+TEST_F(AjustesDatabaseTest, VersionTwoAddsColumnsAndRefillsClientsAndProducts) {
+    openAt(2);
+    // The ERP views already deliver the new trailing columns.
+    run("create table erp_cli(Codigo int)");
+    QStringList cols = BaseSchema::Colunas("Cad_Clientes", 3);
+    ASSERT_EQ(cols.mid(cols.size() - 2), (QStringList{"NomeFantasia", "CNPJ"}));
+    QStringList select;
+    for (const QString& c : cols)
+        select << (c == "Codigo" ? QString("Codigo") : c == "Ativo" ? QString("'S'") : QString("null"));
+    run("create view Cad_cli as select " + select.join(", ") + " from erp_cli");
+    run("insert into erp_cli values(7)");
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3}));
+    for (auto [t, c] : {std::pair{"Cad_Clientes", "NomeFantasia"}, {"Cad_Clientes", "CNPJ"},
+                        {"Mov_Prospeccao", "MensagemSupervisor"}, {"Cad_Produtos", "Referencia"},
+                        {"Mov_Agenda", "ProdutoSimilar"}, {"Mov_Agenda", "Observacao"}, {"Mov_Agenda", "GanhouLicitacao"}})
+        EXPECT_TRUE(hasColumn(t, c)) << t << "." << c;
+    EXPECT_EQ(count("Cad_Clientes", "Codigo=7"), 1);
+}
+
+TEST_F(AjustesDatabaseTest, VersionTwoWithAnOldClientViewLeavesTheCopyEmpty) {
+    openAt(2);
+    run("insert into Cad_Clientes(Codigo, Ativo) values(1, 'S')");
+    run("create view Cad_cli as select * from Cad_Clientes"); // the old columns only
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(count("Cad_Clientes"), 0);
+}
+
+TEST_F(AjustesDatabaseTest, VersionsThreeAndFour) {
+    openAt(3);
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(count("Cad_Motivo", "Descricao='Prospecção Produto' and Status='S'"), 1);
+    EXPECT_EQ(count("Cad_Nivel", "NivelUsuario in ('SAC', 'Financeiro') and Ativo='S'"), 2);
+    EXPECT_TRUE(hasColumn("Mov_Prospeccao", "CodigoProduto"));
+    EXPECT_TRUE(hasObject("Cad_StatusSAC") && hasObject("Mov_SAC") && hasObject("Mov_SACItens"));
+    EXPECT_FALSE(hasObject("idx_Mov_Prospeccao"));
+
+    tarvio::schema::AjustesDatabase();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(hasObject("idx_Mov_Prospeccao"));
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(AjustesDatabaseTest, CurrentDatabasesAreLeftAlone) {
+    for (int extra : {0, 2}) {
+        SCOPED_TRACE(extra);
+        TearDown();
+        SetUp();
+        openAt(5);
+        if (extra)
+            run("insert into cfg_Database(acao) values(7)");
+        const int objects = count("sqlite_master");
+        tarvio::schema::AjustesDatabase();
+        EXPECT_TRUE(messages().shown().isEmpty());
+        EXPECT_EQ(count("sqlite_master"), objects);
+        EXPECT_EQ(versions().size(), 5 + (extra ? 1 : 0));
+    }
+}
+
+TEST_F(AjustesDatabaseTest, AFailureInsideTheFirstStepRepeatsAtEachStart) {
+    openAt(0);
+    run("Alter table mov_pedidos add ValorFrete float");
+    for (int start = 0; start < 2; ++start) {
+        messages().clear();
+        tarvio::schema::AjustesDatabase();
+        EXPECT_EQ(messages().texts(), QStringList{"Erro no processo \r"});
+        EXPECT_TRUE(versions().isEmpty());
+    }
+}
+
+TEST_F(AjustesDatabaseTest, WithoutAConnectionTheErrorGoesToStartUp) {
+    EXPECT_THROW(tarvio::schema::AjustesDatabase(), tarvio::db::DbError);
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+} // namespace
