@@ -33,7 +33,9 @@ constexpr const char* kAtivo = "varchar(1)";
 
 const QVector<Tabela>& tabelas() {
     static const QVector<Tabela> t = {
-        {"log_Acessos", 0, {{"descricao", "varchar(8000)"}, {"data_operacao", "varchar(8)"}, {"hora", "varchar(6)"}}},
+        {"log_Acessos",
+         0,
+         {{"descricao", "varchar(8000)"}, {"data_operacao", "varchar(8)"}, {"hora", "varchar(6)"}}},
 
         // Copies of the ERP's data: the ERP's own codes, filled by the import.
         {"Cad_Clientes",
@@ -121,7 +123,9 @@ const QVector<Tabela>& tabelas() {
           {"Descricao", "varchar(200)"},
           {"Ativo", kAtivo},
           {"Referencia", "varchar(50)", 3}}},
-        {"Cad_Vendedores", 0, {{"Codigo", "int NOT NULL"}, {"Nome", "varchar(60)"}, {"Regiao", "varchar(60)"}, {"Ativo", kAtivo}}},
+        {"Cad_Vendedores",
+         0,
+         {{"Codigo", "int NOT NULL"}, {"Nome", "varchar(60)"}, {"Regiao", "varchar(60)"}, {"Ativo", kAtivo}}},
         {"Cad_Notas",
          0,
          {{"Codigo", "int NOT NULL"},
@@ -166,7 +170,10 @@ const QVector<Tabela>& tabelas() {
         {"Cad_Nivel", 0, {{"Codigo", kIdentidade}, {"NivelUsuario", "varchar(50)"}, {"Ativo", kAtivo}}},
         {"Cad_Permissoes",
          0,
-         {{"Codigo", kIdentidade}, {"Menu", "varchar(100)"}, {"NomeMenu", "varchar(100)"}, {"Ativo", kAtivo}}},
+         {{"Codigo", kIdentidade},
+          {"Menu", "varchar(100)"},
+          {"NomeMenu", "varchar(100)"},
+          {"Ativo", kAtivo}}},
         {"Mov_Permissoes",
          0,
          {{"Codigo", kIdentidade}, {"CodigoUsuario", "int"}, {"CodigoPermissao", "int"}, {"Ativo", kAtivo}}},
@@ -184,7 +191,10 @@ const QVector<Tabela>& tabelas() {
         // The upgrade inserts a motive without Ativo: the default keeps it live.
         {"Cad_Motivo",
          0,
-         {{"Codigo", kIdentidade}, {"Descricao", "varchar(100)"}, {"Status", "varchar(1)"}, {"Ativo", "varchar(1) NULL DEFAULT 'S'"}}},
+         {{"Codigo", kIdentidade},
+          {"Descricao", "varchar(100)"},
+          {"Status", "varchar(1)"},
+          {"Ativo", "varchar(1) NULL DEFAULT 'S'"}}},
         {"Cad_Promocao",
          0,
          {{"Codigo", kIdentidade},
@@ -250,7 +260,10 @@ const QVector<Tabela>& tabelas() {
           {"CodigoProduto", "int", 4}}},
         {"Mov_SaldoTRansporte",
          0,
-         {{"CodigoTransportadora", "int"}, {"Situacao", "varchar(1)"}, {"valor", "float"}, {"Ativo", kAtivo}}},
+         {{"CodigoTransportadora", "int"},
+          {"Situacao", "varchar(1)"},
+          {"valor", "float"},
+          {"Ativo", kAtivo}}},
         {"Cad_DadosEmpresa",
          0,
          {{"RazaoSocial", "varchar(100)"},
@@ -269,7 +282,12 @@ const QVector<Tabela>& tabelas() {
           {"Ativo", kAtivo}}},
 
         // Created by the upgrade, with the types its statements give them.
-        {"Cad_Empresa", 1, {{"Codigo", kIdentidade}, {"Empresa", "nchar(100) NULL"}, {"CNPJ", "nchar(20) NULL"}, {"Ativo", "nchar(1) NULL"}}},
+        {"Cad_Empresa",
+         1,
+         {{"Codigo", kIdentidade},
+          {"Empresa", "nchar(100) NULL"},
+          {"CNPJ", "nchar(20) NULL"},
+          {"Ativo", "nchar(1) NULL"}}},
         {"Mov_Frete",
          1,
          {{"Codigo", kIdentidade},
@@ -325,7 +343,9 @@ const QVector<Tabela>& tabelas() {
           {"Motivo", "nchar(3000)"},
           {"status", "varchar(1)"},
           {"ativo", "char(1)"}}},
-        {"Cad_StatusSAC", 4, {{"Codigo", kIdentidade}, {"StatusSAC", "nchar(150) NULL"}, {"Ativo", "nchar(1) NULL"}}},
+        {"Cad_StatusSAC",
+         4,
+         {{"Codigo", kIdentidade}, {"StatusSAC", "nchar(150) NULL"}, {"Ativo", "nchar(1) NULL"}}},
         // Data and hora stay text: the screens write "dd/mm/yyyy" and "hh:mm:ss".
         {"Mov_SAC",
          4,
@@ -406,7 +426,8 @@ QString criacao(const Tabela& t, int versao) {
     for (const Coluna& c : t.colunas)
         if (c.desde <= versao)
             colunas << QLatin1String(c.nome) + ' ' + QLatin1String(c.tipo);
-    return QStringLiteral("CREATE TABLE %1(%2)").arg(QLatin1String(t.nome), colunas.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1(%2)")
+        .arg(QLatin1String(t.nome), colunas.join(QStringLiteral(", ")));
 }
 
 // Grantable items of the main window's menu tree: the items whose name begins with
@@ -489,7 +510,9 @@ QStringList Colunas(const QString& tabela, int versao) {
     return out;
 }
 
-QVector<ItemMenu> ItensMenu() { return itensMenu(); }
+QVector<ItemMenu> ItensMenu() {
+    return itensMenu();
+}
 
 QStringList Niveis(int versao) {
     validarVersao(versao);
@@ -503,9 +526,12 @@ QStringList Niveis(int versao) {
 
 QStringList Motivos(int versao) {
     validarVersao(versao);
-    QStringList m{QStringLiteral("Prospecção de Clientes"), QStringLiteral("Cliente sem Compras"),
-                  QStringLiteral("Retorno de Orçamento"),   QStringLiteral("Pós-Venda"),
-                  QStringLiteral("Promoção"),               QStringLiteral("Reativação de Cliente")};
+    QStringList m{QStringLiteral("Prospecção de Clientes"),
+                  QStringLiteral("Cliente sem Compras"),
+                  QStringLiteral("Retorno de Orçamento"),
+                  QStringLiteral("Pós-Venda"),
+                  QStringLiteral("Promoção"),
+                  QStringLiteral("Reativação de Cliente")};
     if (versao >= 4)
         m << QStringLiteral("Prospecção Produto");
     return m;
