@@ -23,10 +23,13 @@ function(tarvio_folder_tests)
         add_executable(${_target} ${_file} ${_helpers})
         set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         target_link_libraries(${_target} PRIVATE tarvio_testsupport ${ARGN})
+        # The folders come in as definitions: the environment of discovered tests
+        # holds one variable only.
+        target_compile_definitions(${_target} PRIVATE
+            TARVIO_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}" TARVIO_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
         gtest_discover_tests(${_target}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVIO_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARVIO_BINARY_DIR=${CMAKE_BINARY_DIR}"
-                       TIMEOUT 300)
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
     endforeach()
 endfunction()

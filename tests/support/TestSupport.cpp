@@ -39,7 +39,7 @@ QString TempProgramTest::readErrorLog() const { return readText(m_programDir + "
 
 QString fixturesDir() {
     const QByteArray src = qgetenv("TARVIO_SOURCE_DIR");
-    return QString::fromLocal8Bit(src) + "/tests/fixtures";
+    return (src.isEmpty() ? QStringLiteral(TARVIO_TEST_SOURCE_DIR) : QString::fromLocal8Bit(src)) + "/tests/fixtures";
 }
 
 QString readText(const QString& path) {

@@ -1,0 +1,457 @@
+// The quotation document: what it shows, where its blocks go, how it breaks pages,
+// and what it does with missing pictures and values.
+#include "documents/CotacaoPDF.h"
+#include "documents/clsPDF.h"
+#include "support_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+using namespace pdftest;
+using tarvio::test::messages;
+
+namespace {
+
+const QStringList kColunas = {
+    QStringLiteral("Referencia"),    QStringLiteral("qtde"),          QStringLiteral("PrazoEntrega"),
+    QStringLiteral("ValorUnitario"), QStringLiteral("Subtotal"),      QStringLiteral("Apresentacao"),
+    QStringLiteral("Marca"),         QStringLiteral("TipoDescricao"), QStringLiteral("Descricao"),
+    QStringLiteral("CodigoProduto"), QStringLiteral("PossuiFoto"),    QStringLiteral("DescricaoDetalhada"),
+    QStringLiteral("Observacao")};
+
+class RecordingViewer : public tarvio::ViewerService {
+public:
+    bool open(const QString& file, const QString& program) override {
+        files << file;
+        programs << program;
+        return true;
+    }
+    QStringList files, programs;
+};
+
+class CotacaoPdf : public PdfTest {
+protected:
+    void SetUp() override {
+        PdfTest::SetUp();
+        writeJpeg(programDir() + QStringLiteral("/logo.jpg"), 200, 60);
+        writeJpeg(programDir() + QStringLiteral("/cnpj.jpg"), 150, 70);
+        for (int i = 1; i <= 15; ++i)
+            writeJpeg(programDir() + QStringLiteral("/fornecedores/%1.jpg").arg(i), 90, 50);
+        m_viewer = std::make_shared<RecordingViewer>();
+        tarvio::Services::setViewer(m_viewer);
+    }
+    void TearDown() override {
+        tarvio::Services::setViewer(nullptr);
+        PdfTest::TearDown();
+    }
+
+    EntradaCotacaoPDF entrada() const {
+        EntradaCotacaoPDF e;
+        e.CaminhoPDF = rootDir() + QStringLiteral("/pdf\\");
+        e.CaminhoIMG = rootDir() + QStringLiteral("/img");
+        e.PastaPrograma = programDir();
+        e.CaminhoAcrobat = {};
+        e.RazaoSocial = QStringLiteral("Firma Modelo Ltda");
+        e.Endereco = QStringLiteral("Rua A, 10");
+        e.Bairro = QStringLiteral("Centro");
+        e.Cidade = QStringLiteral("Campinas");
+        e.CEP = QStringLiteral("13000-000");
+        e.CNPJ = QStringLiteral("11.222.333/0001-44");
+        e.IE = QStringLiteral("123.456");
+        e.Telefone1 = QStringLiteral("(19) 1111-2222");
+        e.Site = QStringLiteral("www.firma.com.br");
+        e.NomeVendedor = QStringLiteral("Ana Souza");
+        e.TelefoneVendedor = QStringLiteral("(19) 3333-4444");
+        e.EmailVendedor = QStringLiteral("ana@firma.com.br");
+        e.lblNome = QStringLiteral("Hospital Modelo");
+        e.lblContato = QStringLiteral("Carlos");
+        e.lblSetor = QStringLiteral("Compras");
+        e.lblTelefone = QStringLiteral("(19) 5555-6666");
+        e.lblEmail = QStringLiteral("compras@hospital.org");
+        e.txtObservacoes = QStringLiteral("Entrega em horário comercial.");
+        e.cboFormaPagamento = QStringLiteral("28 dias");
+        e.txtValidade = QStringLiteral("10 dias");
+        e.txtfrete = QStringLiteral("CIF");
+        e.Hoje = QDate(2024, 3, 5);
+        return e;
+    }
+
+    /// An item row; fields not given are empty texts.
+    static QVector<QVariant> item(const QVariantMap& values) {
+        QVector<QVariant> row;
+        for (const QString& c : kColunas)
+            row << (values.contains(c) ? values.value(c) : QVariant(QString()));
+        return row;
+    }
+    static QVariantMap basico(int n) {
+        return {{QStringLiteral("Referencia"), QStringLiteral("REF%1").arg(n)},
+                {QStringLiteral("qtde"), 2 * n},
+                {QStringLiteral("PrazoEntrega"), QStringLiteral("5 dias")},
+                {QStringLiteral("ValorUnitario"), 5.0},
+                {QStringLiteral("Subtotal"), 10.0 * n},
+                {QStringLiteral("Apresentacao"), QStringLiteral("Unidade")},
+                {QStringLiteral("Marca"), QStringLiteral("Marca%1").arg(n)},
+                {QStringLiteral("TipoDescricao"), QStringLiteral("normal")},
+                {QStringLiteral("Descricao"), QStringLiteral("Produto número %1").arg(n)},
+                {QStringLiteral("CodigoProduto"), n},
+                {QStringLiteral("PossuiFoto"), QStringLiteral("N")}};
+    }
+    void foto(int codigo, int w = 180, int h = 180) {
+        writeJpeg(rootDir() + QStringLiteral("/img/prod_%1.jpg").arg(codigo, 6, 10, QLatin1Char('0')), w, h);
+    }
+
+    QString gerar(tarvio::db::Recordset& rs, const EntradaCotacaoPDF& e) {
+        return CotacaoPDF::GeraPDF(QStringLiteral("123"), QStringLiteral("março"), QStringLiteral("Cliente"),
+                                   rs, e);
+    }
+    QString gerar(const QVector<QVector<QVariant>>& rows) {
+        tarvio::db::Recordset rs(kColunas, rows);
+        return gerar(rs, entrada());
+    }
+
+    // The text runs and picture placements of every page, in page order.
+    static QVector<TextRun> allRuns(const QString& file) {
+        QVector<TextRun> out;
+        for (int p = 1; p <= pageCount(file); ++p)
+            out += textRuns(pageContent(file, p));
+        return out;
+    }
+    static QVector<Placement> allPlacements(const QString& file) {
+        QVector<Placement> out;
+        for (int p = 1; p <= pageCount(file); ++p)
+            out += placements(pageContent(file, p));
+        return out;
+    }
+
+    std::shared_ptr<RecordingViewer> m_viewer;
+};
+
+} // namespace
+
+TEST_F(CotacaoPdf, AQuotationWithoutItemsStillHasEveryFixedPart) {
+    const QString file = gerar({});
+    EXPECT_EQ(file, rootDir() + QStringLiteral("/pdf/Cliente_123.pdf"));
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(qpdfCheck(file));
+    // The signature's last step moves 50 down and checks: the supplier strip opens page 2.
+    EXPECT_EQ(pageCount(file), 2);
+
+    const QByteArray content = pageContent(file, 1);
+    const QVector<TextRun> all = allRuns(file);
+    const QStringList expected = {
+        QStringLiteral("Equipamentos e Suprimentos hospitalares e Laboratoriais"),
+        QStringLiteral("Firma Modelo Ltda"),
+        QStringLiteral("Rua A, 10 - Bairro Centro - Cidade Campinas - Cep: 13000-000"),
+        QStringLiteral("CNPJ: 11.222.333/0001-44 IE: 123.456"),
+        QStringLiteral("Fone:(19) 1111-2222"),
+        QStringLiteral("Cotação de Preço Nº: 123"),
+        QStringLiteral("DADOS DO SOLICITANTE"),
+        QStringLiteral("RAZÃO SOCIAL: Hospital Modelo"),
+        QStringLiteral("CONTATO: Carlos"),
+        QStringLiteral("SETOR: Compras"),
+        QStringLiteral("TELEFONE: (19) 5555-6666"),
+        QStringLiteral("E-MAIL: compras@hospital.org"),
+        QStringLiteral("DADOS DA COTAÇÃO "),
+        QStringLiteral("Item  / Código / Descrição"),
+        QStringLiteral("Apresentação"),
+        QStringLiteral("Sub-Total"),
+        QStringLiteral("Total"),
+        QStringLiteral("Valor Total:R$ 0,00"),
+        QStringLiteral("Observações:Entrega em horário comercial."),
+        QStringLiteral("Condições de Pagamento e Condições de Entrega "),
+        QStringLiteral("1) PAGAMENTO:28 dias"),
+        QStringLiteral("2) IMPOSTOS: inclusos"),
+        QStringLiteral("4) VALIDADE DA PROPOSTA: 10 dias"),
+        QStringLiteral("5) FRETE:CIF"),
+        QStringLiteral("7) Valores praticados com base na cotação do Dólar do dia;"),
+        QStringLiteral("   da nossa linha ou foram descontinuados."),
+        QStringLiteral("Campinas, 05 de março de 2024"),
+        QStringLiteral("Obrigado(a),"),
+        QStringLiteral("Ana Souza"),
+        QStringLiteral("www.firma.com.br"),
+        QStringLiteral("Telefone: (19) 3333-4444"),
+        QStringLiteral("ana@firma.com.br"),
+        QStringLiteral("COTE CONOSCO TAMBÉM:"),
+        QStringLiteral("Página 1"),
+        QStringLiteral("Página 2"),
+    };
+    for (const QString& t : expected)
+        EXPECT_TRUE(findRun(all, latin1(t))) << t.toStdString();
+    // The long conditions are on their own lines too.
+    EXPECT_TRUE(pdfText(file).contains(QStringLiteral("3) PRAZO DE ENTREGA: Especificado em cada item")));
+    EXPECT_TRUE(pdfText(file).contains(QStringLiteral("6) Caso confirme o pedido de compra")));
+
+    // White on the bars, black elsewhere.
+    EXPECT_TRUE(content.contains("q 1.000 1.000 1.000 rg BT 16.00")) << "bar captions are white";
+    const qsizetype razao = content.indexOf("(RAZ\xC3O SOCIAL: Hospital Modelo)");
+    ASSERT_GE(razao, 0);
+    EXPECT_TRUE(content.mid(content.lastIndexOf("\n", razao), 30).contains("q 0.000 0.000 0.000 rg BT"));
+
+    // Letterhead, stamp and the 15 supplier logos.
+    EXPECT_EQ(placements(content).size(), 2) << "logo and stamp";
+    EXPECT_EQ(placements(pageContent(file, 2)).size(), 15) << "the supplier logos";
+    const QJsonObject info = dict(objects(file), 1);
+    EXPECT_EQ(info.value(QStringLiteral("/Title")).toString(), QStringLiteral("u:Firma Modelo Ltda"));
+    const QJsonArray box =
+        dict(objects(file), pageObjects(objects(file))[0]).value(QStringLiteral("/MediaBox")).toArray();
+    EXPECT_DOUBLE_EQ(box[2].toDouble(), 842);
+    EXPECT_DOUBLE_EQ(box[3].toDouble(), 595);
+
+    // Opened for viewing; nothing went wrong, so nothing was logged.
+    EXPECT_EQ(m_viewer->files, QStringList{file});
+    EXPECT_FALSE(readErrorLog().contains(QStringLiteral("ErroGeraPDF")));
+    EXPECT_TRUE(messages().shown().isEmpty());
+}
+
+TEST_F(CotacaoPdf, ItemLinesDescriptionsPhotoAndDetails) {
+    QVariantMap um = basico(1);
+    QString longa;
+    for (int i = 0; longa.size() < 400; ++i)
+        longa += QStringLiteral("palavra%1 ").arg(i);
+    longa = longa.left(400).trimmed();
+    um[QStringLiteral("Descricao")] = longa;
+    um[QStringLiteral("TipoDescricao")] = QStringLiteral("Ambas");
+    um[QStringLiteral("PossuiFoto")] = QStringLiteral("S");
+    um[QStringLiteral("CodigoProduto")] = QStringLiteral("42");
+    um[QStringLiteral("DescricaoDetalhada")] = QStringLiteral("Aço inox, 220 V");
+    um[QStringLiteral("Observacao")] = QStringLiteral("Sob encomenda");
+    foto(42, 180, 150);
+    QVariantMap dois = basico(2);
+    dois[QStringLiteral("Descricao")] = QStringLiteral("Luvas");
+    const QString file = gerar({item(um), item(dois)});
+    ASSERT_TRUE(qpdfCheck(file));
+    const QVector<TextRun> r = allRuns(file);
+
+    // The item's line: number and reference left, quantity and values right.
+    const TextRun* ref = findRun(r, "01 / REF1");
+    ASSERT_TRUE(ref);
+    EXPECT_DOUBLE_EQ(ref->x, 16);
+    const double y1 = 595 - (195 + 15 + 3); // the first block starts at 195, the line 15 below
+    EXPECT_NEAR(ref->y, y1, 0.006);
+    clsPDF m;
+    const TextRun* sub = findRun(r, "10,00");
+    ASSERT_TRUE(sub);
+    EXPECT_NEAR(sub->x + m.PDFGetStringWidth(QStringLiteral("10,00"), QStringLiteral("Helvetica"), 10),
+                740 + 70 - 3, 0.006);
+    ASSERT_TRUE(findRun(r, "Luvas")) << "a description of one word is printed";
+
+    // 400 characters: two justified lines of at most 149 characters and a left-aligned last one.
+    QVector<TextRun> desc;
+    for (const TextRun& t : r)
+        if (t.text.startsWith("palavra"))
+            desc << t;
+    ASSERT_EQ(desc.size(), 3);
+    QStringList joined;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(desc[i].text.size(), 149);
+        EXPECT_DOUBLE_EQ(desc[i].x, 16);
+        EXPECT_EQ(desc[i].wordSpacing > 0, i < 2) << "line " << i;
+        if (i) {
+            EXPECT_NEAR(desc[i - 1].y - desc[i].y, 15, 0.006);
+        }
+        joined << QString::fromLatin1(desc[i].text);
+    }
+    EXPECT_EQ(joined.join(QLatin1Char(' ')), longa);
+
+    // The photo starts below the description, the details stand to its right.
+    const QVector<Placement> pics = allPlacements(file);
+    const Placement* photo = nullptr;
+    for (const Placement& p : pics)
+        if (p.w == 180 && p.h == 150)
+            photo = &p;
+    ASSERT_TRUE(photo) << "the product photo at natural size";
+    EXPECT_DOUBLE_EQ(photo->x, 10);
+    const double lastLine = desc[2].y;
+    EXPECT_NEAR(photo->y + photo->h, lastLine + 3 - 15 - 10, 0.006)
+        << "10 below the position under the last line";
+    const TextRun* caption = findRun(r, "* Foto meramente ilustrativa");
+    ASSERT_TRUE(caption);
+    EXPECT_LT(caption->y, photo->y);
+    const TextRun* details = findRun(r, "DETALHES DO ITEM");
+    ASSERT_TRUE(details);
+    EXPECT_DOUBLE_EQ(details->x, 216);
+    EXPECT_EQ(details->size, 10);
+    const TextRun* text = findRun(r, latin1(QStringLiteral("Aço inox, 220 V")));
+    ASSERT_TRUE(text);
+    EXPECT_DOUBLE_EQ(text->x, 216);
+    EXPECT_EQ(text->size, 8);
+    // The observation comes below the photo.
+    const TextRun* obs = findRun(r, "Observacao:Sob encomenda");
+    ASSERT_TRUE(obs);
+    EXPECT_LT(obs->y, caption->y);
+    EXPECT_DOUBLE_EQ(obs->x, 16);
+    EXPECT_TRUE(findRun(r, latin1(QStringLiteral("Valor Total:R$ 30,00"))));
+}
+
+TEST_F(CotacaoPdf, APhotoThatWouldNotEndAbove545GoesToTheNextPageWithItsDetails) {
+    // Two items of two lines leave the third item's photo at 360: it would end below 545.
+    QVariantMap c = basico(3);
+    c[QStringLiteral("PossuiFoto")] = QStringLiteral("S");
+    c[QStringLiteral("TipoDescricao")] = QStringLiteral("DETALHADA");
+    c[QStringLiteral("DescricaoDetalhada")] = QStringLiteral("Detalhes ao lado da foto");
+    foto(3, 180, 180);
+    const QString file = gerar({item(basico(1)), item(basico(2)), item(c)});
+    ASSERT_TRUE(qpdfCheck(file));
+    EXPECT_TRUE(findRun(textRuns(pageContent(file, 1)), "03 / REF3"));
+    const QVector<Placement> page2 = placements(pageContent(file, 2));
+    const Placement* photo = nullptr;
+    for (const Placement& p : page2)
+        if (p.w == 180 && p.h == 180)
+            photo = &p;
+    ASSERT_TRUE(photo) << "the photo opens the next page";
+    EXPECT_DOUBLE_EQ(photo->y + photo->h, 595 - 50);
+    const QVector<TextRun> r2 = textRuns(pageContent(file, 2));
+    const TextRun* details = findRun(r2, "Detalhes ao lado da foto");
+    ASSERT_TRUE(details);
+    EXPECT_DOUBLE_EQ(details->x, 216);
+    EXPECT_GT(details->y, photo->y) << "beside the photo, not below it";
+    EXPECT_TRUE(findRun(r2, "* Foto meramente ilustrativa"));
+}
+
+TEST_F(CotacaoPdf, DetailsLongerThan150CharactersGoOneSourceLinePerLine) {
+    QVariantMap a = basico(1);
+    a[QStringLiteral("TipoDescricao")] = QStringLiteral("DETALHADA");
+    a[QStringLiteral("DescricaoDetalhada")] = QStringLiteral(
+        "Primeira linha dos detalhes do item com bastante texto\r\n  Segunda linha  \r\n"
+        "Terceira linha, que completa mais de cento e cinquenta caracteres no total do texto.");
+    QVariantMap b = basico(2);
+    b[QStringLiteral("TipoDescricao")] = QStringLiteral("DETALHADA");
+    const QString file = gerar({item(a), item(b)});
+    ASSERT_TRUE(qpdfCheck(file));
+    const QVector<TextRun> r = textRuns(pageContent(file, 1));
+    const TextRun* l1 = findRun(r, "Primeira linha dos detalhes do item com bastante texto");
+    const TextRun* l2 = findRun(r, "Segunda linha");
+    const TextRun* l3 =
+        findRun(r, "Terceira linha, que completa mais de cento e cinquenta caracteres no total do texto.");
+    ASSERT_TRUE(l1 && l2 && l3);
+    EXPECT_NEAR(l1->y - l2->y, 15, 0.006);
+    EXPECT_NEAR(l2->y - l3->y, 15, 0.006);
+    EXPECT_DOUBLE_EQ(l1->x, 16);
+    EXPECT_FALSE(findRun(r, "Produto n\xFAmero 1")) << "a detailed item has no normal description";
+    EXPECT_TRUE(findRun(r, "* Item sem detalhes")) << "empty details say so";
+}
+
+TEST_F(CotacaoPdf, APhotoWithoutDetailsLeavesRoomBeforeTheNextItem) {
+    QVariantMap a = basico(1);
+    a[QStringLiteral("PossuiFoto")] = QStringLiteral("S");
+    foto(1, 120, 190);
+    const QString file = gerar({item(a), item(basico(2))});
+    ASSERT_TRUE(qpdfCheck(file));
+    const QByteArray content = pageContent(file, 1);
+    const QVector<Placement> pics = placements(content);
+    const Placement* photo = nullptr;
+    for (const Placement& p : pics)
+        if (p.w == 120 && p.h == 190)
+            photo = &p;
+    ASSERT_TRUE(photo);
+    // The second item's separating lines (drawn 0 wide) lie below the photo's bottom.
+    static const QRegularExpression thin(QStringLiteral("0\\.00 w 10\\.00 (\\S+) m 830\\.00 \\S+ l S"));
+    QVector<double> lines;
+    auto it = thin.globalMatch(QString::fromLatin1(content));
+    while (it.hasNext())
+        lines << it.next().captured(1).toDouble();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_LT(lines[2], photo->y);
+    const TextRun* second = findRun(textRuns(content), "02 / REF2");
+    ASSERT_TRUE(second);
+    EXPECT_LT(second->y, photo->y);
+}
+
+TEST_F(CotacaoPdf, ItemsRunOverPagesWithAFooterOnEachAndNothingInTheFooterZone) {
+    QVector<QVector<QVariant>> rows;
+    for (int n = 1; n <= 14; ++n) {
+        QVariantMap m = basico(n);
+        if (n % 3 == 0) {
+            m[QStringLiteral("PossuiFoto")] = QStringLiteral("S");
+            foto(n);
+        }
+        if (n % 4 == 0) {
+            m[QStringLiteral("TipoDescricao")] = QStringLiteral("AMBAS");
+            m[QStringLiteral("DescricaoDetalhada")] = QStringLiteral("Detalhe do produto %1").arg(n);
+        }
+        rows << item(m);
+    }
+    const QString file = gerar(rows);
+    ASSERT_TRUE(qpdfCheck(file));
+    const int pages = pageCount(file);
+    ASSERT_GE(pages, 3);
+    int nextItem = 1;
+    for (int p = 1; p <= pages; ++p) {
+        const QByteArray content = pageContent(file, p);
+        const QVector<TextRun> r = textRuns(content);
+        int footers = 0;
+        for (const TextRun& t : r) {
+            if (t.text.startsWith("P\xE1gina ")) {
+                ++footers;
+                EXPECT_EQ(t.text, "P\xE1gina " + QByteArray::number(p));
+                EXPECT_NEAR(t.y, 595 - (595 - 30 + 5 + 3), 0.006);
+                continue;
+            }
+            EXPECT_GT(t.y, 595 - 560) << "page " << p << ": " << t.text.toStdString();
+            if (t.text.startsWith(QByteArray::number(nextItem).rightJustified(2, '0') + " / REF"))
+                ++nextItem;
+        }
+        EXPECT_EQ(footers, 1) << "page " << p;
+        EXPECT_TRUE(pdfText(file, p, p).contains(QStringLiteral("Página %1").arg(p)));
+        for (const Placement& pic : placements(content))
+            EXPECT_GE(pic.y, 40 - 0.006) << "page " << p << ": a picture runs into the footer";
+    }
+    EXPECT_EQ(nextItem, 15) << "every item, in order";
+}
+
+TEST_F(CotacaoPdf, MissingPicturesAndValuesAreSkippedAndTheLastErrorIsLogged) {
+    QFile::remove(programDir() + QStringLiteral("/fornecedores/15.jpg"));
+    QVariantMap a = basico(1);
+    a[QStringLiteral("Subtotal")] = 10.5;
+    QVariantMap b = basico(2);
+    b[QStringLiteral("Subtotal")] = QStringLiteral("20,25");
+    b[QStringLiteral("PossuiFoto")] = QStringLiteral("S"); // its photo does not exist
+    QVariantMap c = basico(3);
+    c[QStringLiteral("Subtotal")] = QVariant(); // null: skipped, not added
+    c[QStringLiteral("Marca")] = QVariant();
+    const QString file = gerar({item(a), item(b), item(c)});
+    ASSERT_TRUE(qpdfCheck(file));
+    const QVector<TextRun> r = allRuns(file);
+    EXPECT_TRUE(findRun(r, "Valor Total:R$ 30,75"));
+    EXPECT_TRUE(findRun(r, "03 / REF3"));
+    EXPECT_FALSE(findRun(r, "* Foto meramente ilustrativa"));
+    EXPECT_TRUE(findRun(r, "COTE CONOSCO TAMB\xC9M:"));
+    EXPECT_EQ(allPlacements(file).size(), 16);
+
+    const QString log = readErrorLog();
+    EXPECT_EQ(log.count(QStringLiteral("ErroGeraPDF")), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("/fornecedores/15.jpg - Sub:ErroGeraPDF - Arquivo:clsFuncoes")))
+        << log.toStdString();
+
+    // A column the rows lack: the steps that need it are skipped, its error is the last.
+    QFile::remove(programDir() + QStringLiteral("/ErroSistema.txt"));
+    writeJpeg(programDir() + QStringLiteral("/fornecedores/15.jpg"), 90, 50);
+    QStringList semMarca = kColunas;
+    semMarca.removeAll(QStringLiteral("Marca"));
+    QVector<QVariant> row = item(basico(4));
+    row.remove(kColunas.indexOf(QStringLiteral("Marca")));
+    tarvio::db::Recordset rs(semMarca, {row});
+    const QString again = gerar(rs, entrada());
+    ASSERT_TRUE(qpdfCheck(again));
+    EXPECT_TRUE(findRun(allRuns(again), "01 / REF4"));
+    const QString log2 = readErrorLog();
+    EXPECT_EQ(log2.count(QStringLiteral("ErroGeraPDF")), 1);
+    EXPECT_TRUE(log2.contains(QStringLiteral("Marca")) && log2.contains(QStringLiteral("Sub:ErroGeraPDF")))
+        << log2.toStdString();
+}
+
+TEST_F(CotacaoPdf, TheFileNameStaysInThePdfFolder) {
+    EXPECT_EQ(CotacaoPDF::NomeArquivo(QStringLiteral("/srv/pdf\\"), QStringLiteral("../../etc/x"),
+                                      QStringLiteral("1/2")),
+              QStringLiteral("/srv/pdf/.._.._etc_x_1_2.pdf"));
+    EXPECT_EQ(
+        CotacaoPDF::NomeArquivo(QStringLiteral("/srv/pdf"), QStringLiteral("Loja: A*B"), QStringLiteral("7")),
+        QStringLiteral("/srv/pdf/Loja_ A_B_7.pdf"));
+    // Without a PDF folder the document goes to the program's folder.
+    EntradaCotacaoPDF e = entrada();
+    e.CaminhoPDF.clear();
+    tarvio::db::Recordset rs(kColunas, {});
+    EXPECT_EQ(gerar(rs, e), programDir() + QStringLiteral("/Cliente_123.pdf"));
+}
