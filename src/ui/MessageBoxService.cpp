@@ -1,4 +1,5 @@
 #include "ui/MessageBoxService.h"
+#include "ui/PrintPreviewService.h"
 
 #include "ui/DesktopViewerService.h"
 #include "ui/FileDialogService.h"
@@ -71,6 +72,7 @@ void installDesktopServices() {
     Services::setFileDialog(std::make_shared<FileDialogService>());
     Services::setViewer(std::make_shared<DesktopViewerService>());
     Services::setExit(std::make_shared<QtExitService>());
+    PrintPreview::setService(std::make_shared<QtPrintPreviewService>());
 }
 
 } // namespace tarvio::ui

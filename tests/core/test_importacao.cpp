@@ -1,5 +1,6 @@
 #include "core/Module1.h"
 #include "core/widgets/frmConExterno.h"
+#include "ui/Screen.h"
 #include "support/TestSupport.h"
 #include "support_database.h"
 #include "support_erp.h"
@@ -120,14 +121,12 @@ TEST_F(ImportacaoTest, AViewMissingOrChangedSkipsItsStepOnly) {
 }
 
 TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
-    QPointer<frmConExterno> tela = new frmConExterno;
+    QPointer<frmConExterno> tela = tarvio::ui::ScreenRegistry::open<frmConExterno>();
     QStringList seen;
     messages().onShow([&](const tarvio::ScriptedMessageService::Shown& m) {
         if (tela)
             seen << QString("%1|%2|%3").arg(tela->ProgressBar1->value()).arg(tela->lblTotal->text(), m.text);
     });
-    tela->resize(1000, 600);
-    tela->show();
     EXPECT_EQ(tela->windowTitle().toStdString(), "Importar Dados Externos");
     EXPECT_EQ(tela->Timer1->interval(), 1000);
     EXPECT_TRUE(tela->Timer1->isActive());
@@ -149,12 +148,13 @@ TEST_F(ImportacaoTest, ScreenBarIsCentredAndTheLabelBelowIt) {
     frmConExterno tela;
     tela.resize(1000, 600);
     tela.Timer1->stop();
-    QResizeEvent ev(QSize(1000, 600), QSize());
-    QApplication::sendEvent(&tela, &ev);
+    tela.body()->resize(1000, 560);
+    QResizeEvent ev(QSize(1000, 560), QSize());
+    QApplication::sendEvent(tela.body(), &ev);
     const QRect bar = tela.ProgressBar1->geometry();
     EXPECT_EQ(bar.width(), 1000 - 5000 / 15);
     EXPECT_NEAR(bar.center().x(), 500, 1);
-    EXPECT_EQ(bar.top(), 300 - bar.height());
+    EXPECT_EQ(bar.top(), 280 - bar.height());
     EXPECT_EQ(tela.lblTotal->x(), bar.x());
     EXPECT_GT(tela.lblTotal->y(), bar.bottom());
 }

@@ -4,6 +4,8 @@
 #include "core/Services.h"
 #include "core/widgets/clsFuncoes.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTime>
@@ -22,26 +24,34 @@ QString duracao(const QTime& inicio, const QTime& fim) {
 
 } // namespace
 
-frmConExterno::frmConExterno(QWidget* parent) : QWidget(parent) {
+frmConExterno::frmConExterno(QWidget* parent) : tarvio::ui::Screen(parent) {
     setObjectName(QStringLiteral("frmConExterno"));
     setWindowTitle(QStringLiteral("Importar Dados Externos"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = new QProgressBar(body());
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    lblTotal = new QLabel(this);
+    lblTotal = new QLabel(body());
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
     lblTotal->setMinimumWidth(120);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &frmConExterno::Timer1_Timer);
+    body()->installEventFilter(this);
 }
 
+bool frmConExterno::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body() && event->type() == QEvent::Resize)
+        Posicionar();
+    return tarvio::ui::Screen::eventFilter(watched, event);
+}
+
+bool frmConExterno::keyPressedFirst(QKeyEvent*) { return m_carregado; }
+
 void frmConExterno::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    tarvio::ui::Screen::showEvent(event);
     if (m_carregado)
         return;
     m_carregado = true;
@@ -50,15 +60,11 @@ void frmConExterno::showEvent(QShowEvent* event) {
     Timer1->start();
 }
 
-void frmConExterno::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Posicionar();
-}
-
 void frmConExterno::Posicionar() {
-    const int largura = qMax(100, width() - 5000 / kTwipsPorPixel);
+    const QWidget* area = body();
+    const int largura = qMax(100, area->width() - 5000 / kTwipsPorPixel);
     const int altura = qMax(ProgressBar1->sizeHint().height(), 24);
-    ProgressBar1->setGeometry((width() - largura) / 2, height() / 2 - altura, largura, altura);
+    ProgressBar1->setGeometry((area->width() - largura) / 2, area->height() / 2 - altura, largura, altura);
     const int alturaRotulo = lblTotal->sizeHint().height();
     lblTotal->setGeometry(ProgressBar1->x(), ProgressBar1->y() + altura + alturaRotulo, largura, alturaRotulo);
 }
@@ -92,5 +98,5 @@ void frmConExterno::Timer1_Timer() {
         tarvio::Services::message(QStringLiteral("Tempo ") + duracao(inicio, fim));
     }
     tarvio::Services::message(QStringLiteral("Dados Importados!"), tarvio::MsgIcon::Information);
-    close();
+    closeScreen();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/Screen.h"
 
 class QLabel;
 class QProgressBar;
@@ -8,7 +8,7 @@ class QTimer;
 
 /// "Importar Dados Externos": one second after it opens, runs the ten ERP import
 /// steps with a progress bar and the duration of each, then closes itself.
-class frmConExterno : public QWidget {
+class frmConExterno : public tarvio::ui::Screen {
     Q_OBJECT
 public:
     explicit frmConExterno(QWidget* parent = nullptr);
@@ -23,7 +23,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Once the sequence has begun it cannot be cancelled: Esc does nothing.
+    bool keyPressedFirst(QKeyEvent* event) override;
 
 private:
     void Posicionar();

@@ -1,0 +1,308 @@
+#include "core/widgets/clsComponentes.h"
+
+#include "core/Module1.h"
+#include "core/widgets/clsFuncoes.h"
+#include "ui/Grid.h"
+#include "ui/Theme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QLocale>
+#include <QVector>
+#include <stdexcept>
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ModPrincipal");
+
+// The busy pointer for the scope of a load, restored on every way out.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char(',') || c == QLatin1Char(';');
+}
+
+// The pieces between "," and ";" as written; a trailing separator ends the list.
+QStringList splitList(const QString& list) {
+    QStringList pieces;
+    QString piece;
+    for (QChar c : list) {
+        if (isSeparator(c)) {
+            pieces << piece;
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!list.isEmpty() && !isSeparator(list.back()))
+        pieces << piece;
+    return pieces;
+}
+
+// The text of a number as the system shows it: no group separator, no fixed decimals.
+QString numberText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest).trimmed();
+    }
+    default:
+        return value.toString().trimmed();
+    }
+}
+
+bool isNumber(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString dateValueText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return value.toString();
+}
+
+} // namespace
+
+clsComponentes& Componentes() {
+    static clsComponentes instance;
+    return instance;
+}
+
+bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tarvio::ui::Grid* lobjGrd,
+                                  const QString& lstrColunas, const QString& lstrTamanhoColunas,
+                                  const QString& lstrSiglaTabela, const QString& lstrTabela,
+                                  const QString& lstrCampos, const QString& lstrInnerJoin,
+                                  const QString& lstrCondicao, const QString& lstrOrdem,
+                                  const QString& lstrGroupBy, int NumeroLinhas, bool lblnNaoUsarCodigo,
+                                  bool lblnDistinct, const SqlParams& params) {
+    Q_UNUSED(lobjForm);
+    const BusyCursor busy;
+    try {
+        if (!lobjGrd)
+            throw std::invalid_argument("Grade inexistente");
+        const QStringList titulos = splitList(lstrColunas);
+        const QStringList larguras = splitList(lstrTamanhoColunas);
+        const int n = int(titulos.size());
+
+        qint32 total = 0;
+        if (lblnCarregarDados) {
+            QString campos = lstrCampos;
+            if (!lblnNaoUsarCodigo)
+                campos = lstrSiglaTabela + QStringLiteral(".Codigo, ") + campos;
+            if (lblnDistinct)
+                campos = QStringLiteral("Distinct ") + campos;
+            total = Dados().Consultar(lstrTabela, campos, lstrCondicao, lstrInnerJoin, lstrOrdem, false,
+                                      lstrSiglaTabela, lstrGroupBy, params);
+            // Consultar logs its own failure and leaves no fields behind; the grid
+            // then keeps what it showed.
+            if (total == 0 && Module1::gobjRegistros.fieldCount() == 0) {
+                Funcoes().trataerro(QStringLiteral("Falha na consulta: ") + Module1::gstrSQL,
+                                    QStringLiteral("GradeCarrega"), kOrigem);
+                return false;
+            }
+        }
+
+        tarvio::ui::GridUpdateGuard update(lobjGrd);
+        lobjGrd->setRows(lblnCarregarDados ? total + 1 : 2);
+        lobjGrd->setCols(n + 1);
+        lobjGrd->setColWidth(0, 0);
+        for (int k = 0; k < n; ++k)
+            lobjGrd->setTextMatrix(0, k + 1, titulos.at(k));
+        for (int k = 0; k < larguras.size(); ++k)
+            lobjGrd->setColWidth(k + 1, larguras.at(k).trimmed().toInt());
+
+        if (!lblnCarregarDados) {
+            lobjGrd->setRows(1);
+        } else if (total > 0) {
+            tarvio::db::Recordset& rs = Module1::gobjRegistros;
+            const int inicio = lblnNaoUsarCodigo ? 1 : 0;
+            const int campos = n + 1 - inicio;
+            // Which fields are dates is known from their names, once per load.
+            QVector<bool> ehData(campos, false);
+            for (int f = 0; f < campos && f < rs.fieldCount(); ++f)
+                ehData[f] = rs.fieldName(f).contains(QStringLiteral("DATA"), Qt::CaseInsensitive);
+            int r = 1;
+            while (!rs.eof() && r <= total) {
+                const QColor fundo = (r % 2 == 1) ? tarvio::ui::Theme::kGridOdd : tarvio::ui::Theme::kGridEven;
+                for (int f = 0; f < campos; ++f) {
+                    const int c = inicio + f;
+                    const QVariant valor = rs.field(f); // throws past the last field
+                    QString texto;
+                    if (ehData.at(f)) {
+                        if (tarvio::db::Recordset::isDateValue(valor))
+                            texto = Funcoes().FormataData(dateValueText(valor), 1);
+                    } else if (valor.isNull()) {
+                    } else if (isNumber(valor)) {
+                        texto = numberText(valor);
+                    } else {
+                        texto = Funcoes().TrataTexto(valor.toString(), false);
+                    }
+                    lobjGrd->setTextMatrix(r, c, texto);
+                    lobjGrd->setCellBackColor(r, c, fundo);
+                    lobjGrd->setCellForeColor(r, c, tarvio::ui::Theme::kGridText);
+                }
+                rs.moveNext();
+                if (NumeroLinhas > 0 && r == NumeroLinhas)
+                    break;
+                ++r;
+            }
+            lobjGrd->setFixedCols(0);
+            lobjGrd->setFixedRows(1);
+        }
+
+        for (int c = 1; c <= n; ++c) {
+            lobjGrd->setCellBackColor(0, c, tarvio::ui::Theme::kGridHeader);
+            lobjGrd->setCellForeColor(0, c, tarvio::ui::Theme::kText);
+        }
+        if (NumeroLinhas > 0)
+            lobjGrd->setRows(NumeroLinhas + 1);
+        return true;
+    } catch (const tarvio::db::DbError& e) {
+        Funcoes().trataerro(e.description(), QStringLiteral("GradeCarrega"), kOrigem);
+    } catch (const std::exception& e) {
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("GradeCarrega"), kOrigem);
+    }
+    return false;
+}
+
+bool clsComponentes::ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const QString& lstrCampos,
+                                  const QString& lstrTabela, const QString& lstrCondicao,
+                                  const QString& lstrOrdem, const QString& lstrGroupBy, const SqlParams& params) {
+    Q_UNUSED(lobjForm);
+    auto* combo = qobject_cast<QComboBox*>(lobjCombo);
+    auto* lista = qobject_cast<QListWidget*>(lobjCombo);
+    try {
+        if (!combo && !lista)
+            throw std::invalid_argument("Controle não é uma lista");
+        if (combo)
+            combo->clear();
+        else
+            lista->clear();
+        const qint32 total =
+            Dados().Consultar(lstrTabela, lstrCampos, lstrCondicao, {}, lstrOrdem, false, {}, lstrGroupBy, params);
+        if (combo)
+            combo->addItem(QStringLiteral("SELECIONE"), QVariant(qint32(0)));
+        tarvio::db::Recordset& rs = Module1::gobjRegistros;
+        while (!rs.eof()) {
+            const QString texto = rs.field(1).toString();
+            const qint32 codigo = rs.field(0).toInt();
+            if (combo) {
+                combo->addItem(texto, QVariant(codigo));
+            } else {
+                auto* item = new QListWidgetItem(texto, lista);
+                item->setData(Qt::UserRole, QVariant(codigo));
+            }
+            rs.moveNext();
+        }
+        // One row: that row is the only choice. A list box has no placeholder, so
+        // its one real item is index 0.
+        if (total == 1) {
+            if (combo)
+                combo->setCurrentIndex(1);
+            else
+                lista->setCurrentRow(0);
+            lobjCombo->setEnabled(false);
+        } else {
+            if (combo)
+                combo->setCurrentIndex(0);
+            else
+                lista->setCurrentRow(-1);
+            lobjCombo->setEnabled(total != 0);
+        }
+        Module1::gobjRegistros.clear();
+        return true;
+    } catch (const tarvio::db::DbError& e) {
+        Funcoes().trataerro(e.description(), QStringLiteral("ComboCarrega"), kOrigem);
+    } catch (const std::exception& e) {
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("ComboCarrega"), kOrigem);
+    }
+    Module1::gobjRegistros.clear();
+    return false;
+}
+
+qint32 clsComponentes::ComboCodigoRetorna(QWidget* lobjForm, QWidget* lobjCombo) {
+    Q_UNUSED(lobjForm);
+    QVariant codigo;
+    if (auto* combo = qobject_cast<QComboBox*>(lobjCombo)) {
+        if (combo->currentIndex() >= 0)
+            codigo = combo->itemData(combo->currentIndex(), Qt::UserRole);
+    } else if (auto* lista = qobject_cast<QListWidget*>(lobjCombo)) {
+        if (QListWidgetItem* item = lista->currentItem(); item && lista->currentRow() >= 0)
+            codigo = item->data(Qt::UserRole);
+    }
+    if (!codigo.isValid()) {
+        Funcoes().trataerro(QStringLiteral("Índice de lista inválido: nenhum item selecionado"),
+                            QStringLiteral("ComboCodigoRetorna"), kOrigem);
+        return 0;
+    }
+    return codigo.toInt();
+}
+
+bool clsComponentes::ComboCodigoSeleciona(QWidget* lobjForm, QWidget* lobjCombo, qint32 llngCodigo) {
+    Q_UNUSED(lobjForm);
+    int achado = 0;
+    if (auto* combo = qobject_cast<QComboBox*>(lobjCombo)) {
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i, Qt::UserRole).toInt() == llngCodigo)
+                achado = i;
+        combo->setCurrentIndex(combo->count() > 0 ? achado : -1);
+        return true;
+    }
+    if (auto* lista = qobject_cast<QListWidget*>(lobjCombo)) {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->data(Qt::UserRole).toInt() == llngCodigo)
+                achado = i;
+        lista->setCurrentRow(lista->count() > 0 ? achado : -1);
+        return true;
+    }
+    Funcoes().trataerro(QStringLiteral("Controle não é uma lista"), QStringLiteral("ComboCodigoSeleciona"), kOrigem);
+    return false;
+}
+
+void clsComponentes::GradeCalculaTotal(QWidget* lobjForm, tarvio::ui::Grid* lobjGrade, int lintColuna) {
+    Q_UNUSED(lobjForm);
+    const BusyCursor busy;
+    const int separador = lobjGrade->rows();
+    lobjGrade->setRows(separador + 2);
+    const int linhaTotal = separador + 1;
+    const QLocale locale;
+    double soma = 0;
+    for (int r = 1; r < separador; ++r) {
+        const QString texto = lobjGrade->textMatrix(r, lintColuna).trimmed();
+        bool ok = false;
+        const double valor = locale.toDouble(texto, &ok);
+        if (!ok)
+            throw std::invalid_argument(
+                QStringLiteral("Tipo incompatível: \"%1\" na linha %2").arg(texto).arg(r).toStdString());
+        soma += valor;
+    }
+    lobjGrade->setTextMatrix(linhaTotal, lintColuna - 1, QStringLiteral("Total:"));
+    lobjGrade->setTextMatrix(linhaTotal, lintColuna, Funcoes().FormataMoeda(soma));
+    for (int c = 1; c < lobjGrade->cols(); ++c)
+        lobjGrade->setCellBackColor(separador, c, lobjGrade->backColorBkg());
+}

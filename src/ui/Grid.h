@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <QVector>
+
+namespace tarvio::ui {
+
+/// The text matrix behind a Grid. Row 0 holds the titles and is given as the
+/// horizontal header; data row r of the grid is model row r - 1.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Grid numbering: rows count the title row.
+    int rows() const { return m_rows; }
+    void setRows(int rows);
+    int cols() const { return m_cols; }
+    void setCols(int cols);
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    QColor backColor(int row, int col) const;
+    void setBackColor(int row, int col, const QColor& color);
+    QColor foreColor(int row, int col) const;
+    void setForeColor(int row, int col, const QColor& color);
+    /// The back colour of data cells that were given none.
+    void setDefaultBackColor(const QColor& color) { m_defaultBack = color; }
+    /// Empties every cell, titles included, and drops the cell colours.
+    void clearCells();
+
+    /// Between these two calls no per-cell signal is sent; the view is reset once
+    /// at the end. Used to load many rows at a time. Calls may nest.
+    void beginBulk();
+    void endBulk();
+    bool inBulk() const { return m_bulk > 0; }
+
+private:
+    bool valid(int row, int col) const { return row >= 0 && col >= 0 && row < m_rows && col < m_cols; }
+    qsizetype at(int row, int col) const { return qsizetype(row) * m_cols + col; }
+    void cellChanged(int row, int col, int role);
+    void relayout(int rows, int cols);
+
+    int m_rows = 0;
+    int m_cols = 0;
+    QVector<QString> m_text;
+    // Colours as QRgb; 0 (fully transparent) means "the view's own colour".
+    QVector<QRgb> m_back;
+    QVector<QRgb> m_fore;
+    int m_bulk = 0;
+    QColor m_defaultBack{255, 255, 255};
+};
+
+/// The grid of the screens: a table of text cells with a title row, a hidden code
+/// column 0, widths in twips, per-cell colours and a current cell, numbered as the
+/// screens number them (row 0 is the title row).
+class Grid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(int rows READ rows WRITE setRows)
+    Q_PROPERTY(int cols READ cols WRITE setCols)
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    int rows() const { return m_model->rows(); }
+    void setRows(int rows);
+    int cols() const { return m_model->cols(); }
+    void setCols(int cols);
+
+    QString textMatrix(int row, int col) const { return m_model->text(row, col); }
+    void setTextMatrix(int row, int col, const QString& text) { m_model->setText(row, col, text); }
+
+    /// Width in twips (15 per pixel); 0 hides the column.
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const;
+
+    QColor cellBackColor(int row, int col) const { return m_model->backColor(row, col); }
+    void setCellBackColor(int row, int col, const QColor& color) { m_model->setBackColor(row, col, color); }
+    QColor cellForeColor(int row, int col) const { return m_model->foreColor(row, col); }
+    void setCellForeColor(int row, int col, const QColor& color) { m_model->setForeColor(row, col, color); }
+    /// The colour behind the cells, used to paint a row as a gap.
+    QColor backColorBkg() const;
+
+    /// The current cell; row 0 (the title row) when no data row is current.
+    int row() const;
+    void setRow(int row);
+    int col() const;
+    void setCol(int col);
+
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int rows);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols) { m_fixedCols = cols; }
+
+    /// Empties every cell, titles included.
+    void clear() { m_model->clearCells(); }
+
+    /// Loads without a signal per cell: the view is refreshed once at endUpdate.
+    void beginUpdate() { m_model->beginBulk(); }
+    void endUpdate();
+
+    GridModel* gridModel() const { return m_model; }
+
+signals:
+    /// A data row (numbered from 1) was double-clicked.
+    void dataRowDoubleClicked(int row);
+    /// A key reached the grid (after the screen let it through).
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyWidths();
+
+    GridModel* m_model;
+    QVector<int> m_widths; // twips; -1 for the default width
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+};
+
+/// Keeps a grid in bulk mode for a scope, so an error path cannot leave it there.
+class GridUpdateGuard {
+public:
+    explicit GridUpdateGuard(Grid* grid) : m_grid(grid) { m_grid->beginUpdate(); }
+    ~GridUpdateGuard() { m_grid->endUpdate(); }
+    GridUpdateGuard(const GridUpdateGuard&) = delete;
+    GridUpdateGuard& operator=(const GridUpdateGuard&) = delete;
+
+private:
+    Grid* m_grid;
+};
+
+} // namespace tarvio::ui

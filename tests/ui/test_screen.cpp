@@ -1,0 +1,136 @@
+#include "TestSupport.h"
+
+#include "ui/Screen.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using tarvio::ui::Screen;
+using tarvio::ui::ScreenRegistry;
+
+namespace {
+
+/// A screen that records the keys it was shown and takes F5.
+class frmTeste : public Screen {
+    Q_OBJECT
+public:
+    frmTeste() {
+        setWindowTitle(QStringLiteral("Tela de teste"));
+        auto* layout = new QVBoxLayout(body());
+        auto* inner = new QWidget(body());
+        layout->addWidget(inner);
+        auto* innerLayout = new QVBoxLayout(inner);
+        txtNome = new QLineEdit(inner);
+        txtNome->setObjectName(QStringLiteral("txtNome"));
+        innerLayout->addWidget(txtNome);
+        setKeyHints({QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar")});
+    }
+    QLineEdit* txtNome;
+    QList<int> keys;
+
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override {
+        keys << event->key();
+        if (event->key() == Qt::Key_F5)
+            return true;
+        return Screen::keyPressedFirst(event);
+    }
+};
+
+class frmOutra : public Screen {
+    Q_OBJECT
+};
+
+class ScreenTest : public tarvio::test::TempProgramTest {
+protected:
+    void TearDown() override {
+        ScreenRegistry::closeAll();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ScreenRegistry::setArea(nullptr);
+        TempProgramTest::TearDown();
+    }
+};
+
+void deletePending() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ScreenTest, KeysReachTheScreenBeforeTheFocusedControlAndOnlyOnce) {
+    auto* tela = ScreenRegistry::open<frmTeste>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    tela->activateWindow();
+    tela->txtNome->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tela->txtNome);
+
+    QTest::keyClick(tela->txtNome, Qt::Key_A);
+    QTest::keyClick(tela->txtNome, Qt::Key_F5);
+    // Enter is not taken by the screen: it reaches the box, which lets it travel up,
+    // and still the screen saw it once.
+    QTest::keyClick(tela->txtNome, Qt::Key_Return);
+    EXPECT_EQ(tela->keys, (QList<int>{Qt::Key_F5, Qt::Key_Return}));
+    EXPECT_EQ(tela->txtNome->text(), QStringLiteral("a"));
+}
+
+TEST_F(ScreenTest, EscClosesAndDeletesTheScreen) {
+    QPointer<frmTeste> tela = ScreenRegistry::open<frmTeste>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    tela->txtNome->setFocus();
+    QTest::keyClick(tela->txtNome, Qt::Key_Escape);
+    deletePending();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(ScreenRegistry::find<frmTeste>(), nullptr);
+}
+
+TEST_F(ScreenTest, StatusBarListsTheKeyHints) {
+    auto* tela = ScreenRegistry::open<frmTeste>();
+    EXPECT_EQ(tela->keyHints(), (QStringList{QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar")}));
+    tela->setKeyHints({QStringLiteral("Esc - Fechar")});
+    EXPECT_EQ(tela->keyHints(), QStringList{QStringLiteral("Esc - Fechar")});
+    EXPECT_TRUE(tela->statusBar()->isVisibleTo(tela));
+}
+
+TEST_F(ScreenTest, RegistryKeepsOneInstancePerTypeInsideTheMdiArea) {
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    ScreenRegistry::setArea(&area);
+
+    auto* primeira = ScreenRegistry::open<frmTeste>();
+    auto* outra = ScreenRegistry::open<frmOutra>();
+    auto* denovo = ScreenRegistry::open<frmTeste>();
+    EXPECT_EQ(primeira, denovo);
+    EXPECT_NE(static_cast<QWidget*>(outra), static_cast<QWidget*>(primeira));
+    ASSERT_EQ(area.subWindowList().size(), 2);
+    auto* sub = qobject_cast<QMdiSubWindow*>(primeira->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(area.activeSubWindow(), sub);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Tela de teste"));
+    EXPECT_EQ(ScreenRegistry::openScreens().size(), 2);
+
+    // Esc closes the sub-window with its screen; the next open makes a new one.
+    QPointer<QMdiSubWindow> subGuard = sub;
+    QPointer<frmTeste> guard = primeira;
+    primeira->txtNome->setFocus();
+    QTest::keyClick(primeira->txtNome, Qt::Key_Escape);
+    deletePending();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(subGuard.isNull());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    auto* nova = ScreenRegistry::open<frmTeste>();
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    EXPECT_NE(nova->parentWidget(), nullptr);
+}
+
+} // namespace
+
+#include "test_screen.moc"
