@@ -1,6 +1,9 @@
 #include "core/Module1.h"
 #include "core/Services.h"
+#include "core/widgets/frmConexao.h"
+#include "session/frmInicial.h"
 #include "ui/MessageBoxService.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,7 +14,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarvio"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sistema de Cotações"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    tarvio::ui::Theme::apply(app);
     tarvio::ui::installDesktopServices();
+
+    // The splash leads to the login, the login to the main window; a failure to
+    // connect leads to the settings screen instead.
+    Module1::etapas.mostrarInicial = [] {
+        auto* splash = new frmInicial;
+        splash->show();
+        splash->setFocus();
+    };
+    Module1::etapas.mostrarConexao = [] {
+        auto* tela = new frmConexao;
+        tela->show();
+        tela->activateWindow();
+    };
 
     Module1::IniciarSistema();
     int code = 0;

@@ -1,10 +1,12 @@
 #include "core/db/Connection.h"
 
 #include "core/db/ProviderMapping.h"
+#include "core/db/SqlCatalog.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/db/TsqlTranslator.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
@@ -59,6 +61,53 @@ void registerLive(Connection* c) {
 void unregisterLive(Connection* c) {
     QMutexLocker lock(&g_liveMutex);
     liveConnections().remove(c);
+}
+
+// The columns of each open SQLite connection, for the translator; read again whenever
+// the file's schema changed (by this connection or any other).
+struct SqliteSchema {
+    int version = -1;
+    SqlCatalog catalog;
+};
+QMutex g_schemaMutex;
+QHash<QString, SqliteSchema>& sqliteSchemas() {
+    static QHash<QString, SqliteSchema> s;
+    return s;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    if (!db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.constData());
+    return nullptr;
+}
+
+int schemaVersion(sqlite3* handle) {
+    sqlite3_stmt* s = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        v = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+
+SqlCatalog sqliteCatalog(const QString& connection, sqlite3* handle) {
+    const int version = handle ? schemaVersion(handle) : -1;
+    QMutexLocker lock(&g_schemaMutex);
+    SqliteSchema& schema = sqliteSchemas()[connection];
+    if (handle && (version < 0 || version != schema.version)) {
+        schema.catalog = SqlCatalog::fromSqlite(handle);
+        schema.version = version;
+    }
+    return schema.catalog;
+}
+
+void forgetSqliteSchema(const QString& connection) {
+    QMutexLocker lock(&g_schemaMutex);
+    sqliteSchemas().remove(connection);
 }
 
 // How long a statement waits for another process that holds the SQLite file.
@@ -170,6 +219,7 @@ void Connection::close() {
         }
         QSqlDatabase::removeDatabase(m_name);
     }
+    forgetSqliteSchema(m_name);
     if (m_registered) {
         unregisterLive(this);
         m_registered = false;
@@ -333,7 +383,8 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params) {
     if (m_dialect != Dialect::Sqlite)
         return runOne(sql, params, false);
 
-    const Translation t = TsqlTranslator::shared().translate(sql);
+    const SqlCatalog catalog = sqliteCatalog(m_name, sqliteHandle(database()));
+    const Translation t = TsqlTranslator::shared().translate(sql, &catalog);
     if (!t.ok()) {
         m_errors << t.error;
         throw DbError(t.error, sql);

@@ -675,6 +675,61 @@ void fnDatetime(sqlite3_context* ctx, int argc, Args argv) {
         sqlite3_result_null(ctx);
 }
 
+// The stored form itself, recognised on its bytes: a date column checks every value
+// written into it, and nearly all of them already are in this form.
+bool isCanonicalBytes(const unsigned char* t, int n, bool dateOnly) {
+    static const char shape[] = "dddd-dd-dd dd:dd:dd";
+    if (!t || n != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        if (shape[i] == 'd' ? (t[i] < '0' || t[i] > '9') : t[i] != uchar(shape[i]))
+            return false;
+    }
+    auto num = [t](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    if (dateOnly)
+        return num(11, 2) == 0 && num(14, 2) == 0 && num(17, 2) == 0;
+    return num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
+}
+
+// tsql_datecol(x, dateOnly): what a date or datetime column keeps of a value written into
+// it, converted as SQL Server converts it (text day first, '' the zero date). A text that
+// reads as no date fails the statement, as it does there.
+void fnDateColumn(sqlite3_context* ctx, int, Args argv) {
+    sqlite3_value* v = argv[0];
+    const bool dateOnly = sqlite3_value_int(argv[1]) != 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_TEXT:
+        if (isCanonicalBytes(sqlite3_value_text(v), sqlite3_value_bytes(v), dateOnly)) {
+            sqlite3_result_value(ctx, v);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    auto s = stampOf(v, Order::DMY);
+    if (!s || !s->date.isValid() || s->date.year() > 9999 || (!dateOnly && s->date.year() < 1753)) {
+        resultError(ctx, QStringLiteral("Falha ao converter data e/ou hora a partir da cadeia de caracteres."));
+        return;
+    }
+    if (dateOnly)
+        s->ms = 0;
+    resultText(ctx, canonical(*s));
+}
+
 void fnDate(sqlite3_context* ctx, int argc, Args argv) {
     auto s = stampArg(argc, argv);
     if (!s) {
@@ -1280,6 +1335,7 @@ const Definition kFunctions[] = {
     {"tsql_char", 3, fnChar, true},
     {"tsql_datetime", 1, fnDatetime, true},
     {"tsql_datetime", 2, fnDatetime, true},
+    {"tsql_datecol", 2, fnDateColumn, true},
     {"tsql_date", 1, fnDate, true},
     {"tsql_date", 2, fnDate, true},
     {"tsql_time", 1, fnTime, true},
@@ -1330,6 +1386,15 @@ bool registerSqliteFunctions(sqlite3* handle) {
     }
     return sqlite3_create_collation_v2(handle, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr,
                                        collateCaseInsensitive, nullptr) == SQLITE_OK;
+}
+
+std::optional<QString> canonicalDateText(const QString& text, bool dateOnly) {
+    auto s = parseStampText(text, Order::DMY);
+    if (!s || !s->date.isValid())
+        return std::nullopt;
+    if (dateOnly)
+        s->ms = 0;
+    return canonical(*s);
 }
 
 void setSqlClock(std::function<QDateTime()> c) {

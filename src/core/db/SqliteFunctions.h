@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 
@@ -15,6 +17,10 @@ inline constexpr const char* kCaseInsensitiveCollation = "TSQL_CI";
 /// upper/lower for all letters, and the case-insensitive collation.
 /// Returns false when SQLite refused a registration.
 bool registerSqliteFunctions(sqlite3* handle);
+
+/// A text as a date column stores it ("YYYY-MM-DD HH:MM:SS"), read as SQL Server reads
+/// text into a date: day first, '' the zero date 1900-01-01. None when it reads as no date.
+std::optional<QString> canonicalDateText(const QString& text, bool dateOnly);
 
 /// The clock behind getdate(); tests replace it. An empty function restores the real one.
 void setSqlClock(std::function<QDateTime()> clock);

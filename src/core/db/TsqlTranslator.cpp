@@ -4,6 +4,7 @@
 // to find the operands of '+' and the arguments of the functions that change.
 #include "core/db/TsqlTranslator.h"
 
+#include "core/db/SqlCatalog.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/db/TsqlLexer.h"
 
@@ -393,6 +394,101 @@ Seq dropHints(const Seq& in) {
     return out;
 }
 
+// ---------------------------------------------------------------- columns and their types
+
+// What the statement being translated can tell about its columns: the catalog, and
+// the tables its FROM, JOIN, UPDATE and INTO clauses name, by alias.
+struct Context {
+    SqlCatalog catalog;
+    QHash<QString, QStringList> aliases; // lower-case alias or table name -> tables
+    QStringList tables;
+    QVector<CatalogChange> changes;
+};
+thread_local Context* t_context = nullptr;
+
+bool isTableName(const Node& n) {
+    return (n.kind == Node::Compound && n.name && !isOp(n.kids.last(), QLatin1String("*"))) ||
+           isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n));
+}
+
+void noteTable(Context& c, const QString& table, const QString& alias) {
+    c.tables.append(table);
+    c.aliases[table.toLower()].append(table);
+    if (!alias.isEmpty())
+        c.aliases[alias.toLower()].append(table);
+}
+
+// Subqueries count too: a name resolves through every table of the statement.
+void gatherTables(const Seq& s, Context& c) {
+    for (int i = 0; i < s.size(); ++i) {
+        if (isGroup(s[i])) {
+            gatherTables(s[i].kids, c);
+            continue;
+        }
+        const bool from = isWord(s[i], QLatin1String("from"));
+        if (!(from || isWord(s[i], QLatin1String("join")) || isWord(s[i], QLatin1String("update")) ||
+              isWord(s[i], QLatin1String("into"))))
+            continue;
+        int j = i + 1;
+        while (j < s.size() && isTableName(s[j])) {
+            const QString table = lastNamePart(s[j]);
+            int k = j + 1;
+            if (isWordAt(s, k, QLatin1String("as")))
+                ++k;
+            QString alias;
+            if (k < s.size() && (isKind(s[k], TokenKind::QuotedName) || (isWord(s[k]) && !isKeyword(s[k]))))
+                alias = s[k++].tok.text;
+            noteTable(c, table, alias);
+            if (!(from && k + 1 < s.size() && isKind(s[k], TokenKind::Comma)))
+                break;
+            j = k + 1;
+        }
+    }
+}
+
+// The type all these tables agree a column has (those without it aside).
+ColumnType agreedType(const Context& c, const QStringList& tables, const QString& column, bool* found) {
+    ColumnType type = ColumnType::Unknown;
+    *found = false;
+    for (const QString& t : tables) {
+        const ColumnType ct = c.catalog.column(t, column);
+        if (ct == ColumnType::Unknown)
+            continue;
+        if (*found && ct != type)
+            return ColumnType::Unknown;
+        type = ct;
+        *found = true;
+    }
+    return type;
+}
+
+bool isColumnRef(const Node& n) {
+    return isTableName(n) && !isWord(n, QLatin1String("null"));
+}
+
+// The declared type of the column a name stands for, when the catalog tells it.
+ColumnType columnType(const Node& n) {
+    const Context* c = t_context;
+    if (!c || !isColumnRef(n))
+        return ColumnType::Unknown;
+    bool found = false;
+    if (n.kind == Node::Compound) {
+        const QString column = n.kids.last().tok.text;
+        const QString qualifier = n.kids[n.kids.size() - 3].tok.text;
+        QStringList tables = c->aliases.value(qualifier.toLower());
+        if (tables.isEmpty())
+            tables << qualifier;
+        return agreedType(*c, tables, column, &found);
+    }
+    const ColumnType t = agreedType(*c, c->tables, n.tok.text, &found);
+    if (found)
+        return t;
+    for (const QString& table : c->tables)
+        if (c->catalog.hasTable(table))
+            return ColumnType::Unknown; // the statement's tables are known and none has it
+    return c->catalog.anyTableColumn(n.tok.text);
+}
+
 // ---------------------------------------------------------------- expressions
 
 Seq translateSeq(const Seq& in);
@@ -577,6 +673,25 @@ Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, 
     return compound({word(QStringLiteral("CAST"), space), group(inner, false)}, space, VT::Unknown, true);
 }
 
+// A text as SQL Server converts it to a number column's type: blanks are 0.
+std::optional<QString> numberText(const QString& text, bool integer) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    bool digit = false;
+    for (QChar ch : t) {
+        if (ch.isDigit() && ch.unicode() < 128)
+            digit = true;
+        else if (!QStringLiteral("+-.eE").contains(ch) || (integer && ch != '+' && ch != '-'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    t.toDouble(&ok);
+    if (!digit || !ok)
+        return std::nullopt;
+    return t;
+}
+
 Node rewriteCall(const Node& nameNode, const Node& argGroup) {
     const bool space = nameNode.space;
     const bool plainName = nameNode.kind == Node::Leaf;
@@ -605,7 +720,18 @@ Node rewriteCall(const Node& nameNode, const Node& argGroup) {
 
     if (fname == QLatin1String("isnull")) {
         need(2, 2);
-        const QVector<Seq> a = translated();
+        QVector<Seq> a = translated();
+        // The result has the first argument's type: a text fallback is converted to it.
+        if (a[0].size() == 1 && a[1].size() == 1 && isKind(a[1][0], TokenKind::String)) {
+            const ColumnType ct = columnType(a[0][0]);
+            if (isNumericType(ct)) {
+                if (const auto n = numberText(a[1][0].tok.text, ct == ColumnType::Integer))
+                    a[1][0] = leaf(TokenKind::Number, *n, a[1][0].space);
+            } else if (isDateType(ct)) {
+                if (const auto d = canonicalDateText(a[1][0].tok.text, ct == ColumnType::Date))
+                    a[1][0].tok.text = *d;
+            }
+        }
         return call(QStringLiteral("ifnull"), a, space, mergedType(a));
     }
     if (fname == QLatin1String("coalesce")) {
@@ -997,11 +1123,91 @@ Seq rewriteChains(const Seq& s) {
     return out;
 }
 
+// ---- text compared with a date column
+
+bool isComparison(const Node& n) {
+    if (!isKind(n, TokenKind::Operator))
+        return false;
+    static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                      QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral(">"),
+                                      QStringLiteral(">=")};
+    return ops.contains(n.tok.text);
+}
+
+bool isArithmetic(const Node& n) {
+    return isKind(n, TokenKind::Operator) && !isComparison(n);
+}
+
+bool standsAlone(const Seq& s, int i) {
+    return !(i > 0 && isArithmetic(s[i - 1])) && !(i + 1 < s.size() && isArithmetic(s[i + 1]));
+}
+
+// SQL Server converts the text to the column's type, so the comparison is between dates;
+// the text takes the stored form and the column side stays plain for its index.
+void asDateOf(Node& value, ColumnType column) {
+    if (isKind(value, TokenKind::String)) {
+        if (const auto d = canonicalDateText(value.tok.text, column == ColumnType::Date))
+            value.tok.text = *d;
+    } else if (isKind(value, TokenKind::Param)) {
+        Node p = value;
+        p.space = false;
+        value = call(QStringLiteral("tsql_datetime"), {Seq{p}}, value.space, VT::Date);
+    }
+}
+
+bool isDateValue(const Node& n) {
+    return isKind(n, TokenKind::String) || isKind(n, TokenKind::Param);
+}
+
+ColumnType dateColumnAt(const Seq& s, int i) {
+    if (i < 0 || i >= s.size() || !t_context)
+        return ColumnType::Unknown;
+    const ColumnType t = columnType(s[i]);
+    return isDateType(t) ? t : ColumnType::Unknown;
+}
+
+void compareDates(Seq& s) {
+    if (!t_context)
+        return;
+    for (int i = 1; i + 1 < s.size(); ++i) {
+        if (isComparison(s[i])) {
+            if (isDateValue(s[i + 1]) && standsAlone(s, i + 1) && standsAlone(s, i - 1)) {
+                if (const ColumnType t = dateColumnAt(s, i - 1); t != ColumnType::Unknown)
+                    asDateOf(s[i + 1], t);
+            } else if (isDateValue(s[i - 1]) && standsAlone(s, i - 1) && standsAlone(s, i + 1)) {
+                if (const ColumnType t = dateColumnAt(s, i + 1); t != ColumnType::Unknown)
+                    asDateOf(s[i - 1], t);
+            }
+            continue;
+        }
+        const bool between = isWord(s[i], QLatin1String("between"));
+        if (!between && !isWord(s[i], QLatin1String("in")))
+            continue;
+        const int c = isWord(s[i - 1], QLatin1String("not")) ? i - 2 : i - 1;
+        const ColumnType t = dateColumnAt(s, c);
+        if (t == ColumnType::Unknown || (c > 0 && isArithmetic(s[c - 1])))
+            continue;
+        if (between && i + 3 < s.size() && isWord(s[i + 2], QLatin1String("and"))) {
+            if (isDateValue(s[i + 1]))
+                asDateOf(s[i + 1], t);
+            if (isDateValue(s[i + 3]) && standsAlone(s, i + 3))
+                asDateOf(s[i + 3], t);
+        } else if (!between && isGroup(s[i + 1])) {
+            Seq& kids = s[i + 1].kids;
+            for (int k = 0; k < kids.size(); ++k)
+                if (isDateValue(kids[k]) && (k == 0 || isKind(kids[k - 1], TokenKind::Comma)) &&
+                    (k + 1 == kids.size() || isKind(kids[k + 1], TokenKind::Comma)))
+                    asDateOf(kids[k], t);
+        }
+    }
+}
+
 Seq translateSeq(const Seq& in) {
     Seq s = collapseNames(in);
     s = dropHints(s);
     s = collapseCase(s);
     s = rewriteCalls(s);
+    compareDates(s);
     applyTop(s);
     return rewriteChains(s);
 }
@@ -1009,9 +1215,36 @@ Seq translateSeq(const Seq& in) {
 // ---------------------------------------------------------------- statements
 
 struct Output {
+    Output(Seq s = {}, bool opt = false) : seq(std::move(s)), optional(opt) {}
     Seq seq;
     bool optional = false;
 };
+
+void applyChange(SqlCatalog& catalog, const CatalogChange& change) {
+    switch (change.kind) {
+    case CatalogChange::SetTable:
+        catalog.setTable(change.table, change.columns);
+        break;
+    case CatalogChange::AddColumn:
+        for (const CatalogColumn& col : change.columns)
+            catalog.addColumn(change.table, col);
+        break;
+    case CatalogChange::DropColumn:
+        catalog.dropColumn(change.table, change.column);
+        break;
+    case CatalogChange::DropTable:
+        catalog.dropTable(change.table);
+        break;
+    }
+}
+
+// A change is seen by the statements after it in the same text, and reported.
+void noteChange(CatalogChange change) {
+    if (!t_context)
+        return;
+    applyChange(t_context->catalog, change);
+    t_context->changes.append(std::move(change));
+}
 
 bool isConstraintStart(const Node& n) {
     return isWord(n, QLatin1String("constraint")) || isWord(n, QLatin1String("primary")) ||
@@ -1025,11 +1258,12 @@ bool endsDefault(const Node& n) {
            isWord(n, QLatin1String("references"));
 }
 
-// One column of CREATE TABLE or ALTER TABLE ADD.
-Seq columnDefinition(const Seq& def) {
+// One column of CREATE TABLE or ALTER TABLE ADD; its name and type go to *column.
+Seq columnDefinition(const Seq& def, CatalogColumn* column) {
     if (def.isEmpty())
         throw Failure{QStringLiteral("Definição de coluna vazia.")};
     Seq out{def[0]};
+    *column = {lastNamePart(def[0]), ColumnType::Unknown, 0};
     if (def.size() == 1)
         return out;
     if (isWord(def[1], QLatin1String("as")))
@@ -1091,6 +1325,10 @@ Seq columnDefinition(const Seq& def) {
         }
     }
 
+    column->type = identity ? ColumnType::Integer : columnTypeOf(typeName);
+    if (!identity && isCharType(typeName) && typeArgs && typeArgs->kids.size() == 1 &&
+        isKind(typeArgs->kids[0], TokenKind::Number))
+        column->length = qMax(0, typeArgs->kids[0].tok.text.toInt());
     if (identity) {
         for (const char* w : {"INTEGER", "PRIMARY", "KEY", "AUTOINCREMENT"})
             out.append(word(QString::fromLatin1(w)));
@@ -1107,6 +1345,16 @@ Seq columnDefinition(const Seq& def) {
         if (isChar && !hasCollate) {
             out.append(word(QStringLiteral("COLLATE")));
             out.append(word(QString::fromLatin1(kCaseInsensitiveCollation)));
+        }
+        if (column->length > 0) {
+            // SQL Server refuses a text longer than its column ("would be truncated");
+            // trailing blanks do not count there either.
+            Node name = def[0];
+            name.space = false;
+            const Node trimmed = call(QStringLiteral("rtrim"), {Seq{name}}, false, VT::String);
+            const Node length = call(QStringLiteral("length"), {Seq{trimmed}}, false, VT::Number);
+            out.append(word(QStringLiteral("CHECK")));
+            out.append(group(Seq{length, op(QStringLiteral("<=")), number(column->length)}, true));
         }
         if (primaryKey) {
             out.append(word(QStringLiteral("PRIMARY")));
@@ -1197,14 +1445,17 @@ QVector<Output> createTable(const Seq& stmt) {
     Seq defsOut;
     const QVector<Seq> defs = splitArgs(stmt[3].kids);
     const QString identity = identityColumn(defs);
+    SqlCatalog::Columns columns;
     for (const Seq& def : defs) {
         if (def.isEmpty())
             throw Failure{QStringLiteral("Definição de coluna vazia em CREATE TABLE.")};
         std::optional<Seq> d;
-        if (isConstraintStart(def[0]))
+        if (isConstraintStart(def[0])) {
             d = tableConstraint(def, identity);
-        else
-            d = columnDefinition(def);
+        } else {
+            columns.append(CatalogColumn());
+            d = columnDefinition(def, &columns.last());
+        }
         if (!d)
             continue;
         if (!defsOut.isEmpty())
@@ -1215,6 +1466,7 @@ QVector<Output> createTable(const Seq& stmt) {
     if (skipStorageOptions(stmt, 4) != stmt.size())
         throw Failure{
             QStringLiteral("Texto inesperado depois de CREATE TABLE: %1").arg(renderSeq(stmt.mid(4)))};
+    noteChange({CatalogChange::SetTable, lastNamePart(stmt[2]), columns, {}});
     return {Output{Seq{stmt[0], stmt[1], stmt[2], group(defsOut, false)}}};
 }
 
@@ -1230,20 +1482,26 @@ QVector<Output> alterTable(const Seq& stmt) {
         return s;
     };
     if (isWordAt(stmt, 3, QLatin1String("add")) && stmt.size() > 4 && !isConstraintStart(stmt[4])) {
+        const QString name = lastNamePart(table);
         for (const Seq& def : splitArgs(stmt.mid(4))) {
             Seq s = head("ADD");
-            Seq col = columnDefinition(def);
+            CatalogColumn column;
+            Seq col = columnDefinition(def, &column);
             setSpace(col, true);
             out.append(Output{s + col});
+            noteChange({CatalogChange::AddColumn, name, {column}, {}});
         }
         return out;
     }
     if (isWordAt(stmt, 3, QLatin1String("drop")) && isWordAt(stmt, 4, QLatin1String("column"))) {
+        const QString name = lastNamePart(table);
         for (const Seq& col : splitArgs(stmt.mid(5))) {
             Seq s = head("DROP");
             Seq c = col;
             setSpace(c, true);
             out.append(Output{s + c});
+            if (!c.isEmpty())
+                noteChange({CatalogChange::DropColumn, name, {}, lastNamePart(c[0])});
         }
         return out;
     }
@@ -1303,16 +1561,264 @@ QVector<Output> truncateTable(const Seq& stmt) {
     return {del, reset};
 }
 
+// ---- values written into columns
+
+// A value written into a column takes the column's type, as SQL Server converts it: a
+// date column keeps the stored form bound dates have (text read day first, '' the zero
+// date), and a text literal longer than its column is refused, not kept whole.
+Seq asWritten(const Seq& value, const QString& table, const QString& column) {
+    const Context& c = *t_context;
+    if (value.isEmpty())
+        return value;
+    if (value.size() == 1 && isKind(value[0], TokenKind::String)) {
+        const int length = c.catalog.length(table, column);
+        QStringView text(value[0].tok.text);
+        while (text.endsWith(' '))
+            text.chop(1); // blanks beyond the length are dropped without complaint
+        if (length > 0 && text.size() > length)
+            throw Failure{QStringLiteral("Os dados da cadeia de caracteres ficariam truncados na coluna '%1' "
+                                         "(tamanho %2).")
+                              .arg(column)
+                              .arg(length)};
+    }
+    const ColumnType type = c.catalog.column(table, column);
+    if (!isDateType(type) || (value.size() == 1 && (isWord(value[0], QLatin1String("null")) ||
+                                                    isWord(value[0], QLatin1String("default")))))
+        return value;
+    const bool dateOnly = type == ColumnType::Date;
+    if (value.size() == 1 && isKind(value[0], TokenKind::String)) {
+        if (const auto d = canonicalDateText(value[0].tok.text, dateOnly)) {
+            Seq out = value;
+            out[0].tok.text = *d;
+            return out;
+        }
+    }
+    Seq inner = value;
+    setSpace(inner, false);
+    inner.append(comma());
+    inner.append(number(dateOnly ? 1 : 0));
+    return {word(QStringLiteral("tsql_datecol"), value[0].space), group(inner, false)};
+}
+
+// The expression of a select-list item, without its alias.
+int aliasStart(const Seq& item) {
+    if (item.size() >= 3 && isWord(item[item.size() - 2], QLatin1String("as")))
+        return int(item.size()) - 2;
+    const Node& last = item.last();
+    if (item.size() >= 2 && (isKind(last, TokenKind::QuotedName) || (isWord(last) && !isKeyword(last))) &&
+        !isKind(item[item.size() - 2], TokenKind::Operator) && !isKind(item[item.size() - 2], TokenKind::Dot))
+        return int(item.size()) - 1;
+    return int(item.size());
+}
+
+bool endsSelectList(const Node& n) {
+    return isWord(n, QLatin1String("from")) || isWord(n, QLatin1String("where")) ||
+           isWord(n, QLatin1String("group")) || isWord(n, QLatin1String("order")) ||
+           isWord(n, QLatin1String("having")) || isSetOperator(n);
+}
+
+// insert into T [(columns)] values (...), ... | select ...
+void convertInsert(Seq& s) {
+    const Context& c = *t_context;
+    if (s.size() < 4 || !isWord(s[1], QLatin1String("into")) || !isTableName(s[2]))
+        return;
+    const QString table = lastNamePart(s[2]);
+    if (!c.catalog.hasTable(table))
+        return;
+    QStringList columns;
+    int i = 3;
+    if (isGroupAt(s, 3)) {
+        for (const Seq& a : splitArgs(s[3].kids)) {
+            if (a.size() != 1)
+                return;
+            columns << lastNamePart(a[0]);
+        }
+        i = 4;
+    } else {
+        for (const CatalogColumn& col : c.catalog.columns(table))
+            columns << col.name;
+    }
+    if (isWordAt(s, i, QLatin1String("values"))) {
+        for (int j = i + 1; j < s.size(); ++j) {
+            if (!isGroup(s[j]))
+                continue;
+            QVector<Seq> values = splitArgs(s[j].kids);
+            if (values.size() != columns.size())
+                continue; // SQLite tells of the mismatch
+            for (int k = 0; k < values.size(); ++k)
+                values[k] = asWritten(values[k], table, columns[k]);
+            s[j].kids = joinArgs(values);
+        }
+        return;
+    }
+    // Each member of a compound select; from the last, so that positions hold.
+    QVector<int> selects;
+    for (int j = i; j < s.size(); ++j)
+        if (isWord(s[j], QLatin1String("select")) && (j == i || isSetOperator(s[j - 1]) ||
+                                                      (isWord(s[j - 1], QLatin1String("all")) && j - 2 >= i &&
+                                                       isSetOperator(s[j - 2]))))
+            selects.append(j);
+    for (int m = int(selects.size()) - 1; m >= 0; --m) {
+        int start = selects[m] + 1;
+        if (isWordAt(s, start, QLatin1String("distinct")) || isWordAt(s, start, QLatin1String("all")))
+            ++start;
+        if (isWordAt(s, start, QLatin1String("top"))) {
+            start += 2;
+            if (isWordAt(s, start, QLatin1String("percent")))
+                ++start;
+            if (isWordAt(s, start, QLatin1String("with")) && isWordAt(s, start + 1, QLatin1String("ties")))
+                start += 2;
+        }
+        int end = start;
+        while (end < s.size() && !endsSelectList(s[end]))
+            ++end;
+        QVector<Seq> items = splitArgs(s.mid(start, end - start));
+        if (items.size() != columns.size())
+            continue;
+        bool star = false;
+        for (const Seq& item : items)
+            star = star || item.isEmpty() || isOp(item.last(), QLatin1String("*")) ||
+                   (item.last().kind == Node::Compound && isOp(item.last().kids.last(), QLatin1String("*")));
+        if (star)
+            continue;
+        for (int k = 0; k < items.size(); ++k) {
+            const int a = aliasStart(items[k]);
+            items[k] = asWritten(items[k].mid(0, a), table, columns[k]) + items[k].mid(a);
+        }
+        Seq list = joinArgs(items);
+        setSpace(list, start < s.size() && s[start].space);
+        s = s.mid(0, start) + list + s.mid(end);
+    }
+}
+
+// update T set a = x, b = y [from ...] [where ...]
+void convertUpdate(Seq& s) {
+    const Context& c = *t_context;
+    if (s.size() < 4 || !isTableName(s[1]))
+        return;
+    QString table;
+    const QString target = lastNamePart(s[1]);
+    for (const QString& t : c.aliases.value(target.toLower(), QStringList{target}))
+        if (table.isEmpty() && c.catalog.hasTable(t))
+            table = t;
+    if (table.isEmpty())
+        return;
+    int set = 2;
+    while (set < s.size() && !isWord(s[set], QLatin1String("set")))
+        ++set;
+    int end = set + 1;
+    while (end < s.size() && !isWord(s[end], QLatin1String("from")) && !isWord(s[end], QLatin1String("where")))
+        ++end;
+    if (set >= s.size())
+        return;
+    QVector<Seq> items = splitArgs(s.mid(set + 1, end - set - 1));
+    for (Seq& item : items)
+        if (item.size() >= 3 && isOp(item[1], QLatin1String("=")) && isColumnRef(item[0]))
+            item = item.mid(0, 2) + asWritten(item.mid(2), table, lastNamePart(item[0]));
+    Seq list = joinArgs(items);
+    setSpace(list, true);
+    s = s.mid(0, set + 1) + list + s.mid(end);
+}
+
+// The columns a view shows, with the types the catalog gives their expressions.
+SqlCatalog::Columns viewColumns(const Seq& select, const Node* names) {
+    SqlCatalog::Columns out;
+    if (!t_context || select.isEmpty() || !isWord(select[0], QLatin1String("select")))
+        return out;
+    int i = 1;
+    if (isWordAt(select, i, QLatin1String("distinct")) || isWordAt(select, i, QLatin1String("all")))
+        ++i;
+    if (isWordAt(select, i, QLatin1String("top"))) {
+        i += 2;
+        if (isWordAt(select, i, QLatin1String("percent")))
+            ++i;
+    }
+    int end = i;
+    while (end < select.size() && !isWord(select[end], QLatin1String("from")))
+        ++end;
+    const Context& c = *t_context;
+    for (const Seq& item : splitArgs(select.mid(i, end - i))) {
+        if (item.isEmpty())
+            continue;
+        const Node& last = item.last();
+        if (item.size() == 1 && (isOp(last, QLatin1String("*")) ||
+                                 (last.kind == Node::Compound && isOp(last.kids.last(), QLatin1String("*"))))) {
+            QStringList tables = c.tables;
+            if (last.kind == Node::Compound) {
+                const QString q = last.kids[last.kids.size() - 3].tok.text;
+                tables = c.aliases.value(q.toLower(), QStringList{q});
+            }
+            QStringList seen;
+            for (const QString& t : std::as_const(tables)) {
+                if (seen.contains(t, Qt::CaseInsensitive))
+                    continue;
+                seen << t;
+                out += c.catalog.columns(t);
+            }
+            continue;
+        }
+        QString alias;
+        Seq expr = item;
+        const bool plainAlias = isKind(last, TokenKind::QuotedName) || (isWord(last) && !isKeyword(last)) ||
+                                isKind(last, TokenKind::String);
+        if (item.size() >= 3 && isWord(item[item.size() - 2], QLatin1String("as")) && plainAlias) {
+            alias = last.tok.text;
+            expr = item.mid(0, item.size() - 2);
+        } else if (item.size() >= 2 && plainAlias && !isKind(item[item.size() - 2], TokenKind::Operator)) {
+            alias = last.tok.text;
+            expr = item.mid(0, item.size() - 1);
+        } else if (item.size() >= 3 && isOp(item[1], QLatin1String("=")) && isTableName(item[0])) {
+            alias = item[0].tok.text;
+            expr = item.mid(2);
+        } else if (item.size() == 1 && isColumnRef(item[0])) {
+            alias = lastNamePart(item[0]);
+        }
+        out.append({alias, expr.size() == 1 ? columnType(expr[0]) : ColumnType::Unknown, 0});
+    }
+    if (names) {
+        const QVector<Seq> given = splitArgs(names->kids);
+        for (int k = 0; k < given.size() && k < out.size(); ++k)
+            if (!given[k].isEmpty())
+                out[k].name = lastNamePart(given[k][0]);
+    }
+    return out;
+}
+
 QVector<Output> translateStatement(const Seq& raw) {
     const Seq stmt = collapseNames(raw);
     if (stmt.isEmpty())
         return {};
+    Seq s = stmt;
+    // The dialect lets INTO and FROM be left out.
+    if (s.size() > 1 && isWord(s[0], QLatin1String("insert")) && !isWord(s[1], QLatin1String("into")))
+        s.insert(1, word(QStringLiteral("INTO")));
+    else if (s.size() > 1 && isWord(s[0], QLatin1String("delete")) && !isWord(s[1], QLatin1String("from")))
+        s.insert(1, word(QStringLiteral("FROM")));
+    if (t_context) {
+        t_context->aliases.clear();
+        t_context->tables.clear();
+        gatherTables(s, *t_context);
+        if (isWord(s[0], QLatin1String("insert")))
+            convertInsert(s);
+        else if (isWord(s[0], QLatin1String("update")))
+            convertUpdate(s);
+    }
     if (isWord(stmt[0], QLatin1String("create"))) {
         if (isWordAt(stmt, 1, QLatin1String("table")) && isGroupAt(stmt, 3))
             return createTable(stmt);
         for (int i = 1; i < 4 && i < stmt.size(); ++i)
             if (isWord(stmt[i], QLatin1String("index")))
                 return createIndex(stmt);
+        if (isWordAt(stmt, 1, QLatin1String("view")) && stmt.size() > 3) {
+            const bool named = isGroupAt(stmt, 3);
+            const int as = named ? 4 : 3;
+            QVector<Output> out{Output{translateSeq(s)}};
+            if (isWordAt(stmt, as, QLatin1String("as")))
+                noteChange({CatalogChange::SetTable, lastNamePart(stmt[2]),
+                            viewColumns(stmt.mid(as + 1), named ? &stmt[3] : nullptr),
+                            {}});
+            return out;
+        }
     }
     if (isWord(stmt[0], QLatin1String("alter")) && isWordAt(stmt, 1, QLatin1String("table")) &&
         stmt.size() > 3)
@@ -1321,40 +1827,76 @@ QVector<Output> translateStatement(const Seq& raw) {
         return truncateTable(stmt);
     if (isWord(stmt[0], QLatin1String("drop")) && isWordAt(stmt, 1, QLatin1String("index")))
         return dropIndex(stmt);
-    Seq s = stmt;
-    // The dialect lets INTO and FROM be left out.
-    if (s.size() > 1 && isWord(s[0], QLatin1String("insert")) && !isWord(s[1], QLatin1String("into")))
-        s.insert(1, word(QStringLiteral("INTO")));
-    else if (s.size() > 1 && isWord(s[0], QLatin1String("delete")) && !isWord(s[1], QLatin1String("from")))
-        s.insert(1, word(QStringLiteral("FROM")));
+    if (isWord(stmt[0], QLatin1String("drop")) &&
+        (isWordAt(stmt, 1, QLatin1String("table")) || isWordAt(stmt, 1, QLatin1String("view")))) {
+        int from = 2;
+        if (isWordAt(stmt, 2, QLatin1String("if")) && isWordAt(stmt, 3, QLatin1String("exists")))
+            from = 4;
+        for (const Seq& name : splitArgs(stmt.mid(from)))
+            if (name.size() == 1)
+                noteChange({CatalogChange::DropTable, lastNamePart(name[0]), {}, {}});
+    }
     return {Output{translateSeq(s)}};
 }
 
 } // namespace
 
-Translation TsqlTranslator::translate(const QString& tsql) {
+Translation TsqlTranslator::translate(const QString& tsql, const SqlCatalog* catalog) {
+    SqlCatalog learnt;
     {
         QMutexLocker lock(&m_mutex);
-        auto it = m_cache.constFind(tsql);
-        if (it != m_cache.constEnd())
-            return *it;
+        if (!catalog)
+            learnt = m_learnt;
     }
-    Translation t = translateUncached(tsql);
+    const SqlCatalog& used = catalog ? *catalog : learnt;
+    const QPair<quint64, QString> key{used.generation(), tsql};
+    Entry e;
+    bool cached = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_cache.constFind(key);
+        if (it != m_cache.constEnd()) {
+            e = *it;
+            cached = true;
+        }
+    }
+    if (!cached)
+        e = translateUncached(tsql, used);
     QMutexLocker lock(&m_mutex);
-    // Statements with literals embedded are endless; a full cache starts over.
-    if (m_cache.size() >= 20000)
-        m_cache.clear();
-    m_cache.insert(tsql, t);
-    return t;
+    if (!cached) {
+        // Statements with literals embedded are endless; a full cache starts over.
+        if (m_cache.size() >= 20000)
+            m_cache.clear();
+        m_cache.insert(key, e);
+    }
+    if (!catalog && e.translation.ok())
+        for (const CatalogChange& c : std::as_const(e.changes))
+            applyChange(m_learnt, c);
+    return e.translation;
 }
 
-Translation TsqlTranslator::translateUncached(const QString& tsql) const {
-    Translation t;
+SqlCatalog TsqlTranslator::learntCatalog() const {
+    QMutexLocker lock(&m_mutex);
+    return m_learnt;
+}
+
+void TsqlTranslator::forgetLearntCatalog() {
+    QMutexLocker lock(&m_mutex);
+    m_learnt = SqlCatalog();
+}
+
+TsqlTranslator::Entry TsqlTranslator::translateUncached(const QString& tsql, const SqlCatalog& catalog) {
+    Entry e;
+    Translation& t = e.translation;
     const tsql::LexResult lex = tsql::tokenize(tsql);
     if (!lex.error.isEmpty()) {
         t.error = lex.error;
-        return t;
+        return e;
     }
+    Context context;
+    context.catalog = catalog;
+    Context* const outer = t_context;
+    t_context = &context;
     try {
         const Seq tree = buildTree(lex.tokens);
         // Statements end at ';' outside parentheses.
@@ -1377,7 +1919,9 @@ Translation TsqlTranslator::translateUncached(const QString& tsql) const {
         t.statements.clear();
         t.error = f.message;
     }
-    return t;
+    t_context = outer;
+    e.changes = context.changes;
+    return e;
 }
 
 TsqlTranslator& TsqlTranslator::shared() {

@@ -3,7 +3,10 @@
 #include "core/AjustesDatabase.h"
 #include "core/ErrorLog.h"
 #include "core/Formatters.h"
+#include "core/Module1.h"
+#include "core/Scrambler.h"
 #include "core/widgets/FormHelpers.h"
+#include "core/widgets/MenuPermissions.h"
 
 clsFuncoes& Funcoes() {
     static clsFuncoes instancia;
@@ -35,3 +38,33 @@ bool clsFuncoes::ValidaCampos(QWidget* lobjForm) {
 }
 
 void clsFuncoes::AjustesDatabase() { tarvio::schema::AjustesDatabase(); }
+
+QVariant clsFuncoes::Criptografar(const QString& pTexto) {
+    try {
+        return tarvio::Scrambler::Criptografar(pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+    } catch (const std::exception& e) {
+        trataerro(QString::fromUtf8(e.what()), QStringLiteral("Criptografar"), QStringLiteral("clsFuncoes"));
+        return QString();
+    }
+}
+
+QVariant clsFuncoes::Descriptografar(const QString& pTexto) {
+    try {
+        return tarvio::Scrambler::Descriptografar(pTexto,
+                                                  tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+    } catch (const std::exception& e) {
+        trataerro(QString::fromUtf8(e.what()), QStringLiteral("Descriptografar"), QStringLiteral("clsFuncoes"));
+        return QString();
+    }
+}
+
+qint32 clsFuncoes::NumericPassword(const QString& chave) {
+    try {
+        return tarvio::Scrambler::NumericPassword(chave);
+    } catch (const std::exception& e) {
+        trataerro(QString::fromUtf8(e.what()), QStringLiteral("NumericPassword"), QStringLiteral("clsFuncoes"));
+        return 0;
+    }
+}
+
+void clsFuncoes::ValidaMenus(QWidget* lobjForm) { tarvio::MenuPermissions::ValidaMenus(lobjForm); }

@@ -30,6 +30,13 @@ public:
     // (ValidaMenus), the documents (GeraPDF) and the imports (ImportaXMLTRANSP,
     // ImportarXLS).
 
+    // The password scrambler, with the installation's key; empty (0) on error.
+    QVariant Criptografar(const QString& pTexto);
+    QVariant Descriptografar(const QString& pTexto);
+    qint32 NumericPassword(const QString& chave);
+    // Shows a seller only the menu items granted to them.
+    void ValidaMenus(QWidget* lobjForm);
+
     // Stored values: set and read, nothing more.
     const QString& NomeVendedor() const { return m_NomeVendedor; }
     void setNomeVendedor(const QString& valor) { m_NomeVendedor = valor; }

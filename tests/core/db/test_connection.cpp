@@ -17,7 +17,7 @@ protected:
     QString dbPath() const { return rootDir() + "/mdb/dados.mdb"; }
     void makeDb(Connection& c) {
         c.openSqliteFile(dbPath(), true);
-        c.execute("create table Cad_Teste(Codigo int, Nome varchar(50), Valor float, Data datetime, Ativo char(1))");
+        c.execute("create table Cad_Teste(Codigo int, Nome varchar(8000), Valor float, Data datetime, Ativo char(1))");
         c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(1, 'ANA', 2.5, '2016-03-05 "
                   "00:00:00', 'S')");
         c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(2, 'BRUNO', null, null, 'S')");
@@ -223,6 +223,23 @@ TEST_F(ConnectionTest, ALockedFileWaitsThenFailsAsAnError) {
     QSqlDatabase::removeDatabase("locker");
     c.execute("insert into Cad_Teste(Codigo, Ativo) values(51, 'S')");
     EXPECT_EQ(c.execute("select count(*) as n from Cad_Teste").field("n").toInt(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, ATextLongerThanItsColumnIsRefusedNotCut) {
+    Connection c;
+    c.openSqliteFile(dbPath(), true);
+    c.execute("create table Cad_Curto(Codigo int, Nome nchar(5), Obs varchar(max))");
+    c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {1, "ABCDE"});
+    c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {2, "ABCDE   "}); // trailing blanks do not count
+    EXPECT_THROW(c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {3, "ABCDEF"}), DbError);
+    EXPECT_THROW(c.execute("update Cad_Curto set Nome = ? where Codigo = 1", {"ÁÉÍÓÚÇ"}), DbError);
+    c.execute("insert into Cad_Curto(Codigo, Obs) values(?, ?)", {4, QString(20000, 'x')});
+    EXPECT_EQ(c.execute("select Nome from Cad_Curto where Codigo = 1").field(0).toString().toStdString(), "ABCDE");
+    EXPECT_EQ(c.execute("select count(*) from Cad_Curto").field(0).toInt(), 3);
 }
 
 } // namespace

@@ -311,6 +311,40 @@ TEST_F(SqliteFunctions, CollationIgnoresCaseAndTrailingBlanksButKeepsAccents) {
     EXPECT_EQ(order, QStringList({"abc  ", QString::fromUtf8("Água"), "ana", "Bruno"}));
 }
 
+TEST_F(SqliteFunctions, WrittenDatesTakeTheStoredFormOrFail) {
+    expectCases({{"tsql_datecol('2016-03-05 10:20:30', 0)", "2016-03-05 10:20:30"},
+                 {"tsql_datecol('2016-03-05 10:20:30', 1)", "2016-03-05 00:00:00"},
+                 {"tsql_datecol('05/03/2016', 0)", "2016-03-05 00:00:00"},
+                 {"tsql_datecol('5/3/2016 8:05', 0)", "2016-03-05 08:05:00"},
+                 {"tsql_datecol('20160305', 0)", "2016-03-05 00:00:00"},
+                 {"tsql_datecol(20160305, 0)", "2016-03-05 00:00:00"},
+                 {"tsql_datecol('2016-03-15', 1)", "2016-03-15 00:00:00"},
+                 {"tsql_datecol('', 0)", "1900-01-01 00:00:00"},
+                 {"tsql_datecol(2, 0)", "1900-01-03 00:00:00"},
+                 {"tsql_datecol(null, 0)", "<null>"},
+                 {"tsql_datecol('2016-02-28 23:59:59', 0)", "2016-02-28 23:59:59"}});
+    for (const char* bad : {"tsql_datecol('amanhã', 0)", "tsql_datecol('2016-02-30 00:00:00', 0)",
+                            "tsql_datecol('31/02/2016', 1)", "tsql_datecol(x'00', 0)"})
+        EXPECT_TRUE(fails(QStringLiteral("select ") + QString::fromUtf8(bad))) << bad;
+}
+
+TEST(SqliteFunctionsDates, LiteralTextsReadAsSqlServerReadsThem) {
+    struct Case {
+        const char* text;
+        bool dateOnly;
+        const char* expected; // "" for no date
+    } cases[] = {
+        {"05/03/2016", false, "2016-03-05 00:00:00"}, {"20160305", false, "2016-03-05 00:00:00"},
+        {"2016-03-05 10:30", false, "2016-03-05 10:30:00"}, {"2016-03-05 10:30", true, "2016-03-05 00:00:00"},
+        {"", false, "1900-01-01 00:00:00"},           {"20161305", false, ""},
+        {"abc", false, ""},                           {"32/01/2016", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto d = canonicalDateText(QString::fromUtf8(c.text), c.dateOnly);
+        EXPECT_EQ(d ? str(*d) : std::string(), c.expected) << c.text;
+    }
+}
+
 TEST(SqliteFunctionsRegistration, RefusesWithoutAHandle) {
     EXPECT_FALSE(registerSqliteFunctions(nullptr));
 }

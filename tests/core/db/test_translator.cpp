@@ -1,5 +1,7 @@
 // The translator on its own (texts, statements, parameters, errors) and, above
 // all, the system's own statements run translated on a real SQLite database.
+#include "core/db/Connection.h"
+#include "core/db/SqlCatalog.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/db/TsqlTranslator.h"
 
@@ -79,8 +81,9 @@ TEST(TsqlTranslatorText, KeyRewritesGiveTheseTexts) {
         {"CREATE TABLE Cad_Empresa(Codigo int IDENTITY(1,1) NOT NULL,Empresa [nchar](100) NULL, [CNPJ] "
          "[nchar](20) NULL, [Ativo] [nchar](1) NULL)",
          "CREATE TABLE Cad_Empresa(Codigo INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,Empresa nchar(100) "
-         "COLLATE "
-         "TSQL_CI NULL, \"CNPJ\" nchar(20) COLLATE TSQL_CI NULL, \"Ativo\" nchar(1) COLLATE TSQL_CI NULL)"},
+         "COLLATE TSQL_CI CHECK (length(rtrim(Empresa)) <= 100) NULL, \"CNPJ\" nchar(20) COLLATE TSQL_CI "
+         "CHECK (length(rtrim(\"CNPJ\")) <= 20) NULL, \"Ativo\" nchar(1) COLLATE TSQL_CI "
+         "CHECK (length(rtrim(\"Ativo\")) <= 1) NULL)"},
         {"create table T(Codigo int identity(1,1) not null, Obs nvarchar(max), Dt datetime default "
          "getdate(), "
          "constraint PK_T primary key clustered (Codigo)) on [PRIMARY]",
@@ -105,7 +108,7 @@ TEST(TsqlTranslatorText, StatementsSplitAtSemicolonsOutsideLiteralsAndParenthese
     t = tr("Alter table Cad_X add A int, B varchar(10)");
     ASSERT_EQ(t.statements.size(), 2);
     EXPECT_EQ(str(t.statements[0].sql), "ALTER TABLE Cad_X ADD COLUMN A int");
-    EXPECT_EQ(str(t.statements[1].sql), "ALTER TABLE Cad_X ADD COLUMN B varchar(10) COLLATE TSQL_CI");
+    EXPECT_EQ(str(t.statements[1].sql), "ALTER TABLE Cad_X ADD COLUMN B varchar(10) COLLATE TSQL_CI CHECK (length(rtrim(B)) <= 10)");
 
     t = tr("truncate table Cad_Notas");
     ASSERT_EQ(t.statements.size(), 2);
@@ -587,6 +590,176 @@ TEST_F(TranslatedOnSqlite, ConditionsWithArithmeticAndSubqueriesKeepTheirMeaning
         value("select case when sum(PesoBruto) > 3 then 'PESADO' + '!' else 'LEVE' end from Mov_Cubagem")
             .toString(),
         "PESADO!");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- declared column types
+
+namespace {
+
+SqlCatalog typedCatalog() {
+    SqlCatalog c;
+    c.setTable(QStringLiteral("Cad_Tipos"),
+               {{QStringLiteral("Codigo"), ColumnType::Integer, 0},
+                {QStringLiteral("Nome"), ColumnType::Text, 5},
+                {QStringLiteral("Valor"), ColumnType::Real, 0},
+                {QStringLiteral("Data"), ColumnType::DateTime, 0},
+                {QStringLiteral("Dia"), ColumnType::Date, 0}});
+    c.setTable(QStringLiteral("Cad_Outra"), {{QStringLiteral("Codigo"), ColumnType::Integer, 0},
+                                             {QStringLiteral("Quando"), ColumnType::DateTime, 0}});
+    return c;
+}
+
+TEST(TsqlTranslatorCatalog, TextsMeetingTypedColumnsTakeTheColumnsType) {
+    const SqlCatalog catalog = typedCatalog();
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        // dates compared: the text side takes the stored form, the column stays plain
+        {"select Codigo from Cad_Tipos where Data between '20151211' and '20160309'",
+         "select Codigo from Cad_Tipos where Data between '2015-12-11 00:00:00' and '2016-03-09 00:00:00'"},
+        {"select t.Codigo from Cad_Tipos t where t.Data >= '05/03/2016' and '2016-03-07 10:30' > t.Data",
+         "select t.Codigo from Cad_Tipos t where t.Data >= '2016-03-05 00:00:00' and '2016-03-07 10:30:00' > "
+         "t.Data"},
+        {"select Codigo from Cad_Tipos where Dia = '2016-03-15 10:00' or Dia not in ('20160305', ?)",
+         "select Codigo from Cad_Tipos where Dia = '2016-03-15 00:00:00' or Dia not in ('2016-03-05 00:00:00', "
+         "tsql_datetime(?))"},
+        {"select o.Codigo from Cad_Outra o inner join Cad_Tipos t on t.Codigo = o.Codigo where Quando <> ''",
+         "select o.Codigo from Cad_Outra o inner join Cad_Tipos t on t.Codigo = o.Codigo where Quando <> "
+         "'1900-01-01 00:00:00'"},
+        // not dates: text columns, unknown tables, texts that read as no date, arithmetic around
+        {"select Codigo from Cad_Tipos where Nome = '20160305' and Data = 'amanhã'",
+         "select Codigo from Cad_Tipos where Nome = '20160305' and Data = 'amanhã'"},
+        {"select Codigo from Cad_Nenhuma where Outro = '20160305'",
+         "select Codigo from Cad_Nenhuma where Outro = '20160305'"},
+        // a table the catalog does not know: the column's name alone decides, when all tables agree
+        {"select Codigo from Cad_Nenhuma where Quando = '20160305' and Codigo = '20160305'",
+         "select Codigo from Cad_Nenhuma where Quando = '2016-03-05 00:00:00' and Codigo = '20160305'"},
+        {"select Codigo from Cad_Tipos where Data + 1 > '20160305'",
+         "select Codigo from Cad_Tipos where tsql_add(Data, 1) > '20160305'"},
+        // isnull has its first argument's type
+        {"select isnull(Valor, ''), isnull(Codigo, ' 7 '), isnull(Nome, ''), isnull(Data, ''), isnull(Valor, 'x') "
+         "from Cad_Tipos",
+         "select ifnull(Valor, 0), ifnull(Codigo, 7), ifnull(Nome, ''), ifnull(Data, '1900-01-01 00:00:00'), "
+         "ifnull(Valor, 'x') from Cad_Tipos"},
+        // values written into date columns
+        {"insert into Cad_Tipos(Codigo, Data, Dia) values (1, '05/03/2016', ?)",
+         "insert into Cad_Tipos(Codigo, Data, Dia) values (1, '2016-03-05 00:00:00', tsql_datecol(?, 1))"},
+        {"insert into Cad_Tipos values (1, 'ANA', 2.5, '', '2016-03-15 08:00')",
+         "insert into Cad_Tipos values (1, 'ANA', 2.5, '1900-01-01 00:00:00', '2016-03-15 00:00:00')"},
+        {"update t set Data = '', Nome = 'B', Dia = getdate() from Cad_Tipos t where Codigo = 1",
+         "update t set Data = '1900-01-01 00:00:00', Nome = 'B', Dia = tsql_datecol(tsql_getdate(), 1) from "
+         "Cad_Tipos t where Codigo = 1"},
+        {"insert into Cad_Outra(Codigo, Quando) select Codigo, Data as D from Cad_Tipos union all select 2, "
+         "'20160305'",
+         "insert into Cad_Outra(Codigo, Quando) select Codigo, tsql_datecol(Data, 0) as D from Cad_Tipos union "
+         "all select 2, '2016-03-05 00:00:00'"},
+    };
+    TsqlTranslator translator;
+    for (const Case& c : cases) {
+        const Translation t = translator.translate(QString::fromUtf8(c.in), &catalog);
+        ASSERT_TRUE(t.ok()) << str(t.error) << " in " << c.in;
+        ASSERT_EQ(t.statements.size(), 1) << c.in;
+        EXPECT_EQ(str(t.statements[0].sql), c.out);
+    }
+}
+
+TEST(TsqlTranslatorCatalog, ATextLiteralLongerThanItsColumnIsRefused) {
+    const SqlCatalog catalog = typedCatalog();
+    TsqlTranslator translator;
+    for (const char* sql : {"insert into Cad_Tipos(Codigo, Nome) values (1, 'ABCDEF')",
+                            "update Cad_Tipos set Nome = 'ABCDEF' where Codigo = 1",
+                            "insert into Cad_Tipos(Codigo, Nome) select 1, 'ABCDEF'"})
+        EXPECT_FALSE(translator.translate(QString::fromUtf8(sql), &catalog).ok()) << sql;
+    // Blanks past the length are dropped as SQL Server drops them; bound values are not seen here.
+    for (const char* sql : {"insert into Cad_Tipos(Codigo, Nome) values (1, 'ABCDE   ')",
+                            "update Cad_Tipos set Nome = ? where Codigo = 1",
+                            "insert into Cad_Nenhuma(Nome) values ('ABCDEFGHIJ')"})
+        EXPECT_TRUE(translator.translate(QString::fromUtf8(sql), &catalog).ok()) << sql;
+}
+
+TEST(TsqlTranslatorCatalog, LearntTablesChangeLaterTranslationsOfTheSameText) {
+    TsqlTranslator translator;
+    const QString query = QStringLiteral("select Codigo from Cad_Nova where Quando = '05/03/2016'");
+    EXPECT_EQ(translator.translate(query).statements.value(0).sql, query);
+    ASSERT_TRUE(translator.translate(QStringLiteral("create table Cad_Nova(Codigo int, Nome varchar(10))")).ok());
+    EXPECT_EQ(translator.translate(query).statements.value(0).sql, query);
+    ASSERT_TRUE(translator.translate(QStringLiteral("alter table Cad_Nova add Quando datetime")).ok());
+    EXPECT_EQ(str(translator.translate(query).statements.value(0).sql),
+              "select Codigo from Cad_Nova where Quando = '2016-03-05 00:00:00'");
+    EXPECT_EQ(translator.learntCatalog().length(QStringLiteral("cad_nova"), QStringLiteral("NOME")), 10);
+    ASSERT_TRUE(translator.translate(QStringLiteral("create view Cad_NovaV as select Codigo, Quando as Q from "
+                                                    "Cad_Nova"))
+                    .ok());
+    EXPECT_EQ(translator.learntCatalog().column(QStringLiteral("Cad_NovaV"), QStringLiteral("Q")),
+              ColumnType::DateTime);
+    ASSERT_TRUE(translator.translate(QStringLiteral("alter table Cad_Nova drop column Quando")).ok());
+    EXPECT_EQ(translator.translate(query).statements.value(0).sql, query);
+    ASSERT_TRUE(translator.translate(QStringLiteral("drop table Cad_Nova")).ok());
+    EXPECT_FALSE(translator.learntCatalog().hasTable(QStringLiteral("Cad_Nova")));
+}
+
+// Through the access layer: the connection reads its file's columns and reads them
+// again after DDL, whoever ran it.
+class TypedColumnsOnConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_c.openSqliteFile(m_dir.filePath(QStringLiteral("tipos.db")), true);
+        m_c.execute(QStringLiteral("create table Cad_Agenda(Codigo int IDENTITY(1,1) NOT NULL, Data datetime, "
+                                   "Dia date, Obs varchar(10), Valor float)"));
+    }
+    QString text(const QString& sql) {
+        const Recordset rs = m_c.execute(sql);
+        return rs.recordCount() == 0 ? QStringLiteral("<none>") : rs.field(0).toString();
+    }
+    QTemporaryDir m_dir;
+    Connection m_c;
+};
+
+TEST_F(TypedColumnsOnConnection, TextDatesAreStoredAndComparedAsDates) {
+    m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values ('15/03/2016', '2016-03-15', 'A')"));
+    m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values (?, ?, 'B')"),
+                {QStringLiteral("20160305"), QStringLiteral("05/03/2016 10:00")});
+    m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values (?, '', 'C')"),
+                {QDateTime(QDate(2016, 3, 10), QTime(9, 30))});
+    EXPECT_EQ(str(text("select Data from Cad_Agenda where Obs = 'A'")), "2016-03-15 00:00:00");
+    EXPECT_EQ(str(text("select Dia from Cad_Agenda where Obs = 'B'")), "2016-03-05 00:00:00");
+    EXPECT_EQ(str(text("select Dia from Cad_Agenda where Obs = 'C'")), "1900-01-01 00:00:00");
+    EXPECT_EQ(str(text("select count(*) from Cad_Agenda where Data between '20160301' and '10/03/2016 09:30'")),
+              "2");
+    EXPECT_EQ(str(text("select Obs from Cad_Agenda where Dia = '20160305'")), "B");
+    EXPECT_EQ(str(text("select convert(varchar, Dia, 103) from Cad_Agenda where Obs = 'C'")), "01/01/1900");
+    m_c.execute(QStringLiteral("update Cad_Agenda set Data = '' where Obs = 'A'"));
+    EXPECT_EQ(str(text("select Obs from Cad_Agenda where Data = '01/01/1900'")), "A");
+    // SQL Server refuses a text that is no date
+    EXPECT_THROW(m_c.execute(QStringLiteral("update Cad_Agenda set Data = ? where Obs = 'A'"),
+                             {QStringLiteral("amanhã")}),
+                 DbError);
+    EXPECT_THROW(m_c.execute(QStringLiteral("update Cad_Agenda set Obs = '12345678901' where Obs = 'A'")),
+                 DbError);
+    EXPECT_EQ(str(text("select isnull(Valor, '') from Cad_Agenda where Obs = 'A'")), "0");
+}
+
+TEST_F(TypedColumnsOnConnection, ColumnsAddedLaterAreSeenByTheNextStatement) {
+    const QString query = QStringLiteral("select Codigo from Cad_Agenda where Retorno = '05/03/2016'");
+    m_c.execute(QStringLiteral("insert into Cad_Agenda(Obs) values ('A')"));
+    m_c.execute(QStringLiteral("alter table Cad_Agenda add Retorno datetime"));
+    m_c.execute(QStringLiteral("update Cad_Agenda set Retorno = '05/03/2016'"));
+    EXPECT_EQ(str(text(query)), "1");
+    // DDL by another handle on the same file
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tipos-outro"));
+        other.setDatabaseName(m_dir.filePath(QStringLiteral("tipos.db")));
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table Cad_Extra(Codigo int, Quando datetime)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into Cad_Extra values (1, '2016-03-05 00:00:00')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tipos-outro"));
+    EXPECT_EQ(str(text("select Codigo from Cad_Extra where Quando = '20160305'")), "1");
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "core/widgets/MenuPermissions.h"
+
+#include "core/Module1.h"
+#include "core/clsDados.h"
+
+#include <QAction>
+#include <QStringList>
+#include <QWidget>
+
+namespace tarvio::MenuPermissions {
+
+namespace {
+
+bool nomeMnu(const QString& nome) {
+    return nome.left(3).toUpper() == QLatin1String("MNU");
+}
+
+// The menu items are the window's actions (a menu's own visibility is that of its
+// action in the menu bar). Controls of screens open inside the window, such as the
+// permission check boxes of the users register, are not menu items.
+template <class F> void paraCadaItem(QWidget* form, F f) {
+    for (QAction* a : form->findChildren<QAction*>())
+        if (nomeMnu(a->objectName()))
+            f(a->objectName(), [a](bool v) { a->setVisible(v); });
+}
+
+} // namespace
+
+void ValidaMenus(QWidget* lobjForm) {
+    if (!lobjForm)
+        return;
+    try {
+        paraCadaItem(lobjForm, [](const QString&, auto mostrar) { mostrar(false); });
+    } catch (...) {
+    }
+    QStringList concedidos;
+    try {
+        bool ok = false;
+        const qint64 usuario = Module1::gstrCodigoUsuario.trimmed().toLongLong(&ok);
+        // A user code that is not a number finds no grant (and never reaches the statement).
+        if (ok &&
+            Dados().Consultar(QStringLiteral("Mov_Permissoes tblMov"), QStringLiteral("tblCad.nomeMenu"),
+                              QStringLiteral("CodigoUsuario=") + QString::number(usuario),
+                              QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
+                              {}, false, QStringLiteral("tblMov")) > 0) {
+            for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
+                concedidos << rs.field(QStringLiteral("nomeMenu")).toString().trimmed().toUpper();
+        }
+    } catch (...) {
+    }
+    try {
+        paraCadaItem(lobjForm, [&concedidos](const QString& nome, auto mostrar) {
+            if (concedidos.contains(nome.toUpper()))
+                mostrar(true);
+        });
+    } catch (...) {
+    }
+}
+
+} // namespace tarvio::MenuPermissions

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+class QToolButton;
+
+/// "Conexão com Banco de Dados": the kind and logon data of the main database. A
+/// save tests the settings on a new main connection, stores them in the local
+/// configuration and ends the program; they take effect at the next start.
+class frmConexao : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmConexao(QWidget* parent = nullptr);
+
+    QRadioButton* Option1 = nullptr; // SQL Server
+    QRadioButton* Option2 = nullptr; // Oracle
+    QRadioButton* Option3 = nullptr; // Microsoft Access
+    QGroupBox* FrameSQL = nullptr;
+    QGroupBox* FrameOracle = nullptr;
+    QGroupBox* FrameAccess = nullptr;
+    QLineEdit* txtSQLUsuario = nullptr;
+    QLineEdit* txtSQLSenha = nullptr;
+    QLineEdit* txtSQLServidor = nullptr;
+    QLineEdit* txtSQLDatabase = nullptr;
+    QLineEdit* txtOracleUsuario = nullptr;
+    QLineEdit* txtOracleSenha = nullptr;
+    QLineEdit* txtOracleServidor = nullptr;
+    QLineEdit* txtCaminho = nullptr;
+    QToolButton* Command3 = nullptr;
+    QToolButton* btnSalvar = nullptr;
+    QToolButton* btnFechar = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+public slots:
+    void Salvar();
+    void Command3_Click();
+    void MostrarTipo();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Carregar();
+    /// '1', '2', '3', or '0' with no kind chosen.
+    QString TipoEscolhido() const;
+    bool m_carregado = false;
+};

@@ -1,0 +1,144 @@
+#include "session/frmLogin.h"
+
+#include "core/Module1.h"
+#include "core/Secrets.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/widgets/clsFuncoes.h"
+#include "session/frmInicial.h"
+#include "session/frmPrincipal.h"
+#include "ui/ImageButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using tarvio::MsgAnswer;
+using tarvio::MsgButtons;
+using tarvio::MsgIcon;
+
+bool SenhaConfere(const QString& digitada, const QString& gravada) {
+    if (tarvio::Secrets::isPasswordHash(gravada))
+        return tarvio::Secrets::verifyPasswordHash(digitada, gravada);
+    // Scrambled by an earlier installation; the database compared without regard to case.
+    const QString embaralhada = Funcoes().Criptografar(digitada).toString();
+    return gravada.compare(embaralhada, Qt::CaseInsensitive) == 0;
+}
+
+frmLogin::frmLogin(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login de Acesso"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+
+    auto* raiz = new QHBoxLayout(this);
+    auto* campos = new QFormLayout;
+    txtLogin = new QLineEdit(this);
+    txtLogin->setObjectName(QStringLiteral("txtLogin"));
+    txtSenha = new QLineEdit(this);
+    txtSenha->setObjectName(QStringLiteral("txtSenha"));
+    txtSenha->setEchoMode(QLineEdit::Password);
+    campos->addRow(QStringLiteral("Login:"), txtLogin);
+    campos->addRow(QStringLiteral("Senha:"), txtSenha);
+    raiz->addLayout(campos, 1);
+
+    btnConectar = new tarvio::ui::ImageButton(QStringLiteral("btnConectar"), QStringLiteral("confirmar"),
+                                              QStringLiteral("Confirmar"), this);
+    btnSair = new tarvio::ui::ImageButton(QStringLiteral("btnSair"), QStringLiteral("sair"), QStringLiteral("Sair"),
+                                          this);
+    raiz->addWidget(btnConectar);
+    raiz->addWidget(btnSair);
+
+    connect(txtLogin, &QLineEdit::returnPressed, this, &frmLogin::Validar);
+    connect(txtSenha, &QLineEdit::returnPressed, this, &frmLogin::Validar);
+    connect(btnConectar, &QToolButton::clicked, this, &frmLogin::Validar);
+    connect(btnSair, &QToolButton::clicked, this, &frmLogin::btnSair_Click);
+
+    setFixedSize(440, 96);
+}
+
+QString frmLogin::CondicaoLogin() { return QStringLiteral("Login=?"); }
+
+void frmLogin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_carregado)
+        return;
+    m_carregado = true;
+    if (QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    Funcoes().LimpaCampos(this);
+    txtLogin->setFocus();
+}
+
+void frmLogin::Validar() {
+    const QString login = txtLogin->text();
+    const QString senha = txtSenha->text();
+
+    struct Linha {
+        QVariant vendedor, codigo, nivel;
+        QString senha;
+    };
+    QList<Linha> linhas;
+    if (Dados().Consultar(QStringLiteral("Cad_Login CadLog"),
+                          QStringLiteral("CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
+                          CondicaoLogin(),
+                          QStringLiteral("LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel"), {}, false,
+                          QStringLiteral("CadLog"), {}, {login}) > 0) {
+        for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
+            linhas.append({rs.field(QStringLiteral("Vendedor")), rs.field(QStringLiteral("Codigo")),
+                           rs.field(QStringLiteral("NivelUsuario")), rs.field(QStringLiteral("Senha")).toString()});
+    }
+    const Linha* achada = nullptr;
+    for (const Linha& l : linhas) {
+        if (SenhaConfere(senha, l.senha)) {
+            achada = &l;
+            break;
+        }
+    }
+    if (!achada) {
+        tarvio::Services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"), MsgIcon::Critical);
+        return;
+    }
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<frmInicial*>(w))
+            splash->close();
+    Module1::gstrCodigoUsuario = achada->codigo.toString();
+    bool numerico = false;
+    const double vendedor = achada->vendedor.toString().trimmed().replace(',', '.').toDouble(&numerico);
+    Module1::glngCodigoVendedor = numerico ? qint32(vendedor) : 1;
+    Module1::gstrNivelUsuario = achada->nivel.toString().trimmed();
+
+    if (Dados().Consultar(QStringLiteral("Cad_Vendedores"), QStringLiteral("*"),
+                          QStringLiteral("Codigo=") + QString::number(Module1::glngCodigoVendedor)) > 0)
+        Funcoes().setNomeVendedor(Module1::gobjRegistros.field(QStringLiteral("Nome")).toString());
+
+    frmPrincipal* principal = frmPrincipal::Abrir();
+    principal->AplicarNivel(Module1::gstrNivelUsuario);
+
+    m_podeFechar = true;
+    close();
+}
+
+void frmLogin::btnSair_Click() {
+    if (tarvio::Services::message(QStringLiteral("Deseja Finalizar?"), MsgIcon::Warning, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    m_podeFechar = true;
+    close();
+    tarvio::Services::exit().exitProgram(0);
+}
+
+void frmLogin::closeEvent(QCloseEvent* event) {
+    // No way out of the login but a good login or "Sair".
+    if (!m_podeFechar) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,400 @@
+#include "session/frmPrincipal.h"
+
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/widgets/clsFuncoes.h"
+#include "core/widgets/frmConExterno.h"
+#include "core/widgets/frmConexao.h"
+#include "ui/Screen.h"
+#include "ui/Theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+using tarvio::MsgAnswer;
+using tarvio::MsgButtons;
+using tarvio::MsgIcon;
+
+namespace {
+
+enum class Acao {
+    Submenu,
+    Tela,       // a working screen, through the registry
+    Nada,       // no screen
+    Status,     // writes the status bar only
+    Conexao,
+    Versao,
+    Sair,
+};
+
+struct ItemMenu {
+    const char* nome;
+    const char* legenda;
+    Acao acao;
+    bool oculto = false;
+    const char* status = nullptr; // status bar text before opening
+};
+
+// The menu tree in menu order; each sub-menu is followed by its items.
+const ItemMenu kMenus[] = {
+    {"mnu_Cadastro", "Cadastro", Acao::Submenu},
+    {"mnu_cad_Agenda", "Agenda", Acao::Tela},
+    {"mnu_cad_promocao", "Promoções", Acao::Tela},
+    {"mnu_cad_vendedores", "Vendedores", Acao::Status, true, "Cadastro de Vendedores"},
+    {"mnu_cad_transportadoras", "Transportadoras", Acao::Nada, true},
+    {"mnu_cad_Login", "Login", Acao::Tela, false, "Cadastro de Login"},
+    {"mnu_cad_empresas", "Empresas Internas", Acao::Tela},
+    {"mnu_Cad_Concorrentes", "Concorrentes", Acao::Tela},
+    {"mnu_cad_statusSAC", "Status de SAC", Acao::Tela},
+    {"mnu_cad_importador", "Importador", Acao::Tela, true},
+    {"mnu_Movimento", "Movimento", Acao::Submenu},
+    {"mnu_mov_retorno", "Agenda Diária", Acao::Tela},
+    {"mnu_mov_AgendaGeral", "Agenda Gerencial", Acao::Tela},
+    {"mnu_mov_Negociacoes", "Negociações Supervisor", Acao::Tela},
+    {"mnu_mov_prospeccao", "Prospecção", Acao::Tela},
+    {"mnu_mov_previsao", "Expedição - Cotação de Frete", Acao::Tela},
+    {"mnu_mov_romaneio_embarque", "Expedição - Romaneio de Embarque", Acao::Tela},
+    {"mnu_sac", "SAC", Acao::Submenu},
+    {"mn_sac_novochamado", "Novo Chamado", Acao::Tela},
+    {"mnu_sac_chamadoandamento", "Chamados em Andamento", Acao::Tela},
+    {"mnu_sac_relacaochamados", "Relação de Chamados", Acao::Tela},
+    {"mnu_Finaceiro", "&Financeiro", Acao::Submenu},
+    {"mnu_fin_LanFrete", "Lançamento de Frete", Acao::Tela},
+    {"mnu_fin_ConciliacaoFrete", "Conciliação de Frete", Acao::Tela},
+    {"mnu_Relatorios", "&Relatórios", Acao::Submenu, true},
+    {"mnuConfiguracoes", "&Configurações", Acao::Submenu},
+    {"mnu_Conf_Conexao", "&Conexão com Banco de Dados", Acao::Conexao, false, "Configuração de Conexão"},
+    {"menu_versao", "&Versão", Acao::Versao},
+    {"menu_Sair", "&Sair", Acao::Sair},
+};
+
+struct BotaoToolbar {
+    const char* legenda;
+    const char* icone;
+    const char* tela; // the menu item of the same screen; empty for the others
+};
+
+const BotaoToolbar kBotoes[] = {
+    {"Agenda", "agenda", "mnu_cad_Agenda"},
+    {"Agenda Diária", "agenda_diaria", "mnu_mov_retorno"},
+    {"Atualização de Banco de Dados", "atualizar_banco", ""},
+    {"Cotação de Frete", "cotacao_frete", "mnu_mov_previsao"},
+    {"Romaneio de Embarque", "romaneio", "mnu_mov_romaneio_embarque"},
+    {"Importar XML", "importar_xml", "mnu_fin_LanFrete"},
+    {"Sair", "sair", ""},
+};
+
+QHash<QString, std::function<void()>>& telas() {
+    static QHash<QString, std::function<void()>> t;
+    return t;
+}
+
+QString chave(const QString& nome) { return nome.toLower(); }
+
+} // namespace
+
+void frmPrincipal::RegistrarTela(const QString& nomeMenu, std::function<void()> abrir) {
+    telas().insert(chave(nomeMenu), std::move(abrir));
+    if (frmPrincipal* p = Instancia())
+        p->AjustarDisponiveis();
+}
+
+void frmPrincipal::RemoverTelas() {
+    telas().clear();
+    if (frmPrincipal* p = Instancia())
+        p->AjustarDisponiveis();
+}
+
+bool frmPrincipal::TelaDisponivel(const QString& nomeMenu) {
+    const auto it = telas().constFind(chave(nomeMenu));
+    return it != telas().constEnd() && bool(it.value());
+}
+
+frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Tarvio - Sistema de Cotações"));
+    setWindowIcon(tarvio::ui::Icons::get(QStringLiteral("logo")));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    MDIArea = new QMdiArea(this);
+    MDIArea->setObjectName(QStringLiteral("MDIArea"));
+    MDIArea->setBackground(tarvio::ui::Theme::kBackground.darker(130));
+    setCentralWidget(MDIArea);
+    tarvio::ui::ScreenRegistry::setArea(MDIArea);
+
+    CriarMenus();
+    CriarToolbar();
+
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    m_painel1 = new QLabel(barra);
+    m_painel1->setObjectName(QStringLiteral("Painel1"));
+    m_painel1->setContentsMargins(6, 0, 6, 0);
+    barra->addWidget(m_painel1, 1);
+    auto* data = new QLabel(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), barra);
+    data->setObjectName(QStringLiteral("Painel2"));
+    data->setContentsMargins(6, 0, 6, 0);
+    barra->addPermanentWidget(data);
+
+    AjustarDisponiveis();
+    // Loading: a seller sees only what was granted to them; the level rules follow.
+    if (Module1::gstrNivelUsuario == QLatin1String("Vendedor"))
+        Funcoes().ValidaMenus(this);
+}
+
+frmPrincipal::~frmPrincipal() {
+    if (tarvio::ui::ScreenRegistry::area() == MDIArea)
+        tarvio::ui::ScreenRegistry::setArea(nullptr);
+}
+
+frmPrincipal* frmPrincipal::Instancia() { return s_instancia.data(); }
+
+frmPrincipal* frmPrincipal::Abrir() {
+    if (!s_instancia) {
+        s_instancia = new frmPrincipal;
+        // The whole screen also where no window manager maximises.
+        if (QScreen* tela = QGuiApplication::primaryScreen())
+            s_instancia->setGeometry(tela->availableGeometry());
+    }
+    s_instancia->showMaximized();
+    s_instancia->activateWindow();
+    return s_instancia.data();
+}
+
+void frmPrincipal::CriarMenus() {
+    QMenu* atual = nullptr;
+    for (const ItemMenu& i : kMenus) {
+        const QString nome = QString::fromUtf8(i.nome);
+        const QString legenda = QString::fromUtf8(i.legenda);
+        QAction* a = nullptr;
+        if (i.acao == Acao::Submenu) {
+            atual = menuBar()->addMenu(legenda);
+            atual->setObjectName(nome);
+            a = atual->menuAction();
+        } else {
+            a = atual->addAction(legenda);
+        }
+        a->setObjectName(nome);
+        a->setVisible(!i.oculto);
+        const QString status = i.status ? QString::fromUtf8(i.status) : QString();
+        switch (i.acao) {
+        case Acao::Submenu:
+        case Acao::Nada:
+            break;
+        case Acao::Status:
+            connect(a, &QAction::triggered, this, [this, status] { MostrarStatus(status); });
+            break;
+        case Acao::Tela:
+            connect(a, &QAction::triggered, this, [this, nome, status] {
+                if (!status.isEmpty())
+                    MostrarStatus(status);
+                AbrirTela(nome);
+            });
+            break;
+        case Acao::Conexao:
+            connect(a, &QAction::triggered, this, [this, status] {
+                MostrarStatus(status);
+                mnu_Conf_Conexao_Click();
+            });
+            break;
+        case Acao::Versao:
+            connect(a, &QAction::triggered, this, &frmPrincipal::menu_versao_Click);
+            break;
+        case Acao::Sair:
+            connect(a, &QAction::triggered, this, &QWidget::close);
+            break;
+        }
+    }
+}
+
+void frmPrincipal::CriarToolbar() {
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(36, 36));
+    int posicao = 0;
+    for (const BotaoToolbar& b : kBotoes) {
+        ++posicao;
+        const QString legenda = QString::fromUtf8(b.legenda);
+        QAction* a = Toolbar1->addAction(tarvio::ui::Icons::get(QString::fromUtf8(b.icone)), legenda);
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(posicao));
+        a->setToolTip(legenda);
+        m_botoes << a;
+        const QString tela = QString::fromUtf8(b.tela);
+        if (posicao == 3) {
+            connect(a, &QAction::triggered, this, &frmPrincipal::Botao3_Click);
+        } else if (posicao == 7) {
+            connect(a, &QAction::triggered, this, &QWidget::close);
+        } else {
+            connect(a, &QAction::triggered, this, [this, legenda, tela] {
+                MostrarStatus(legenda);
+                AbrirTela(tela);
+            });
+        }
+    }
+}
+
+void frmPrincipal::AjustarDisponiveis() {
+    for (const ItemMenu& i : kMenus)
+        if (i.acao == Acao::Tela)
+            if (QAction* a = Item(QString::fromUtf8(i.nome)))
+                a->setEnabled(TelaDisponivel(a->objectName()) &&
+                              !m_bloqueados.contains(a->objectName(), Qt::CaseInsensitive));
+    for (int p = 1; p <= m_botoes.size(); ++p) {
+        const QString tela = QString::fromUtf8(kBotoes[p - 1].tela);
+        if (!tela.isEmpty())
+            Botao(p)->setEnabled(TelaDisponivel(tela));
+    }
+}
+
+void frmPrincipal::AbrirTela(const QString& nomeMenu) {
+    const auto it = telas().constFind(chave(nomeMenu));
+    if (it != telas().constEnd() && it.value())
+        it.value()();
+}
+
+QAction* frmPrincipal::Item(const QString& nome) const {
+    for (QAction* a : findChildren<QAction*>())
+        if (a->objectName().compare(nome, Qt::CaseInsensitive) == 0)
+            return a;
+    return nullptr;
+}
+
+QAction* frmPrincipal::Botao(int posicao) const {
+    return posicao >= 1 && posicao <= m_botoes.size() ? m_botoes.at(posicao - 1) : nullptr;
+}
+
+QString frmPrincipal::Painel1() const { return m_painel1->text(); }
+
+void frmPrincipal::MostrarStatus(const QString& texto) { m_painel1->setText(texto); }
+
+void frmPrincipal::AplicarNivel(const QString& nivel) {
+    auto mostrar = [this](std::initializer_list<const char*> nomes, bool v) {
+        for (const char* n : nomes)
+            if (QAction* a = Item(QString::fromUtf8(n)))
+                a->setVisible(v);
+    };
+    auto botoes = [this](std::initializer_list<int> posicoes) {
+        for (int p : posicoes)
+            Botao(p)->setVisible(true);
+    };
+    for (int p = 1; p <= 6; ++p)
+        Botao(p)->setVisible(false);
+    Botao(7)->setVisible(true);
+
+    if (nivel == QLatin1String("Vendedor")) {
+        botoes({1, 2, 3, 7});
+        mostrar({"mnu_Cadastro", "mnu_cad_Agenda", "mnu_mov_retorno", "mnu_Movimento", "mnu_sac",
+                 "mnu_sac_chamadoandamento"},
+                true);
+        mostrar({"mnu_mov_romaneio_embarque", "mnu_Cad_Concorrentes", "mnu_mov_previsao", "mnu_Finaceiro"}, false);
+        m_bloqueados << QStringLiteral("mnu_mov_Negociacoes");
+        Item(QStringLiteral("mnu_mov_Negociacoes"))->setEnabled(false);
+        AbrirTela(QStringLiteral("mnu_mov_retorno"));
+    } else if (nivel == QString::fromUtf8("Administração")) {
+        botoes({1, 2, 3, 4, 5, 6, 7});
+        mostrar({"mnu_sac"}, true);
+    } else if (nivel == QString::fromUtf8("Coordenação")) {
+        botoes({1, 2, 3, 4, 5, 6, 7});
+        // Enabled as far as its screen exists.
+        Item(QStringLiteral("mnu_mov_previsao"))->setEnabled(TelaDisponivel(QStringLiteral("mnu_mov_previsao")));
+        mostrar({"mnu_sac"}, true);
+    } else if (nivel == QString::fromUtf8("Expedição")) {
+        botoes({3, 4, 5, 7});
+        mostrar({"mnu_mov_romaneio_embarque", "mnu_mov_previsao"}, true);
+        mostrar({"mnu_Finaceiro", "mnu_Cadastro", "mnu_mov_Negociacoes", "mnu_mov_retorno", "mnu_Cad_Concorrentes",
+                 "mnu_mov_prospeccao", "mnu_mov_AgendaGeral", "mnu_cad_Agenda"},
+                false);
+    } else if (nivel == QLatin1String("Financeiro")) {
+        botoes({6, 7});
+        mostrar({"mnu_fin_ConciliacaoFrete", "mnu_sac"}, true);
+    }
+}
+
+void frmPrincipal::Botao3_Click() {
+    MostrarStatus(QStringLiteral("Atualização de Banco de Dados"));
+    if (tarvio::Services::message(QStringLiteral("Realizar Importação de dados?"), MsgIcon::Question,
+                                  MsgButtons::YesNo) == MsgAnswer::Yes)
+        tarvio::ui::ScreenRegistry::open<frmConExterno>();
+}
+
+void frmPrincipal::mnu_Conf_Conexao_Click() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* aberta = qobject_cast<frmConexao*>(w)) {
+            aberta->show();
+            aberta->raise();
+            aberta->activateWindow();
+            return;
+        }
+    auto* tela = new frmConexao;
+    tela->show();
+    tela->activateWindow();
+}
+
+void frmPrincipal::menu_versao_Click() {
+    tarvio::Services::message(QStringLiteral("Versão %1.%2.%3")
+                                  .arg(TARVIO_VERSAO_MAIOR)
+                                  .arg(TARVIO_VERSAO_MENOR)
+                                  .arg(TARVIO_VERSAO_REVISAO));
+}
+
+void frmPrincipal::closeEvent(QCloseEvent* event) {
+    if (!m_fechando) {
+        if (tarvio::Services::message(QStringLiteral("Deseja Encerrar o aplicativo?"), MsgIcon::Question,
+                                      MsgButtons::YesNo) != MsgAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+        m_fechando = true;
+    }
+    tarvio::ui::ScreenRegistry::closeAll();
+    QMainWindow::closeEvent(event);
+    tarvio::Services::exit().exitProgram(0);
+}
+
+void frmPrincipal::VerificaDadosEmpresa() {
+    try {
+        if (Dados().Consultar(QStringLiteral("Cad_DadosEmpresa"), QStringLiteral("*")) <= 0)
+            return;
+        const tarvio::db::Recordset& rs = Module1::gobjRegistros;
+        auto campo = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)).toString(); };
+        Module1::DadosEmpresa& d = Module1::gDadosEmpresa;
+        d.RazaoSocial = campo("RazaoSocial");
+        d.CNPJ = campo("CNPJ");
+        d.IE = campo("IE");
+        d.Endereco = campo("Endereco");
+        d.Bairro = campo("Bairro");
+        d.Cidade = campo("Cidade");
+        d.CEP = campo("CEP");
+        d.Site = campo("Site");
+        d.Email = campo("Email");
+        d.Telefone1 = campo("Telefone1");
+        d.Telefone2 = campo("Telefone2");
+        d.Telefone3 = campo("Telefone3");
+        d.Fax = campo("Fax");
+    } catch (const std::exception& e) {
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"), objectName());
+    }
+}
+
+void frmPrincipal::VerificaCaminhoAcrobat() {
+    try {
+        tarvio::db::Recordset rs = Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * FROM CaminhoAcrobat"));
+        for (; !rs.eof(); rs.moveNext())
+            Module1::gstrCaminhoAcrobat = rs.field(QStringLiteral("Caminho")).toString();
+    } catch (const std::exception&) {
+        tarvio::Services::message(QStringLiteral("erro no PDF"));
+    }
+}

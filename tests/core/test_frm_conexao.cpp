@@ -1,0 +1,250 @@
+#include "core/ConfiguracaoLocal.h"
+#include "core/Module1.h"
+#include "core/Secrets.h"
+#include "core/widgets/frmConexao.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+using tarvio::MsgIcon;
+using tarvio::test::messages;
+
+namespace {
+
+class ScriptedFileDialog : public tarvio::FileDialogService {
+public:
+    QString openFile(const QString&, const QString&, const QString& filter) override {
+        filters << filter;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    QStringList filters;
+};
+
+const QString kOk = QStringLiteral("Conexão Ok com o Banco de Dados, O Sistema será finalizado!");
+const QString kErroConexao = QStringLiteral("Erro na Conexao!");
+
+class FrmConexaoTest : public tarvio::test::TempProgramTest {
+protected:
+    void SetUp() override {
+        TempProgramTest::SetUp();
+        Module1::reset();
+        dialog = std::make_shared<ScriptedFileDialog>();
+        tarvio::Services::setFileDialog(dialog);
+        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+        ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
+        dadosMdb = rootDir() + "/mdb/dados.mdb";
+        tarvio::db::Connection c;
+        c.openSqliteFile(dadosMdb, true);
+        c.execute("create table cfg_Database(acao int)");
+    }
+    void TearDown() override {
+        delete tela;
+        tarvio::Services::setFileDialog(nullptr);
+        Module1::reset();
+        TempProgramTest::TearDown();
+    }
+    frmConexao* abrir() {
+        tela = new frmConexao;
+        tela->show();
+        // Laid out as a user would find it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(tela.data()));
+        QApplication::processEvents();
+        return tela;
+    }
+    struct Linha {
+        QString tipo, usuario, senha, servidor, banco, caminho;
+    };
+    QList<Linha> linhas() {
+        QList<Linha> out;
+        tarvio::db::Recordset rs = Module1::gobjConexaoLocal->execute(
+            "select TipoBanco, Usuario, Senha, Servidor, BancodeDados, Caminho from tbl_Conexao");
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(),
+                        rs.field(3).toString(), rs.field(4).toString(), rs.field(5).toString()});
+        return out;
+    }
+    void gravar(const ConfiguracaoLocal::Conexao& c) { ConfiguracaoLocal::GravarConexao(*Module1::gobjConexaoLocal, c); }
+
+    std::shared_ptr<ScriptedFileDialog> dialog;
+    QString dadosMdb;
+    QPointer<frmConexao> tela;
+};
+
+TEST_F(FrmConexaoTest, EmptyTableShowsNoKindAndAGoodAccessSaveInsertsTheFirstRowAndEnds) {
+    frmConexao* t = abrir();
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("Conexão com Banco de Dados"));
+    for (QRadioButton* o : {t->Option1, t->Option2, t->Option3})
+        EXPECT_FALSE(o->isChecked());
+    for (QGroupBox* f : {t->FrameSQL, t->FrameOracle, t->FrameAccess})
+        EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(t->txtCaminho->isReadOnly());
+    EXPECT_EQ(t->txtSQLSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(t->txtOracleSenha->echoMode(), QLineEdit::Password);
+
+    QTest::mouseClick(t->Option1, Qt::LeftButton);
+    QApplication::processEvents();
+    const QPoint lugar = t->FrameSQL->geometry().topLeft();
+    QTest::mouseClick(t->Option3, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(t->FrameAccess->isVisible());
+    EXPECT_FALSE(t->FrameSQL->isVisible());
+    EXPECT_FALSE(t->FrameOracle->isVisible());
+    EXPECT_EQ(t->FrameAccess->geometry().topLeft(), lugar);
+    dialog->answers << dadosMdb;
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    EXPECT_EQ(t->txtCaminho->text(), dadosMdb);
+    EXPECT_TRUE(dialog->filters.first().contains("*.MDB"));
+
+    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    ASSERT_EQ(messages().texts(), QStringList{kOk});
+    EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(tarvio::Services::exitRequested());
+    const QList<Linha> l = linhas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].tipo, "3");
+    EXPECT_EQ(l[0].caminho, dadosMdb);
+    EXPECT_EQ(l[0].senha, QString());
+    // The test ran on a new main connection, on the chosen file.
+    EXPECT_TRUE(Module1::gobjConexao->isOpen());
+    EXPECT_NO_THROW(Module1::gobjConexao->execute("select acao from cfg_Database"));
+}
+
+TEST_F(FrmConexaoTest, LoadingShowsTheStoredKindWithItsPasswordReadable) {
+    gravar({"1", "sa", "p'ss\"w0rd", "servidor\\SQL", "Base", ""});
+    // The password is not stored in the clear.
+    ASSERT_EQ(linhas().size(), 1);
+    EXPECT_TRUE(tarvio::Secrets::isProtected(linhas()[0].senha));
+    EXPECT_FALSE(linhas()[0].senha.contains("p'ss"));
+
+    frmConexao* t = abrir();
+    EXPECT_TRUE(t->Option1->isChecked());
+    EXPECT_TRUE(t->FrameSQL->isVisible());
+    EXPECT_FALSE(t->FrameOracle->isVisible());
+    EXPECT_FALSE(t->FrameAccess->isVisible());
+    EXPECT_EQ(t->txtSQLUsuario->text(), "sa");
+    EXPECT_EQ(t->txtSQLSenha->text(), "p'ss\"w0rd");
+    EXPECT_EQ(t->txtSQLServidor->text(), "servidor\\SQL");
+    EXPECT_EQ(t->txtSQLDatabase->text(), "Base");
+    delete tela;
+
+    // A plain password of an earlier installation, kind stored as " 2".
+    Module1::gobjConexaoLocal->execute("update tbl_Conexao set TipoBanco=' 2', Senha='antiga', Usuario='ora'");
+    t = abrir();
+    EXPECT_TRUE(t->Option2->isChecked());
+    EXPECT_TRUE(t->FrameOracle->isVisible());
+    EXPECT_EQ(t->txtOracleSenha->text(), "antiga");
+    EXPECT_EQ(t->txtOracleUsuario->text(), "ora");
+    QStringList barra;
+    for (QLabel* l : t->StatusBar1->findChildren<QLabel*>())
+        barra << l->text();
+    EXPECT_EQ(barra, (QStringList{"F7 - Salvar", "Esc - Fechar"}));
+    EXPECT_EQ(t->btnSalvar->toolTip(), "Salvar");
+    EXPECT_EQ(t->btnFechar->toolTip(), "Fechar");
+}
+
+TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
+    gravar({"3", "", "", "", "", dadosMdb});
+    const QList<Linha> antes = linhas();
+    struct Caso {
+        const char* nome;
+        std::function<void(frmConexao*)> preencher;
+    };
+    const QList<Caso> casos{
+        {"servidor inacessível",
+         [](frmConexao* t) {
+             t->Option1->click();
+             t->txtSQLUsuario->setText("sa");
+             t->txtSQLSenha->setText("x'y");
+             t->txtSQLServidor->setText("127.0.0.1,1");
+             t->txtSQLDatabase->setText("nada");
+         }},
+        {"driver ausente",
+         [](frmConexao* t) {
+             t->Option2->click();
+             t->txtOracleUsuario->setText("u");
+             t->txtOracleSenha->setText("p");
+             t->txtOracleServidor->setText("orcl");
+         }},
+        {"arquivo ausente",
+         [this](frmConexao* t) {
+             t->Option3->click();
+             dialog->answers << rootDir() + "/nao/existe.mdb";
+             QTest::mouseClick(t->Command3, Qt::LeftButton);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        messages().clear();
+        tarvio::Services::clearExitRequest();
+        frmConexao* t = abrir();
+        c.preencher(t);
+        QTest::keyClick(t->txtCaminho, Qt::Key_F7);
+        EXPECT_EQ(messages().texts(), QStringList{kErroConexao});
+        if (!messages().shown().isEmpty()) {
+            EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
+        }
+        EXPECT_FALSE(tarvio::Services::exitRequested());
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_EQ(linhas().size(), 1);
+        EXPECT_EQ(linhas()[0].tipo, antes[0].tipo);
+        EXPECT_EQ(linhas()[0].caminho, antes[0].caminho);
+        delete tela;
+    }
+    EXPECT_FALSE(readErrorLog().contains("x'y")) << "the password went into the error log";
+}
+
+TEST_F(FrmConexaoTest, NoKindChosenUpdatesEveryRowToKindZeroAndEnds) {
+    gravar({"3", "", "", "", "", dadosMdb});
+    Module1::gobjConexaoLocal->execute("insert into tbl_Conexao(TipoBanco) values('1')");
+    Module1::gobjConexaoLocal->execute("update tbl_Conexao set TipoBanco='9'");
+    frmConexao* t = abrir();
+    EXPECT_FALSE(t->Option1->isChecked() || t->Option2->isChecked() || t->Option3->isChecked());
+    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{kOk});
+    EXPECT_TRUE(tarvio::Services::exitRequested());
+    const QList<Linha> l = linhas();
+    ASSERT_EQ(l.size(), 2);
+    for (const Linha& r : l) {
+        EXPECT_EQ(r.tipo, "0");
+        EXPECT_EQ(r.caminho, QString());
+        EXPECT_EQ(r.usuario, QString());
+    }
+}
+
+TEST_F(FrmConexaoTest, UnwritableConfigurationSaysSoAndStaysOpen) {
+    frmConexao* t = abrir();
+    QTest::mouseClick(t->Option3, Qt::LeftButton);
+    dialog->answers << dadosMdb;
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    Module1::gobjConexaoLocal->execute("drop table tbl_Conexao");
+    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar Configuração de Banco de Dados!"});
+    EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
+    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(t->isVisible());
+}
+
+TEST_F(FrmConexaoTest, CancelledFileDialogKeepsThePathAndEscClosesWithoutSaving) {
+    gravar({"3", "", "", "", "", "/antigo/dados.mdb"});
+    frmConexao* t = abrir();
+    EXPECT_EQ(t->txtCaminho->text(), "/antigo/dados.mdb");
+    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{"Selecione um Arquivo!"});
+    EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(t->txtCaminho->text(), "/antigo/dados.mdb");
+    QTest::keyClick(t->txtCaminho, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(tela.isNull() || !tela->isVisible());
+    EXPECT_EQ(linhas()[0].caminho, "/antigo/dados.mdb");
+    EXPECT_FALSE(tarvio::Services::exitRequested());
+}
+
+} // namespace

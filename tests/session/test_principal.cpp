@@ -1,0 +1,287 @@
+#include "support_session.h"
+
+#include "DemoInstallation.h"
+#include "core/Module1.h"
+#include "core/Secrets.h"
+#include "core/widgets/clsFuncoes.h"
+#include "core/widgets/frmConExterno.h"
+#include "core/widgets/frmConexao.h"
+#include "session/frmPrincipal.h"
+#include "ui/Screen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QRadioButton>
+#include <QMenuBar>
+
+using tarvio::MsgAnswer;
+using tarvio::MsgButtons;
+using tarvio::MsgIcon;
+using tarvio::test::botoesVistos;
+using tarvio::test::itensVistos;
+using tarvio::test::messages;
+
+namespace {
+
+// What each level sees, written out from the menu tree and the level rules.
+const QStringList kConfiguracoes{"Configurações", "Configurações/Conexão com Banco de Dados",
+                                 "Configurações/Versão", "Configurações/Sair"};
+const QStringList kSac{"SAC", "SAC/Novo Chamado", "SAC/Chamados em Andamento", "SAC/Relação de Chamados"};
+
+QStringList arvoreInteira() {
+    return QStringList{"Cadastro",
+                       "Cadastro/Agenda",
+                       "Cadastro/Promoções",
+                       "Cadastro/Login",
+                       "Cadastro/Empresas Internas",
+                       "Cadastro/Concorrentes",
+                       "Cadastro/Status de SAC",
+                       "Movimento",
+                       "Movimento/Agenda Diária",
+                       "Movimento/Agenda Gerencial",
+                       "Movimento/Negociações Supervisor",
+                       "Movimento/Prospecção",
+                       "Movimento/Expedição - Cotação de Frete",
+                       "Movimento/Expedição - Romaneio de Embarque"} +
+           kSac + QStringList{"Financeiro", "Financeiro/Lançamento de Frete", "Financeiro/Conciliação de Frete"} +
+           kConfiguracoes;
+}
+
+struct Esperado {
+    QStringList itens;
+    QList<int> botoes;
+};
+
+Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
+    if (u.nivel == "Vendedor") {
+        // The demo grants every seller prospecting and the ticket list; seller 1
+        // also the management agenda and the negotiations.
+        QStringList mov{"Movimento", "Movimento/Agenda Diária"};
+        if (u.vendedor == 1)
+            mov << "Movimento/Agenda Gerencial" << "Movimento/Negociações Supervisor";
+        mov << "Movimento/Prospecção";
+        return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, {1, 2, 3, 7}};
+    }
+    if (u.nivel == QString::fromUtf8("Administração") || u.nivel == QString::fromUtf8("Coordenação"))
+        return {arvoreInteira(), {1, 2, 3, 4, 5, 6, 7}};
+    if (u.nivel == QString::fromUtf8("Expedição"))
+        return {QStringList{"Movimento", "Movimento/Expedição - Cotação de Frete",
+                            "Movimento/Expedição - Romaneio de Embarque"} +
+                    kSac + kConfiguracoes,
+                {3, 4, 5, 7}};
+    if (u.nivel == "Financeiro")
+        return {arvoreInteira(), {6, 7}};
+    return {arvoreInteira(), {7}}; // SAC and any other level
+}
+
+class PrincipalTest : public tarvio::test::DemoSessionTest {
+protected:
+    frmPrincipal* entrarComo(const QString& login) {
+        frmPrincipal* w = entrar(login, "1234");
+        EXPECT_NE(w, nullptr) << messages().texts().join("|").toStdString();
+        return w;
+    }
+    int novoVendedor(const QStringList& concessoes) {
+        const int codigo = criarLogin("VENDEDOR9", tarvio::Secrets::hashPassword("1234"), "Vendedor", 3);
+        conceder(codigo, concessoes);
+        return codigo;
+    }
+};
+
+TEST_F(PrincipalTest, EveryDemoUserSeesExactlyTheMenusAndButtonsOfTheLevelRules) {
+    for (const tarvio::demo::UsuarioDemo& u : tarvio::demo::UsuariosDemo()) {
+        SCOPED_TRACE(u.login.toStdString());
+        frmPrincipal* w = entrarComo(u.login);
+        if (!w)
+            continue;
+        const Esperado e = esperadoPara(u);
+        EXPECT_EQ(itensVistos(w), e.itens);
+        EXPECT_EQ(botoesVistos(w), e.botoes);
+        tarvio::test::fecharJanelas();
+    }
+}
+
+TEST_F(PrincipalTest, SellerWithoutGrantsSeesOnlyWhatTheSellerRuleShows) {
+    novoVendedor({});
+    frmPrincipal* w = entrarComo("VENDEDOR9");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(itensVistos(w), (QStringList{"Cadastro", "Cadastro/Agenda", "Movimento", "Movimento/Agenda Diária", "SAC",
+                                           "SAC/Novo Chamado", "SAC/Chamados em Andamento"}));
+    EXPECT_EQ(botoesVistos(w), (QList<int>{1, 2, 3, 7}));
+}
+
+TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
+    const int codigo = novoVendedor({"mnu_mov_Negociacoes", "mnu_Cad_Concorrentes", "mnu_Finaceiro",
+                                     "mnu_fin_LanFrete", "mnuConfiguracoes", "menu_versao"});
+    // A grant whose NomeMenu is written in capitals, and one removed earlier.
+    Module1::gobjConexao->execute(
+        "insert into Cad_Permissoes(Menu, NomeMenu, Ativo) values('Status de SAC', 'MNU_CAD_STATUSSAC', 'S')");
+    conceder(codigo, {"MNU_CAD_STATUSSAC", "mnu_cad_empresas"});
+    Module1::gobjConexao->execute(
+        "update Mov_Permissoes set Ativo='N' where CodigoUsuario=? and CodigoPermissao in "
+        "(select Codigo from Cad_Permissoes where NomeMenu='mnu_cad_empresas')",
+        {codigo});
+
+    frmPrincipal* w = entrarComo("VENDEDOR9");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(itensVistos(w),
+              (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Status de SAC", "Movimento",
+                           "Movimento/Agenda Diária", "Movimento/Negociações Supervisor", "SAC", "SAC/Novo Chamado",
+                           "SAC/Chamados em Andamento", "Configurações", "Configurações/Versão",
+                           "Configurações/Sair"}));
+    QAction* negociacoes = w->Item("mnu_mov_Negociacoes");
+    EXPECT_TRUE(negociacoes->isVisible());
+    EXPECT_FALSE(negociacoes->isEnabled());
+    // Greyed out for a seller even once its screen exists.
+    frmPrincipal::RegistrarTela("mnu_mov_Negociacoes", [] {});
+    EXPECT_FALSE(negociacoes->isEnabled());
+}
+
+TEST_F(PrincipalTest, ValidaMenusHidesEveryMnuItemAndIgnoresAFailedQuery) {
+    Module1::gstrNivelUsuario = "Administração";
+    auto* w = frmPrincipal::Abrir();
+    Module1::gstrCodigoUsuario = "1 or 1=1"; // not a code: no grant is found
+    Funcoes().ValidaMenus(w);
+    // Only the items whose names do not begin with "mnu" stay.
+    QStringList visiveis;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->isVisible() && !a->objectName().isEmpty() && !a->objectName().startsWith("Toolbar1"))
+            visiveis << a->objectName();
+    visiveis.sort();
+    EXPECT_EQ(visiveis, (QStringList{"menu_Sair", "menu_versao", "mn_sac_novochamado"}));
+
+    Module1::gobjConexao->close();
+    Module1::gstrCodigoUsuario = "1";
+    Funcoes().ValidaMenus(w);
+    EXPECT_FALSE(w->Item("mnu_Cadastro")->isVisible());
+}
+
+TEST_F(PrincipalTest, ScreenItemsAreDisabledUntilTheirScreenExistsThenOpenIt) {
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    for (const char* n : {"mnu_cad_Agenda", "mnu_cad_Login", "mnu_mov_retorno", "mnu_mov_previsao",
+                          "mnu_fin_ConciliacaoFrete", "mn_sac_novochamado"})
+        EXPECT_FALSE(w->Item(n)->isEnabled()) << n;
+    for (int p : {1, 2, 4, 5, 6})
+        EXPECT_FALSE(w->Botao(p)->isEnabled()) << p;
+    w->Item("mnu_cad_vendedores")->setVisible(true); // as a grant would show it
+    for (const char* n : {"mnu_Conf_Conexao", "menu_versao", "menu_Sair", "mnu_cad_vendedores"})
+        EXPECT_TRUE(w->Item(n)->isEnabled()) << n;
+    EXPECT_TRUE(w->Botao(3)->isEnabled());
+    EXPECT_TRUE(w->Botao(7)->isEnabled());
+
+    int agendas = 0, logins = 0;
+    frmPrincipal::RegistrarTela("mnu_mov_retorno", [&] { ++agendas; });
+    frmPrincipal::RegistrarTela("mnu_cad_Login", [&] { ++logins; });
+    EXPECT_TRUE(w->Item("mnu_mov_retorno")->isEnabled());
+    EXPECT_TRUE(w->Botao(2)->isEnabled());
+    w->Item("mnu_mov_retorno")->trigger();
+    w->Botao(2)->trigger();
+    EXPECT_EQ(agendas, 2);
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Agenda Diária"));
+    w->Item("mnu_cad_Login")->trigger();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Cadastro de Login"));
+    w->Item("mnu_cad_vendedores")->trigger();
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Cadastro de Vendedores"));
+}
+
+TEST_F(PrincipalTest, SellerGetsTheDailyAgendaOnceItExists) {
+    int agendas = 0;
+    frmPrincipal::RegistrarTela("mnu_mov_retorno", [&] { ++agendas; });
+    ASSERT_NE(entrarComo("CARLOS"), nullptr);
+    EXPECT_EQ(agendas, 1);
+    tarvio::test::fecharJanelas();
+    ASSERT_NE(entrarComo("ADMIN"), nullptr);
+    EXPECT_EQ(agendas, 1);
+}
+
+TEST_F(PrincipalTest, EveryWayOfClosingAsksAndNoCancels) {
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarvio - Sistema de Cotações"));
+    const QList<std::function<void()>> formas{[w] { w->Item("menu_Sair")->trigger(); },
+                                              [w] { w->Botao(7)->trigger(); }, [w] { w->close(); }};
+    for (const auto& fechar : formas) {
+        messages().clear();
+        messages().enqueue(MsgAnswer::No);
+        fechar();
+        ASSERT_EQ(messages().shown().size(), 1);
+        EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Deseja Encerrar o aplicativo?"));
+        EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Question);
+        EXPECT_EQ(messages().shown()[0].buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(tarvio::Services::exitRequested());
+    }
+    messages().clear();
+    messages().enqueue(MsgAnswer::Yes);
+    w->Botao(7)->trigger();
+    EXPECT_TRUE(tarvio::Services::exitRequested());
+    QApplication::processEvents();
+    EXPECT_EQ(frmPrincipal::Instancia(), nullptr);
+}
+
+TEST_F(PrincipalTest, VersionImportAndConnectionSettings) {
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    w->Item("menu_versao")->trigger();
+    ASSERT_EQ(messages().texts(), QStringList{"Versão 1.3.2"});
+    EXPECT_EQ(messages().shown()[0].icon, MsgIcon::None);
+
+    messages().clear();
+    messages().enqueue(MsgAnswer::No);
+    w->Botao(3)->trigger();
+    EXPECT_EQ(messages().texts(), QStringList{"Realizar Importação de dados?"});
+    EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Atualização de Banco de Dados"));
+    EXPECT_EQ(tarvio::ui::ScreenRegistry::find<frmConExterno>(), nullptr);
+    messages().enqueue(MsgAnswer::Yes);
+    w->Botao(3)->trigger();
+    frmConExterno* importacao = tarvio::ui::ScreenRegistry::find<frmConExterno>();
+    ASSERT_NE(importacao, nullptr);
+    EXPECT_TRUE(w->MDIArea->isAncestorOf(importacao));
+    tarvio::ui::ScreenRegistry::closeAll();
+
+    w->Item("mnu_Conf_Conexao")->trigger();
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Configuração de Conexão"));
+    frmConexao* conexao = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmConexao*>(t))
+            conexao = c;
+    ASSERT_NE(conexao, nullptr);
+    EXPECT_TRUE(conexao->isVisible());
+    EXPECT_TRUE(conexao->Option3->isChecked()); // the demo's configuration
+}
+
+TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
+    Module1::gstrNivelUsuario = "Administração";
+    frmPrincipal* w = frmPrincipal::Abrir();
+    QStringList topo;
+    for (QAction* a : w->menuBar()->actions())
+        topo << a->objectName() + "=" + a->text() + (a->isVisible() ? "" : " (oculto)");
+    EXPECT_EQ(topo, (QStringList{"mnu_Cadastro=Cadastro", "mnu_Movimento=Movimento", "mnu_sac=SAC",
+                                 "mnu_Finaceiro=&Financeiro", "mnu_Relatorios=&Relatórios (oculto)",
+                                 "mnuConfiguracoes=&Configurações"}));
+    QStringList cadastro;
+    for (QAction* a : w->Item("mnu_Cadastro")->menu()->actions())
+        cadastro << a->objectName() + (a->isVisible() ? "" : " (oculto)");
+    EXPECT_EQ(cadastro, (QStringList{"mnu_cad_Agenda", "mnu_cad_promocao", "mnu_cad_vendedores (oculto)",
+                                     "mnu_cad_transportadoras (oculto)", "mnu_cad_Login", "mnu_cad_empresas",
+                                     "mnu_Cad_Concorrentes", "mnu_cad_statusSAC", "mnu_cad_importador (oculto)"}));
+    QStringList conf;
+    for (QAction* a : w->Item("mnuConfiguracoes")->menu()->actions())
+        conf << a->text();
+    EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Versão", "&Sair"}));
+    QStringList barra;
+    for (int p = 1; p <= 7; ++p) {
+        barra << w->Botao(p)->text();
+        EXPECT_FALSE(w->Botao(p)->icon().isNull()) << p;
+    }
+    EXPECT_EQ(barra, (QStringList{"Agenda", "Agenda Diária", "Atualização de Banco de Dados", "Cotação de Frete",
+                                  "Romaneio de Embarque", "Importar XML", "Sair"}));
+    EXPECT_TRUE(w->Item("mnu_Relatorios")->menu()->actions().isEmpty());
+}
+
+} // namespace
