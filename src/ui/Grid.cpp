@@ -173,40 +173,36 @@ void GridModel::setText(int row, int col, const QString& text) {
     cellChanged(row, col, Qt::DisplayRole);
 }
 
-QColor GridModel::backColor(int row, int col) const {
-    if (!valid(row, col) || m_back.isEmpty() || m_back.at(at(row, col)) == 0)
+// Colours live in planes the size of the matrix, made only once a colour is set:
+// a plain grid of 100 000 rows carries no colour memory.
+QColor GridModel::colorIn(const QVector<QRgb>& plane, int row, int col) const {
+    if (!valid(row, col) || plane.isEmpty() || plane.at(at(row, col)) == 0)
         return {};
-    return QColor::fromRgba(m_back.at(at(row, col)));
+    return QColor::fromRgba(plane.at(at(row, col)));
 }
+
+void GridModel::setColorIn(QVector<QRgb>& plane, int row, int col, const QColor& color, int role) {
+    if (!valid(row, col))
+        return;
+    if (plane.isEmpty()) {
+        if (!color.isValid())
+            return;
+        plane.resize(m_text.size());
+    }
+    plane[at(row, col)] = color.isValid() ? color.rgba() : 0;
+    cellChanged(row, col, role);
+}
+
+QColor GridModel::backColor(int row, int col) const { return colorIn(m_back, row, col); }
 
 void GridModel::setBackColor(int row, int col, const QColor& color) {
-    if (!valid(row, col))
-        return;
-    if (m_back.isEmpty()) {
-        if (!color.isValid())
-            return;
-        m_back.resize(m_text.size());
-    }
-    m_back[at(row, col)] = color.isValid() ? color.rgba() : 0;
-    cellChanged(row, col, Qt::BackgroundRole);
+    setColorIn(m_back, row, col, color, Qt::BackgroundRole);
 }
 
-QColor GridModel::foreColor(int row, int col) const {
-    if (!valid(row, col) || m_fore.isEmpty() || m_fore.at(at(row, col)) == 0)
-        return {};
-    return QColor::fromRgba(m_fore.at(at(row, col)));
-}
+QColor GridModel::foreColor(int row, int col) const { return colorIn(m_fore, row, col); }
 
 void GridModel::setForeColor(int row, int col, const QColor& color) {
-    if (!valid(row, col))
-        return;
-    if (m_fore.isEmpty()) {
-        if (!color.isValid())
-            return;
-        m_fore.resize(m_text.size());
-    }
-    m_fore[at(row, col)] = color.isValid() ? color.rgba() : 0;
-    cellChanged(row, col, Qt::ForegroundRole);
+    setColorIn(m_fore, row, col, color, Qt::ForegroundRole);
 }
 
 void GridModel::clearCells() {

@@ -46,6 +46,8 @@ private:
     bool valid(int row, int col) const { return row >= 0 && col >= 0 && row < m_rows && col < m_cols; }
     qsizetype at(int row, int col) const { return qsizetype(row) * m_cols + col; }
     void cellChanged(int row, int col, int role);
+    QColor colorIn(const QVector<QRgb>& plane, int row, int col) const;
+    void setColorIn(QVector<QRgb>& plane, int row, int col, const QColor& color, int role);
     void relayout(int rows, int cols);
 
     int m_rows = 0;

@@ -2,7 +2,7 @@
 #include "core/clsDados.h"
 #include "core/db/SqliteFunctions.h"
 #include "support/TestSupport.h"
-#include "support_database.h"
+#include "TestDatabase.h"
 
 using tarvio::MsgAnswer;
 using tarvio::MsgIcon;

@@ -2,7 +2,7 @@
 #include "core/widgets/frmConExterno.h"
 #include "ui/Screen.h"
 #include "support/TestSupport.h"
-#include "support_database.h"
+#include "TestDatabase.h"
 #include "support_erp.h"
 
 #include <QLabel>

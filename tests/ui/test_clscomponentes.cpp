@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "support_database.h"
+#include "TestDatabase.h"
 
 #include "core/Module1.h"
 #include "core/widgets/clsComponentes.h"

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support_raw_sqlite.h"
 #include <sqlite3.h>
 
 using namespace tarvio::db;
@@ -25,23 +27,8 @@ struct Case {
     const char* expected; // the value as text, "<null>" for NULL
 };
 
-class SqliteFunctions : public ::testing::Test {
+class SqliteFunctions : public tarvio::test::RawSqliteTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_name = QStringLiteral("functions-%1").arg(quintptr(this));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(m_dir.filePath(QStringLiteral("f.db")));
-        ASSERT_TRUE(db.open()) << str(db.lastError().text());
-        QVariant h = db.driver()->handle();
-        ASSERT_STREQ(h.typeName(), "sqlite3*");
-        ASSERT_TRUE(registerSqliteFunctions(*static_cast<sqlite3**>(h.data())));
-    }
-    void TearDown() override {
-        setSqlClock({});
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
 
     QSqlQuery exec(const QString& sql, bool mustWork = true) {
         QSqlQuery q(QSqlDatabase::database(m_name));
@@ -65,9 +52,6 @@ protected:
             EXPECT_EQ(text(QStringLiteral("select ") + QString::fromUtf8(c.expr)), c.expected) << c.expr;
     }
 
-private:
-    QTemporaryDir m_dir;
-    QString m_name;
 };
 
 TEST_F(SqliteFunctions, TextConversionPrintsLikeSqlServer) {

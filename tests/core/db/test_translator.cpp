@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
+
+#include "support_raw_sqlite.h"
 #include <sqlite3.h>
 #include <thread>
 
@@ -172,23 +174,8 @@ TEST(TsqlTranslatorText, SharedCacheIsSafeAcrossThreads) {
 
 // ---------------------------------------------------------------- on a database
 
-class TranslatedOnSqlite : public ::testing::Test {
+class TranslatedOnSqlite : public tarvio::test::RawSqliteTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_name = QStringLiteral("translator-%1").arg(quintptr(this));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(m_dir.filePath(QStringLiteral("dados.db")));
-        ASSERT_TRUE(db.open()) << str(db.lastError().text());
-        QVariant h = db.driver()->handle();
-        ASSERT_STREQ(h.typeName(), "sqlite3*");
-        ASSERT_TRUE(registerSqliteFunctions(*static_cast<sqlite3**>(h.data())));
-    }
-    void TearDown() override {
-        setSqlClock({});
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
 
     // Runs a statement written in SQL Server's dialect as a SQLite connection does;
     // gives the rows of its last result.
@@ -305,9 +292,6 @@ protected:
             run(QString::fromLatin1(s));
     }
 
-private:
-    QTemporaryDir m_dir;
-    QString m_name;
 };
 
 TEST_F(TranslatedOnSqlite, UpgradeStatementsBuildTablesWithIdentityAndCaseInsensitiveText) {

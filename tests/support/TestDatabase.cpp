@@ -1,4 +1,4 @@
-#include "support_database.h"
+#include "TestDatabase.h"
 
 #include "core/Module1.h"
 
