@@ -1,5 +1,6 @@
 #include "DemoInstallation.h"
 
+#include "DemoImagens.h"
 #include "ErpDemo.h"
 
 #include "core/BaseSchema.h"
@@ -816,15 +817,25 @@ ResultadoInstalacao CriarInstalacao(const OpcoesInstalacao& opcoes) {
         r.documentos = CriarBancoDemo(r.banco, r.pastaDemo, opcoes.hoje);
         r.bancoCriado = true;
     }
+    r.arquivosDocumento = GravarArquivosDoDocumento(
+        programa.absolutePath(), QDir(r.pastaDemo).filePath(QStringLiteral("img")), GerarErp(opcoes.hoje));
     return r;
 }
 
 QString ResultadoInstalacao::resumo() const {
+    const QString arquivos =
+        arquivosDocumento.isEmpty()
+            ? QString()
+            : QStringLiteral(" %1 arquivos do documento de cotação gravados (imagens e métricas de fonte).")
+                  .arg(arquivosDocumento.size());
     if (!configuracaoCriada && !bancoCriado)
-        return QStringLiteral(
-                   "Instalação de demonstração já existe (%1, %2); nada foi alterado (use --force para "
-                   "recriar).")
-            .arg(configuracao, banco);
+        return arquivos.isEmpty()
+                   ? QStringLiteral(
+                         "Instalação de demonstração já existe (%1, %2); nada foi alterado (use --force para "
+                         "recriar).")
+                         .arg(configuracao, banco)
+                   : QStringLiteral("Instalação de demonstração já existia (%1, %2);%3")
+                         .arg(configuracao, banco, arquivos);
     QStringList feitos;
     if (configuracaoCriada)
         feitos << configuracao;
@@ -842,7 +853,7 @@ QString ResultadoInstalacao::resumo() const {
                  .arg(logins.join(QStringLiteral(", ")), QLatin1String(kSenhaDemo));
     } else
         s += '.';
-    return s;
+    return s + arquivos;
 }
 
 } // namespace tarvio::demo

@@ -29,7 +29,8 @@ struct ResultadoInstalacao {
     QString pastaDemo;    // ../demo: PDF output, images and the transport documents
     bool configuracaoCriada = false;
     bool bancoCriado = false;
-    QStringList documentos; // transport-document files written
+    QStringList documentos;        // transport-document files written
+    QStringList arquivosDocumento; // pictures and font metrics the quotation document reads, written
     /// One line saying what was done.
     QString resumo() const;
 };
@@ -37,7 +38,9 @@ struct ResultadoInstalacao {
 /// Creates what is missing of a demo installation beside the program folder: the
 /// local configuration (Access kind, folders in ../demo) and the main database with
 /// the demo data, already imported once. With `recriar` both are built anew; without
-/// it an existing file is kept as it is. Throws std::exception with a message.
+/// it an existing file is kept as it is. The pictures and font metrics of the quotation
+/// document are written when absent (see GravarArquivosDoDocumento), also with
+/// `recriar`. Throws std::exception with a message.
 ResultadoInstalacao CriarInstalacao(const OpcoesInstalacao& opcoes);
 
 /// Builds the demo's main database at `caminho` (replacing a file there) and writes

@@ -737,6 +737,18 @@ DemoErp GerarErp(const QDate& hoje) {
             orcs << o;
         }
     }
+    // One open quotation of Mariana's holds twelve items: the sample quotation document
+    // is written from it. Its own draws leave the rest of the demo as it was.
+    for (DemoOrcamento& o : orcs) {
+        if (o.vendedor == 2 && o.desfecho == Desfecho::Aberto && !o.pendente &&
+            o.data == DiasUteisAntes(hoje, 2)) {
+            Sorteio doze(kSemente + kItensDaCotacaoModelo);
+            o.itens.clear();
+            montarItens(doze, erp, o.itens, kItensDaCotacaoModelo, kItensDaCotacaoModelo);
+            o.valor = totalItens(o.itens);
+            break;
+        }
+    }
     erp.orcamentos = orcs;
 
     // Orders: the quotations that succeeded, and older business for the purchase history.

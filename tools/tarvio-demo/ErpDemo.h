@@ -131,6 +131,9 @@ struct DemoErp {
     const DemoPedido& pedido(int codigo) const;
 };
 
+/// The number of items of the one quotation the sample quotation document is made of.
+inline constexpr int kItensDaCotacaoModelo = 12;
+
 /// The demo's business as of `hoje`; the same day always gives the same data.
 DemoErp GerarErp(const QDate& hoje);
 

@@ -1,16 +1,19 @@
 // Creates a demo installation beside a program folder: the local configuration and
-// the main database with a small company's ERP data, already imported once.
+// the main database with a small company's ERP data, already imported once, and the
+// pictures and font metrics the quotation document reads.
 #include "DemoInstallation.h"
 
 #include "core/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <exception>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the sample pictures are drawn without a screen
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 

@@ -1,26 +1,28 @@
-// Writes a sample quotation of 12 items through the system's own document code, with
-// sample rows built in memory and sample pictures drawn into the program folder, so
-// that it works on a machine where nothing is installed.
+// Writes the quotation document of a quotation of the demo installation, the way a
+// quotation screen would: the item rows from the main database, the firm from its
+// record, the folders from the local configuration.
 //
-// Usage: tarvio-pdf-demo PROGRAM_DIR OUTPUT.pdf
+// Usage: tarvio-pdf-demo PROGRAM_DIR OUTPUT.pdf [QUOTATION_CODE]
+#include "DemoImagens.h"
+#include "ErpDemo.h"
+
+#include "core/Module1.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
+#include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "documents/CotacaoPDF.h"
-#include "documents/StandardMetrics.h"
 
-#include <QColor>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
 #include <QLocale>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
+#include <exception>
+
+using tarvio::db::Recordset;
 
 namespace {
 
@@ -35,252 +37,193 @@ public:
     }
 };
 
-bool saveJpeg(const QImage& image, const QString& path) {
-    if (QFileInfo::exists(path))
-        return true; // an installation's own picture is kept
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.convertToFormat(QImage::Format_RGB888).save(path, "JPG", 88);
+QString texto(const Recordset& rs, const char* campo) {
+    const QVariant v = rs.field(QLatin1String(campo));
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-QImage logoDaEmpresa() {
-    QImage img(230, 62, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 150, 70));
-    p.drawEllipse(QRectF(4, 6, 50, 50));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(25, 16, 8, 30));
-    p.drawRect(QRectF(14, 27, 30, 8));
-    p.setPen(QColor(0, 110, 50));
-    QFont f(QStringLiteral("Sans"), 20, QFont::Bold);
-    p.setFont(f);
-    p.drawText(QRectF(62, 4, 168, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("VITALAB"));
-    f.setPointSize(9);
-    f.setBold(false);
-    p.setFont(f);
-    p.setPen(QColor(80, 80, 80));
-    p.drawText(QRectF(62, 36, 168, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("distribuidora"));
-    return img;
+QString primeiroTexto(tarvio::db::Connection& conn, const QString& sql) {
+    Recordset rs = conn.execute(sql);
+    return rs.eof() || rs.field(0).isNull() ? QString() : rs.field(0).toString().trimmed();
 }
 
-QImage carimboCnpj() {
-    QImage img(180, 78, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 60, 160), 2));
-    p.drawRoundedRect(QRectF(3, 3, 174, 72), 6, 6);
-    QFont f(QStringLiteral("Sans"), 8, QFont::Bold);
-    p.setFont(f);
-    p.drawText(QRectF(6, 6, 168, 20), Qt::AlignCenter, QStringLiteral("12.345.678/0001-90"));
-    f.setBold(false);
-    f.setPointSize(7);
-    p.setFont(f);
-    p.drawText(QRectF(6, 26, 168, 46), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("VITALAB DISTRIBUIDORA\nDE EQUIPAMENTOS LTDA\nCampinas - SP"));
-    return img;
+// The item rows as the quotation document reads them, and the client and salesperson
+// of the quotation beside them. The demo's product copy has only code, reference and
+// description: delivery time, presentation, brand, the kind of description, the
+// details and the note are derived here from the product; a photo is said to exist
+// for the products the demo draws one for (odd codes).
+const char* const kItensDaCotacao = R"SQL(
+select p.Referencia as Referencia,
+       i.Qtde as qtde,
+       case i.Codigo_Produto % 4 when 0 then 'Imediato' when 1 then '5 dias' when 2 then '10 dias'
+            else '15 dias' end as PrazoEntrega,
+       round(i.Valor_Unitario + isnull(i.Valor_IPI, 0), 2) as ValorUnitario,
+       round(i.Qtde * round(i.Valor_Unitario + isnull(i.Valor_IPI, 0), 2), 2) as Subtotal,
+       case left(p.Referencia, 3) when 'PIP' then 'Unidade com suporte'
+            when 'LAR' then 'Kit' when 'CAR' then 'Unidade montada'
+            else 'Unidade' end as Apresentacao,
+       case left(p.Referencia, 3) when 'CEN' then 'Korvex' when 'MIC' then 'Biomark'
+            when 'AUT' then 'Labtrium' when 'EST' then 'Labtrium' when 'MUF' then 'Labtrium'
+            when 'BAL' then 'Clarys' when 'PIP' then 'Pipetix' when 'AGI' then 'Aquilab'
+            when 'BAN' then 'Aquilab' when 'ESP' then 'Sintrex' when 'PHM' then 'Sintrex'
+            when 'FRZ' then 'Termos' when 'REF' then 'Termos' when 'INC' then 'Termos'
+            when 'DEI' then 'Vidrotec' when 'DES' then 'Vidrotec' when 'HEM' then 'Qualis'
+            when 'BIO' then 'Qualis' when 'MON' then 'Zentra' when 'OXI' then 'Zentra'
+            when 'ECG' then 'Zentra' when 'DEA' then 'Halvo' when 'BIN' then 'Halvo'
+            else 'Medisur' end as Marca,
+       case p.Codigo % 3 when 0 then 'AMBAS' when 1 then 'NORMAL' else 'DETALHADA' end as TipoDescricao,
+       p.Descricao as Descricao,
+       p.Codigo as CodigoProduto,
+       case when p.Codigo % 2 = 1 then 'S' else 'N' end as PossuiFoto,
+       case left(p.Referencia, 3)
+            when 'CEN' then 'Controle digital de velocidade e tempo, com indicação no display' + char(13) + char(10)
+                 + 'Tampa com trava de segurança e freio eletrônico' + char(13) + char(10)
+                 + 'Alimentação: 127/220 V, 60 Hz' + char(13) + char(10)
+                 + 'Garantia: 12 meses contra defeitos de fabricação'
+            when 'MIC' then 'Óptica de vidro com tratamento antifungo' + char(13) + char(10)
+                 + 'Objetivas acromáticas 4x, 10x, 40x e 100x (imersão)' + char(13) + char(10)
+                 + 'Platina com charriot de movimentos coaxiais' + char(13) + char(10)
+                 + 'Garantia: 12 meses contra defeitos de fabricação'
+            when 'AUT' then 'Câmara e tampa em aço inox AISI 304' + char(13) + char(10)
+                 + 'Ciclo automático de esterilização e secagem' + char(13) + char(10)
+                 + 'Válvula de segurança e termostato de proteção' + char(13) + char(10)
+                 + 'Acompanha cesto e manual de operação em português'
+            when 'BAL' then 'Calibração interna automática' + char(13) + char(10)
+                 + 'Capela de vidro com portas corrediças' + char(13) + char(10)
+                 + 'Saídas RS-232 e USB para impressora e computador' + char(13) + char(10)
+                 + 'Certificado de calibração rastreável'
+            when 'EST' then 'Câmara interna em aço inox com cantos arredondados' + char(13) + char(10)
+                 + 'Controlador digital microprocessado PID' + char(13) + char(10)
+                 + 'Duas prateleiras removíveis e porta com vedação em silicone' + char(13) + char(10)
+                 + 'Garantia: 12 meses contra defeitos de fabricação'
+            when 'PIP' then 'Autoclavável por inteiro a 121 °C' + char(13) + char(10)
+                 + 'Ejetor de ponteiras e ajuste de volume com trava' + char(13) + char(10)
+                 + 'Compatível com as ponteiras universais do mercado' + char(13) + char(10)
+                 + 'Garantia: 12 meses contra defeitos de fabricação'
+            else 'Garantia de 12 meses e assistência técnica própria.' end as DescricaoDetalhada,
+       case when p.Codigo % 5 = 0 then 'Tensão a confirmar no pedido (127 V ou 220 V).'
+            when p.Codigo % 7 = 0 then 'Instalação e treinamento inclusos na região metropolitana.'
+            else '' end as Observacao,
+       c.Cliente_Nome as NomeCliente, c.NomeFantasia as FantasiaCliente, c.Cliente_Email as EmailCliente,
+       c.Cliente_DDD as DDDCliente, c.Cliente_Telefone as TelefoneCliente, v.Nome as NomeVendedor
+from Cad_OrcamentoItens i
+     inner join Cad_Produtos p on p.Codigo = i.Codigo_Produto
+     inner join Cad_Orcamentos o on o.Codigo = i.Codigo_Orcamento
+     inner join Cad_Clientes c on c.Codigo = o.Codigo_Cliente
+     left join Cad_Vendedores v on v.Codigo = o.Codigo_Vendedor
+where i.Codigo_Orcamento = ? and i.Ativo = 'S'
+order by p.Referencia
+)SQL";
+
+// The e-mail of a salesperson: first name at the firm's site.
+QString emailDoVendedor(const QString& nome, const QString& site) {
+    QString dominio = site;
+    if (dominio.startsWith(QLatin1String("www.")))
+        dominio = dominio.mid(4);
+    QString usuario;
+    for (const QChar c :
+         nome.section(QLatin1Char(' '), 0, 0).normalized(QString::NormalizationForm_D).toLower())
+        if (c.isLetter() && c.unicode() < 128)
+            usuario += c;
+    return dominio.isEmpty() || usuario.isEmpty() ? QString() : usuario + QLatin1Char('@') + dominio;
 }
 
-QImage logoDeFornecedor(int i) {
-    static const char* nomes[15] = {"Korvex",  "Labtrium", "Medisur", "Aquilab", "Norvia",
-                                    "Sintrex", "Biomark",  "Clarys",  "Termos",  "Vidrotec",
-                                    "Pipetix", "Ortem",    "Zentra",  "Qualis",  "Halvo"};
-    QImage img(90, 56, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor cor = QColor::fromHsv((i * 47) % 360, 170, 190);
-    p.setPen(QPen(cor, 2));
-    p.setBrush(cor.lighter(170));
-    p.drawRoundedRect(QRectF(2, 2, 86, 52), 8, 8);
-    p.setPen(cor.darker(160));
-    p.setFont(QFont(QStringLiteral("Sans"), 10, QFont::Bold));
-    p.drawText(QRectF(2, 2, 86, 52), Qt::AlignCenter, QString::fromLatin1(nomes[(i - 1) % 15]));
-    return img;
-}
-
-QImage fotoDeProduto(int codigo, const QString& rotulo) {
-    QImage img(180, 180, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fundo(0, 0, 0, 180);
-    fundo.setColorAt(0, QColor(245, 248, 252));
-    fundo.setColorAt(1, QColor(205, 215, 228));
-    p.fillRect(img.rect(), fundo);
-    const QColor cor = QColor::fromHsv((codigo * 37) % 360, 120, 200);
-    p.setPen(QPen(cor.darker(150), 2));
-    p.setBrush(cor);
-    p.drawRoundedRect(QRectF(40, 40, 100, 90), 10, 10);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(70, 62, 40, 40));
-    p.setBrush(cor.darker(130));
-    p.drawRect(QRectF(50, 130, 80, 12));
-    p.setPen(QColor(40, 40, 40));
-    p.setFont(QFont(QStringLiteral("Sans"), 9, QFont::Bold));
-    p.drawText(QRectF(0, 148, 180, 28), Qt::AlignCenter, rotulo);
-    return img;
-}
-
-tarvio::db::Recordset itensDeExemplo() {
-    const QStringList colunas = {QStringLiteral("Referencia"),   QStringLiteral("qtde"),
-                                 QStringLiteral("PrazoEntrega"), QStringLiteral("ValorUnitario"),
-                                 QStringLiteral("Subtotal"),     QStringLiteral("Apresentacao"),
-                                 QStringLiteral("Marca"),        QStringLiteral("TipoDescricao"),
-                                 QStringLiteral("Descricao"),    QStringLiteral("CodigoProduto"),
-                                 QStringLiteral("PossuiFoto"),   QStringLiteral("DescricaoDetalhada"),
-                                 QStringLiteral("Observacao")};
-    struct Item {
-        const char* referencia;
-        int qtde;
-        const char* prazo;
-        double unitario;
-        const char* apresentacao;
-        const char* marca;
-        const char* tipo;
-        const char* descricao;
-        int codigo;
-        const char* foto;
-        const char* detalhes;
-        const char* observacao;
-    };
-    const Item itens[] = {
-        {"CEN-1200", 2, "10 dias", 8450.00, "Unidade", "Korvex", "AMBAS",
-         "Centrífuga de bancada microprocessada para 12 tubos de 15 mL, rotor angular em alumínio, tampa com "
-         "trava de "
-         "segurança e display digital de velocidade e tempo.",
-         101, "S",
-         "Velocidade: 500 a 4.000 rpm em passos de 100 rpm\r\nForça centrífuga máxima: 2.200 x "
-         "g\r\nTemporizador: 1 a "
-         "99 minutos ou contínuo\r\nAlimentação: 127/220 V, 60 Hz\r\nDimensões: 38 x 45 x 30 cm; peso: 18 kg",
-         "Acompanha 12 caçapas e manual em português."},
-        {"MPP-1000", 6, "Imediato", 690.50, "Unidade", "Pipetix", "NORMAL",
-         "Micropipeta monocanal de volume variável, 100 a 1.000 µL, autoclavável, com ejetor de ponteiras.",
-         102, "N", "", ""},
-        {"AUT-050", 1, "30 dias", 15900.00, "Unidade", "Medisur", "DETALHADA", "", 103, "S",
-         "Autoclave vertical 50 L, aço inox AISI 304, controle digital.", ""},
-        {"EST-042", 1, "15 dias", 3280.00, "Unidade", "Labtrium", "NORMAL",
-         "Estufa de secagem e esterilização com circulação natural de ar, câmara interna em aço inoxidável, "
-         "42 litros "
-         "de capacidade, controlador digital microprocessado com indicação de temperatura programada e real, "
-         "faixa de "
-         "trabalho de 5 °C acima da ambiente até 200 °C, porta com trinco e vedação em silicone, duas "
-         "prateleiras "
-         "removíveis, sensor tipo PT-100 e proteção contra superaquecimento.",
-         104, "N", "", ""},
-        {"AGT-700", 3, "5 dias", 1150.00, "Unidade", "Aquilab", "AMBAS",
-         "Agitador magnético com aquecimento, placa em alumínio revestido, até 10 L.", 105, "N", "", ""},
-        {"BAL-220", 1, "7 dias", 7420.00, "Unidade", "Clarys", "NORMAL",
-         "Balança analítica 220 g, resolução 0,1 mg, calibração interna automática.", 106, "S", "", ""},
-        {"LUV-100", 40, "Imediato", 38.90, "Caixa c/ 100", "Ortem", "NORMAL", "Luvas", 107, "N", "", ""},
-        {"TER-300", 10, "Imediato", 129.00, "Unidade", "Termos", "DETALHADA", "", 108, "N",
-         "Termômetro digital tipo espeto, faixa de -50 °C a 300 °C, resolução 0,1 °C.", ""},
-        {"BMA-006", 2, "10 dias", 2390.00, "Unidade", "Labtrium", "NORMAL",
-         "Banho-maria digital 6 L com tampa e termostato de segurança.", 109, "S", "",
-         "Tensão a confirmar no pedido (127 V ou 220 V)."},
-        {"SER-010", 500, "Imediato", 0.62, "Pacote c/ 100", "Medisur", "NORMAL",
-         "Seringa descartável 10 mL, bico luer slip, sem agulha, estéril.", 110, "N", "", ""},
-        {"PON-1000", 20, "Imediato", 74.00, "Pacote c/ 1.000", "Pipetix", "AMBAS",
-         "Ponteiras universais 1.000 µL, cor azul, em polipropileno virgem.", 111, "S",
-         "Material: polipropileno virgem livre de metais pesados\nCompatíveis com as principais micropipetas "
-         "do mercado\n"
-         "Livres de DNase, RNase e pirogênios\nGraduação de referência em 500 e 1.000 µL",
-         ""},
-        {"OXI-200", 4, "5 dias", 289.00, "Unidade", "Zentra", "NORMAL",
-         "Oxímetro de pulso portátil com display OLED e alarme sonoro.", 112, "N", "", ""},
-    };
-    QVector<QVector<QVariant>> linhas;
-    for (const Item& i : itens) {
-        linhas.append({QString::fromUtf8(i.referencia), i.qtde, QString::fromUtf8(i.prazo), i.unitario,
-                       i.unitario * i.qtde, QString::fromUtf8(i.apresentacao), QString::fromUtf8(i.marca),
-                       QString::fromUtf8(i.tipo), QString::fromUtf8(i.descricao), i.codigo,
-                       QString::fromUtf8(i.foto), QString::fromUtf8(i.detalhes),
-                       QString::fromUtf8(i.observacao)});
-    }
-    return tarvio::db::Recordset(colunas, linhas);
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen"); // pictures are drawn without a screen
-    QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() != 2) {
-        err << "uso: tarvio-pdf-demo PASTA_DO_PROGRAMA SAIDA.pdf\n";
-        return 2;
-    }
-    const QString programa = QDir(args.at(0)).absolutePath();
-    const QString saida = QFileInfo(args.at(1)).absoluteFilePath();
-    if (!QDir().mkpath(programa)) {
-        err << "não foi possível criar a pasta " << programa << "\n";
-        return 1;
-    }
+int gerar(const QString& programa, const QString& saida, const QString& codigoCotacao, QTextStream& err) {
+    using tarvio::db::Connection;
     tarvio::setProgramFolder(programa);
-    tarvio::Services::setMessages(std::make_shared<TerminalMessages>());
-
-    // What an installation would have: font metrics, logo, stamp, supplier logos, photos.
-    bool ok = tarvio::documents::StandardMetrics::writeAfmFiles(programa);
-    ok = saveJpeg(logoDaEmpresa(), programa + QStringLiteral("/logo.jpg")) && ok;
-    ok = saveJpeg(carimboCnpj(), programa + QStringLiteral("/cnpj.jpg")) && ok;
-    for (int i = 1; i <= 15; ++i)
-        ok = saveJpeg(logoDeFornecedor(i), programa + QStringLiteral("/fornecedores/%1.jpg").arg(i)) && ok;
-    tarvio::db::Recordset itens = itensDeExemplo();
-    const QString pastaImagens = programa + QStringLiteral("/img");
-    for (itens.moveFirst(); !itens.eof(); itens.moveNext()) {
-        if (itens.field(QStringLiteral("PossuiFoto")).toString() != QLatin1String("S"))
-            continue;
-        const int codigo = itens.field(QStringLiteral("CodigoProduto")).toInt();
-        ok = saveJpeg(fotoDeProduto(codigo, itens.field(QStringLiteral("Referencia")).toString()),
-                      pastaImagens + QStringLiteral("/prod_%1.jpg").arg(codigo, 6, 10, QLatin1Char('0'))) &&
-             ok;
+    const QString configuracao = Module1::CaminhoConfiguracao();
+    const QString banco = Module1::CaminhoDadosAccess();
+    if (!QFileInfo::exists(QDir(programa).filePath(QStringLiteral("Connect.ado.mdb"))) ||
+        !QFileInfo(banco).isFile()) {
+        err << "nenhuma instalação de demonstração em " << programa << " (crie-a com tarvio-demo " << programa
+            << ")\n";
+        return 1;
     }
-    itens.moveFirst();
-    if (!ok) {
-        err << "não foi possível gravar os arquivos de exemplo em " << programa << "\n";
+    if (!Module1::AbrirConfiguracaoLocal()) {
+        err << "não foi possível abrir a configuração local " << configuracao << "\n";
+        return 1;
+    }
+    Connection& local = *Module1::gobjConexaoLocal;
+    Module1::gstrCaminhoPDF = primeiroTexto(local, QStringLiteral("SELECT * from tbl_CaminhoPDF"));
+    Module1::gstrCaminhoIMG = primeiroTexto(local, QStringLiteral("SELECT * from tbl_CaminhoIMG"));
+    Module1::gstrCaminhoAcrobat = primeiroTexto(local, QStringLiteral("SELECT * from CaminhoAcrobat"));
+    Module1::gobjConexao->open(Module1::kJetPrefix + banco);
+    Connection& conn = *Module1::gobjConexao;
+
+    Recordset empresa = conn.execute(QStringLiteral("select top 1 * from Cad_DadosEmpresa where Ativo='S'"));
+    if (empresa.eof()) {
+        err << "o banco " << banco << " não tem os dados da empresa (Cad_DadosEmpresa)\n";
+        return 1;
+    }
+    Module1::DadosEmpresa& d = Module1::gDadosEmpresa;
+    d.RazaoSocial = texto(empresa, "RazaoSocial");
+    d.CNPJ = texto(empresa, "CNPJ");
+    d.IE = texto(empresa, "IE");
+    d.Endereco = texto(empresa, "Endereco");
+    d.Bairro = texto(empresa, "Bairro");
+    d.Cidade = texto(empresa, "Cidade");
+    d.CEP = texto(empresa, "CEP");
+    d.Site = texto(empresa, "Site");
+    d.Email = texto(empresa, "Email");
+    d.Telefone1 = texto(empresa, "Telefone1");
+    d.Telefone2 = texto(empresa, "Telefone2");
+    d.Telefone3 = texto(empresa, "Telefone3");
+    d.Fax = texto(empresa, "Fax");
+
+    QString codigo = codigoCotacao;
+    if (codigo.isEmpty()) {
+        codigo = primeiroTexto(conn, QStringLiteral("select top 1 Codigo_Orcamento from Cad_OrcamentoItens "
+                                                    "where Ativo='S' group by Codigo_Orcamento "
+                                                    "having count(*) = %1 order by Codigo_Orcamento desc")
+                                         .arg(tarvio::demo::kItensDaCotacaoModelo));
+        if (codigo.isEmpty()) {
+            err << "o banco " << banco << " não tem uma cotação de " << tarvio::demo::kItensDaCotacaoModelo
+                << " itens; informe o código de uma cotação\n";
+            return 1;
+        }
+    }
+    bool numero = false;
+    const int orcamento = codigo.toInt(&numero);
+    if (!numero) {
+        err << "código de cotação inválido: " << codigo << "\n";
+        return 1;
+    }
+    // The shared result set holds the rows, as when a quotation screen has loaded them.
+    Module1::gobjRegistros = conn.execute(QString::fromUtf8(kItensDaCotacao), {orcamento});
+    Recordset& itens = Module1::gobjRegistros;
+    if (itens.eof()) {
+        err << "a cotação " << orcamento << " não tem itens em " << banco << "\n";
         return 1;
     }
 
-    QTemporaryDir pastaPDF;
-    if (!pastaPDF.isValid()) {
-        err << "não foi possível criar uma pasta temporária\n";
-        return 1;
-    }
-    EntradaCotacaoPDF e;
-    e.CaminhoPDF = pastaPDF.path();
-    e.CaminhoIMG = pastaImagens;
-    e.PastaPrograma = programa;
-    e.RazaoSocial = QStringLiteral("Vitalab Distribuidora de Equipamentos Ltda");
-    e.Endereco = QStringLiteral("Rua das Acácias, 1280");
-    e.Bairro = QStringLiteral("Cambuí");
-    e.Cidade = QStringLiteral("Campinas");
-    e.CEP = QStringLiteral("13083-000");
-    e.CNPJ = QStringLiteral("12.345.678/0001-90");
-    e.IE = QStringLiteral("244.123.456.118");
-    e.Telefone1 = QStringLiteral(" (19) 3251-4400");
-    e.Site = QStringLiteral("www.vitalab.com.br");
-    e.NomeVendedor = QStringLiteral("Mariana Duarte");
-    e.TelefoneVendedor = QStringLiteral("(19) 3251-4412");
-    e.EmailVendedor = QStringLiteral("mariana.duarte@vitalab.com.br");
-    e.lblNome = QStringLiteral("Hospital Santa Clara de Assis");
-    e.lblContato = QStringLiteral("Dr. Ricardo Menezes");
-    e.lblSetor = QStringLiteral("Laboratório de Análises Clínicas");
-    e.lblTelefone = QStringLiteral("(19) 3344-9000");
-    e.lblEmail = QStringLiteral("compras@santaclara.org.br");
+    // An installation made before the document's pictures existed still gets them.
+    tarvio::demo::GravarArquivosDoDocumento(programa, Module1::gstrCaminhoIMG,
+                                            tarvio::demo::GerarErp(QDate::currentDate()));
+
+    EntradaCotacaoPDF e = EntradaCotacaoPDF::DoProcesso();
+    e.NomeVendedor = texto(itens, "NomeVendedor");
+    e.TelefoneVendedor = d.Telefone1;
+    e.EmailVendedor = emailDoVendedor(e.NomeVendedor, d.Site);
+    e.lblNome = texto(itens, "NomeCliente");
+    e.lblContato = QStringLiteral("Departamento de Compras");
+    e.lblSetor = QStringLiteral("Suprimentos");
+    const QString ddd = texto(itens, "DDDCliente");
+    e.lblTelefone =
+        (ddd.isEmpty() ? QString() : QStringLiteral("(%1) ").arg(ddd)) + texto(itens, "TelefoneCliente");
+    e.lblEmail = texto(itens, "EmailCliente");
     e.txtObservacoes =
         QStringLiteral("Preços válidos para pedido único com todos os itens; entrega em uma só remessa.");
     e.cboFormaPagamento = QStringLiteral(" 28 dias, boleto bancário");
     e.txtValidade = QStringLiteral("15 dias");
     e.txtfrete = QStringLiteral(" CIF - por conta do fornecedor");
+    QString fantasia = texto(itens, "FantasiaCliente");
+    if (fantasia.isEmpty())
+        fantasia = e.lblNome;
 
+    QDir().mkpath(e.CaminhoPDF);
     const QString mes = QLocale().monthName(QDate::currentDate().month());
-    const QString arquivo =
-        CotacaoPDF::GeraPDF(QStringLiteral("45871"), mes, QStringLiteral("SantaClara"), itens, e);
-    if (arquivo.isEmpty()) {
+    const QString arquivo = CotacaoPDF::GeraPDF(QString::number(orcamento), mes, fantasia, itens, e);
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo)) {
         err << "a cotação não foi gravada (veja ErroSistema.txt em " << programa << ")\n";
         return 1;
     }
@@ -290,6 +233,30 @@ int main(int argc, char** argv) {
         err << "não foi possível gravar " << saida << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Cotação gravada em " << saida << "\n";
+    QTextStream(stdout) << "Cotação " << orcamento << " de " << fantasia << " (" << itens.recordCount()
+                        << " itens) gravada em " << saida << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // missing pictures are drawn without a screen
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2 || args.size() > 3) {
+        err << "uso: tarvio-pdf-demo PASTA_DO_PROGRAMA SAIDA.pdf [CÓDIGO_DA_COTAÇÃO]\n";
+        return 2;
+    }
+    tarvio::Services::setMessages(std::make_shared<TerminalMessages>());
+    try {
+        return gerar(QDir(args.at(0)).absolutePath(), QFileInfo(args.at(1)).absoluteFilePath(),
+                     args.size() > 2 ? args.at(2) : QString(), err);
+    } catch (const std::exception& ex) {
+        err << "tarvio-pdf-demo: " << QString::fromUtf8(ex.what()) << "\n";
+        return 1;
+    }
 }

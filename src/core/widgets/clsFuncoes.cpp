@@ -7,6 +7,7 @@
 #include "core/Scrambler.h"
 #include "core/widgets/FormHelpers.h"
 #include "core/widgets/MenuPermissions.h"
+#include "documents/CotacaoPDF.h"
 
 clsFuncoes& Funcoes() {
     static clsFuncoes instancia;
@@ -68,3 +69,14 @@ qint32 clsFuncoes::NumericPassword(const QString& chave) {
 }
 
 void clsFuncoes::ValidaMenus(QWidget* lobjForm) { tarvio::MenuPermissions::ValidaMenus(lobjForm); }
+
+void clsFuncoes::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,
+                         const QString& pstrNomeFantasia, const EntradaCotacaoPDF& entrada) {
+    EntradaCotacaoPDF e = entrada;
+    if (e.NomeVendedor.isEmpty() && e.TelefoneVendedor.isEmpty() && e.EmailVendedor.isEmpty()) {
+        e.NomeVendedor = m_NomeVendedor;
+        e.TelefoneVendedor = m_TelefoneVendedor;
+        e.EmailVendedor = m_EmailVendedor;
+    }
+    CotacaoPDF::GeraPDF(pstrNumeroCotacao, pstrMes, pstrNomeFantasia, Module1::gobjRegistros, e);
+}

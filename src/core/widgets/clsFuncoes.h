@@ -4,6 +4,7 @@
 #include <QVariant>
 
 class QWidget;
+struct EntradaCotacaoPDF;
 
 /// The system's toolbox: one instance for the whole run, reached through Funcoes().
 /// It is a facade; each member hands the work to the class that owns it.
@@ -36,6 +37,11 @@ public:
     qint32 NumericPassword(const QString& chave);
     // Shows a seller only the menu items granted to them.
     void ValidaMenus(QWidget* lobjForm);
+    // The quotation document of the item rows in Module1::gobjRegistros, from its
+    // current row on. The salesperson stored here signs it unless the entry names one.
+    // Failures only reach the error log.
+    void GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes, const QString& pstrNomeFantasia,
+                 const EntradaCotacaoPDF& entrada);
 
     // Stored values: set and read, nothing more.
     const QString& NomeVendedor() const { return m_NomeVendedor; }
