@@ -778,6 +778,8 @@ void CriarConfiguracaoDemo(const QString& caminho, const QString& pastaDemo) {
         local.openSqliteFile(caminho, false);
         ConfiguracaoLocal::Conexao c;
         c.TipoBanco = QStringLiteral("3");
+        // The settings screen shows and tests this path for the Access kind.
+        c.Caminho = QDir::cleanPath(QFileInfo(caminho).absolutePath() + QStringLiteral("/../mdb/dados.mdb"));
         ConfiguracaoLocal::GravarConexao(local, c);
         ConfiguracaoLocal::GravarCaminho(local, QStringLiteral("tbl_CaminhoPDF"),
                                          QStringLiteral("CaminhoPDF"),
