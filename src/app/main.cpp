@@ -1,6 +1,7 @@
 #include "core/Module1.h"
 #include "core/Services.h"
 #include "core/widgets/frmConexao.h"
+#include "session/TelasRegistradas.h"
 #include "session/frmInicial.h"
 #include "ui/MessageBoxService.h"
 #include "ui/Theme.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     tarvio::ui::Theme::apply(app);
     tarvio::ui::installDesktopServices();
+
+    RegistrarTelas();
 
     // The splash leads to the login, the login to the main window; a failure to
     // connect leads to the settings screen instead.

@@ -11,11 +11,12 @@ namespace tarvio::ui {
 
 namespace {
 
-// "txtNome" -> "lblNome": the caption carries the control's name.
+// "txtNome" -> "LabelNome": the caption carries the control's name. Not "lbl…":
+// that prefix marks labels showing data, which clearing a screen empties.
 QString captionName(const QString& controlName) {
     if (controlName.size() > 3 && controlName.at(3).isUpper())
-        return QStringLiteral("lbl") + controlName.mid(3);
-    return QStringLiteral("lbl") + controlName;
+        return QStringLiteral("Label") + controlName.mid(3);
+    return QStringLiteral("Label") + controlName;
 }
 
 } // namespace

@@ -132,8 +132,12 @@ QList<QWidget*> ScreenRegistry::openScreens() {
     QList<QWidget*> out;
     auto& screens = screensRef();
     screens.removeIf([](const QPointer<QWidget>& p) { return p.isNull(); });
-    for (const QPointer<QWidget>& p : screens)
+    for (const QPointer<QWidget>& p : screens) {
+        // A closed screen waits for its deferred deletion; it is no longer open.
+        if (p->isHidden() && p->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
         out << p.data();
+    }
     return out;
 }
 

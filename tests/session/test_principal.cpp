@@ -1,3 +1,8 @@
+#include "sales/frmMovNegociacoes.h"
+#include "sales/frmMovOrcamentos.h"
+#include "sales/frmMovOrcamentosGeral.h"
+#include "session/TelasRegistradas.h"
+#include "ui/Screen.h"
 #include "support_session.h"
 
 #include "DemoInstallation.h"
@@ -196,6 +201,25 @@ TEST_F(PrincipalTest, SellerGetsTheDailyAgendaOnceItExists) {
     tarvio::test::fecharJanelas();
     ASSERT_NE(entrarComo("ADMIN"), nullptr);
     EXPECT_EQ(agendas, 1);
+}
+
+TEST_F(PrincipalTest, TheProgramsScreensOpenFromTheirItems) {
+    RegistrarTelas();
+    ASSERT_NE(entrarComo("CARLOS"), nullptr);
+    frmMovOrcamentos* agenda = tarvio::ui::ScreenRegistry::find<frmMovOrcamentos>();
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_EQ(agenda->windowTitle().toStdString(), "Agenda");
+    tarvio::test::fecharJanelas();
+
+    frmPrincipal* w = entrarComo("SUPERVISOR");
+    ASSERT_NE(w, nullptr);
+    for (const char* item : {"mnu_mov_retorno", "mnu_mov_AgendaGeral", "mnu_mov_Negociacoes"})
+        EXPECT_TRUE(w->Item(item)->isEnabled()) << item;
+    w->Item("mnu_mov_Negociacoes")->trigger();
+    EXPECT_NE(tarvio::ui::ScreenRegistry::find<frmMovNegociacoes>(), nullptr);
+    w->Item("mnu_mov_AgendaGeral")->trigger();
+    EXPECT_NE(tarvio::ui::ScreenRegistry::find<frmMovOrcamentosGeral>(), nullptr);
+    frmPrincipal::RemoverTelas();
 }
 
 TEST_F(PrincipalTest, EveryWayOfClosingAsksAndNoCancels) {

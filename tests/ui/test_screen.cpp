@@ -122,6 +122,10 @@ TEST_F(ScreenTest, RegistryKeepsOneInstancePerTypeInsideTheMdiArea) {
     QPointer<frmTeste> guard = primeira;
     primeira->txtNome->setFocus();
     QTest::keyClick(primeira->txtNome, Qt::Key_Escape);
+    // Closed but not yet deleted: no longer open, so a screen reopening it in the
+    // same event gets a fresh one.
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_EQ(ScreenRegistry::find<frmTeste>(), nullptr);
     deletePending();
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(subGuard.isNull());

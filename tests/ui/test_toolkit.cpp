@@ -2,6 +2,7 @@
 
 #include "core/widgets/FormHelpers.h"
 #include "ui/ChoiceList.h"
+#include "core/widgets/clsFuncoes.h"
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -92,8 +93,11 @@ TEST_F(ToolkitTest, FormBuilderNamesCaptionsAndMarksRequiredInputs) {
     EXPECT_EQ(nome->maxLength(), 50);
     EXPECT_TRUE(data->toolTip().isEmpty());
     EXPECT_EQ(motivo->toolTip(), QStringLiteral("*"));
-    auto* lbl = form.findChild<QLabel*>(QStringLiteral("lblMotivo"));
+    auto* lbl = form.findChild<QLabel*>(QStringLiteral("LabelMotivo"));
     ASSERT_NE(lbl, nullptr);
+    EXPECT_EQ(lbl->text(), QStringLiteral("Motivo:"));
+    // Clearing the screen keeps the captions (only lbl… labels hold data).
+    Funcoes().LimpaCampos(&form);
     EXPECT_EQ(lbl->text(), QStringLiteral("Motivo:"));
     EXPECT_EQ(builder.layout()->itemAtPosition(1, 1)->widget(), motivo);
 
@@ -198,7 +202,7 @@ TEST_F(ToolkitTest, SampleScreenHasTheDarkLook) {
     ASSERT_NE(ops, nullptr);
     EXPECT_EQ(ops->title(), QStringLiteral("Operações:"));
     EXPECT_EQ(image.pixelColor(3, 3), Theme::kBackground);
-    EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("lblCliente"))->palette().color(QPalette::WindowText),
+    EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("LabelCliente"))->palette().color(QPalette::WindowText),
               Theme::kText);
     EXPECT_EQ(QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
               Theme::kFrameCaption);

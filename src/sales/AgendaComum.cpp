@@ -1,0 +1,64 @@
+#include "sales/AgendaComum.h"
+
+#include "core/Services.h"
+#include "core/db/SqliteFunctions.h"
+#include "ui/Grid.h"
+#include "ui/MaskedDateBox.h"
+#include "ui/Theme.h"
+
+#include <QHeaderView>
+
+namespace tarvio::agenda {
+
+QDate hoje() { return tarvio::db::sqlNow().date(); }
+
+QDate fimEfetivo(const QDate& referencia) {
+    switch (referencia.dayOfWeek()) {
+    case Qt::Monday:
+        return referencia.addDays(-3);
+    case Qt::Sunday:
+        return referencia.addDays(-2);
+    default:
+        return referencia.addDays(-1);
+    }
+}
+
+void pintarStatus(tarvio::ui::Grid* grade, int coluna) {
+    if (!grade || coluna >= grade->cols())
+        return;
+    const tarvio::ui::GridUpdateGuard guard(grade);
+    for (int r = 1; r < grade->rows(); ++r) {
+        const QString status = grade->textMatrix(r, coluna);
+        if (status == QLatin1String("S"))
+            grade->setCellBackColor(r, coluna, kCorSupervisor);
+        else if (status == QLatin1String("A"))
+            grade->setCellBackColor(r, coluna, kCorAberto);
+        else if (status == QLatin1String("R"))
+            grade->setCellBackColor(r, coluna, kCorRespondido);
+    }
+}
+
+qint32 codigoDaLinha(const tarvio::ui::Grid* grade, int linha) {
+    if (!grade || linha < 1 || linha >= grade->rows())
+        return 0;
+    bool ok = false;
+    const qint32 codigo = grade->textMatrix(linha, 0).trimmed().toInt(&ok);
+    return ok ? codigo : 0;
+}
+
+QDate dataDaCaixa(const tarvio::ui::MaskedDateBox* caixa, const QString& nomeCaixa) {
+    const QDate data = caixa->date();
+    if (!data.isValid())
+        tarvio::Services::message(nomeCaixa + QStringLiteral(": data inválida!"), tarvio::MsgIcon::Critical);
+    return data;
+}
+
+tarvio::ui::Grid* novaGrade(const QString& nome, QWidget* pai) {
+    auto* grade = new tarvio::ui::Grid(pai);
+    grade->setObjectName(nome);
+    grade->setMinimumHeight(90);
+    grade->verticalHeader()->setDefaultSectionSize(20);
+    return grade;
+}
+
+} // namespace tarvio::agenda

@@ -1,0 +1,124 @@
+#include "sales/frmMovAgenda.h"
+
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "sales/frmMovOrcamentos.h"
+#include "ui/FormBuilder.h"
+#include "ui/ImageButton.h"
+#include "ui/OperationsFrame.h"
+#include "ui/Theme.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caixaFixa(QLineEdit* caixa) {
+    caixa->setEnabled(false);
+    return caixa;
+}
+
+} // namespace
+
+frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovAgenda"));
+    setWindowTitle(QStringLiteral("Dados da Agenda"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    auto* esquerda = new QVBoxLayout;
+    auto* dados = new QWidget(body());
+    tarvio::ui::FormBuilder form(dados);
+    txtCodigo = caixaFixa(form.text(QStringLiteral("txtCodigo"), QStringLiteral("Codigo:")));
+    txtCodigo->setMaximumWidth(120);
+    txtCNPJ = caixaFixa(form.text(QStringLiteral("txtCNPJ"), QStringLiteral("CNPJ:")));
+    form.newRow();
+    txtRazao = caixaFixa(form.text(QStringLiteral("txtRazao"), QStringLiteral("Razão Social:"), false, 0, 3));
+    form.newRow();
+    txtDDD = caixaFixa(form.text(QStringLiteral("txtDDD"), QStringLiteral("Telefone:")));
+    txtDDD->setMaximumWidth(60);
+    txtTelefone = caixaFixa(new QLineEdit(dados));
+    txtTelefone->setObjectName(QStringLiteral("txtTelefone"));
+    form.layout()->addWidget(txtTelefone, form.currentRow(), 2);
+    form.newRow();
+    txtData = caixaFixa(form.text(QStringLiteral("txtData"), QStringLiteral("Data Agendada:")));
+    txtData->setMaximumWidth(120);
+    form.layout()->setColumnStretch(3, 1);
+    esquerda->addWidget(dados);
+
+    fraMensagem = new QGroupBox(QStringLiteral("Mensagem"), body());
+    fraMensagem->setObjectName(QStringLiteral("fraMensagem"));
+    QPalette p = fraMensagem->palette();
+    p.setColor(QPalette::WindowText, tarvio::ui::Theme::kFrameCaption);
+    fraMensagem->setPalette(p);
+    auto* layoutMensagem = new QVBoxLayout(fraMensagem);
+    txtMensagem = new QPlainTextEdit(fraMensagem);
+    txtMensagem->setObjectName(QStringLiteral("txtMensagem"));
+    txtMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layoutMensagem->addWidget(txtMensagem);
+    esquerda->addWidget(fraMensagem, 1);
+    principal->addLayout(esquerda, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    btnExcluir = Frame1->addButton(QStringLiteral("btnExcluir"), QStringLiteral("excluir"), QStringLiteral("Excluir"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F9 - Excluir"), QStringLiteral("Esc - Fechar")});
+    connect(btnExcluir, &QToolButton::clicked, this, [this] { Excluir(); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { closeScreen(); });
+}
+
+bool frmMovAgenda::keyPressedFirst(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F9) {
+        Excluir();
+        return true;
+    }
+    return tarvio::ui::Screen::keyPressedFirst(event);
+}
+
+void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
+    Funcoes().LimpaCampos(this);
+    if (Dados().Consultar(QStringLiteral("Cad_Agenda tblAge"),
+                          QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
+                                         "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),
+                          QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo),
+                          QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+                          {}, false, QStringLiteral("tblAge")) <= 0)
+        return;
+    const tarvio::db::Recordset& r = Module1::gobjRegistros;
+    txtCodigo->setText(r.field(0).toString());
+    txtCNPJ->setText(r.field(1).toString());
+    txtRazao->setText(r.field(2).toString());
+    txtDDD->setText(r.field(3).toString());
+    txtTelefone->setText(r.field(4).toString());
+    txtData->setText(r.field(5).toString());
+    txtMensagem->setPlainText(r.field(6).toString());
+}
+
+void frmMovAgenda::Excluir() {
+    if (txtCodigo->text().trimmed().isEmpty()) {
+        tarvio::Services::message(QStringLiteral("Favor Selecionar uma Mensagem"), tarvio::MsgIcon::Critical);
+        return;
+    }
+    bool numero = false;
+    const qint32 codigo = txtCodigo->text().trimmed().toInt(&numero);
+    if (!numero)
+        return;
+    if (!Dados().Excluir(QStringLiteral("Cad_Agenda"), QStringLiteral("Codigo=") + QString::number(codigo), true))
+        return;
+    Funcoes().LimpaCampos(this);
+    tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>()->CarregaGradeAgenda();
+    // The agenda came forward to reload; this screen stays the one in front.
+    tarvio::ui::ScreenRegistry::open<frmMovAgenda>();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/Screen.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QGroupBox;
+
+namespace tarvio::ui {
+class ImageButton;
+class OperationsFrame;
+} // namespace tarvio::ui
+
+/// "Dados da Agenda": one agenda note of the salesperson, removed once dealt with.
+/// The daily agenda fills its boxes directly.
+class frmMovAgenda : public tarvio::ui::Screen {
+    Q_OBJECT
+public:
+    explicit frmMovAgenda(QWidget* parent = nullptr);
+
+    /// Fills the boxes from the live note with that code (nothing when there is none).
+    void PesquisarDados(qint32 llngCodigo);
+    /// Removes the note shown (F9): asks first, then clears the screen and the
+    /// daily agenda's list of notes.
+    void Excluir();
+
+    QLineEdit* txtCodigo = nullptr;
+    QLineEdit* txtCNPJ = nullptr;
+    QLineEdit* txtRazao = nullptr;
+    QLineEdit* txtDDD = nullptr;
+    QLineEdit* txtTelefone = nullptr;
+    QLineEdit* txtData = nullptr;
+    QGroupBox* fraMensagem = nullptr;
+    // Editable for notes taken during the call; never stored.
+    QPlainTextEdit* txtMensagem = nullptr;
+    tarvio::ui::OperationsFrame* Frame1 = nullptr;
+    tarvio::ui::ImageButton* btnExcluir = nullptr;
+    tarvio::ui::ImageButton* btnFechar = nullptr;
+
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+};

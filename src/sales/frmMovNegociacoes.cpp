@@ -1,0 +1,93 @@
+#include "sales/frmMovNegociacoes.h"
+
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "sales/frmMovNegociacoesDetalhes.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/OperationsFrame.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovNegociacoes"));
+    setWindowTitle(QStringLiteral("Negociações"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
+    principal->addWidget(Grade, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
+                                     QStringLiteral("Atualizar"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
+
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] { CarregarGrade(true); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { closeScreen(); });
+    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this, [this] { AbrirNegociacao(); });
+
+    Form_Load();
+}
+
+void frmMovNegociacoes::Form_Load() {
+    Funcoes().LimpaCampos(this);
+    CarregarGrade(true);
+}
+
+bool frmMovNegociacoes::keyPressedFirst(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+        CarregarGrade(true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter on the grid opens its current row, as a double-click does.
+        if (QApplication::focusWidget() == Grade && Grade->row() > 0) {
+            AbrirNegociacao();
+            return true;
+        }
+        CarregarGrade(true);
+        return true;
+    default:
+        return tarvio::ui::Screen::keyPressedFirst(event);
+    }
+}
+
+void frmMovNegociacoes::CarregarGrade(bool lblnCarregaDados) {
+    // Every salesperson's quotations: the supervisor answers them all.
+    Componentes().GradeCarrega(
+        lblnCarregaDados, this, Grade,
+        QStringLiteral("Orçamento, Cliente, Nome/Razão,Status, DDD, Telefone, E-Mail"),
+        QStringLiteral("900, 800, 5000, 600, 1200"), QStringLiteral("tblOrc"), QStringLiteral("Cad_Orcamentos TblOrc"),
+        QStringLiteral("tblOrc.Codigo Codigo_Orcamento, tblCli.Codigo, "
+                       "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblMov.Status, "
+                       "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
+        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
+        QStringLiteral("tblMov.Status in('S') and tblMov.Tipo='O'"), QStringLiteral("tblOrc.Codigo"));
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+void frmMovNegociacoes::AbrirNegociacao() {
+    const int linha = Grade->row();
+    if (linha <= 0)
+        return;
+    const qint32 codigo = tarvio::agenda::codigoDaLinha(Grade, linha);
+    if (codigo <= 0)
+        return;
+    tarvio::ui::ScreenRegistry::open<frmMovNegociacoesDetalhes>()->PesquisarDados(codigo);
+    // The detail brings the list back, freshly loaded, when it closes.
+    closeScreen();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/Screen.h"
+
+namespace tarvio::ui {
+class Grid;
+class ImageButton;
+class OperationsFrame;
+} // namespace tarvio::ui
+
+/// The supervisor's list of quotations waiting for an answer.
+class frmMovNegociacoes : public tarvio::ui::Screen {
+    Q_OBJECT
+public:
+    explicit frmMovNegociacoes(QWidget* parent = nullptr);
+
+    void CarregarGrade(bool lblnCarregaDados);
+
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void AbrirNegociacao();
+
+    tarvio::ui::Grid* Grade = nullptr;
+    tarvio::ui::OperationsFrame* Frame1 = nullptr;
+    tarvio::ui::ImageButton* btnPesquisar = nullptr;
+    tarvio::ui::ImageButton* btnFechar = nullptr;
+};

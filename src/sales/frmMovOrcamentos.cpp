@@ -1,0 +1,282 @@
+#include "sales/frmMovOrcamentos.h"
+
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "sales/frmMovAgenda.h"
+#include "sales/frmMovOrcamentosDetalhes.h"
+#include "sales/frmMovOrcamentosRetorno.h"
+#include "sales/frmMovPosVendas.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/MaskedDateBox.h"
+#include "ui/OperationsFrame.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using tarvio::ui::Grid;
+
+namespace {
+
+QString codigoVendedor() { return QString::number(Module1::glngCodigoVendedor); }
+
+// Date boxes of the period, each with its caption above it.
+tarvio::ui::MaskedDateBox* caixaData(const QString& nome, const QString& rotulo, QWidget* frame,
+                                     QVBoxLayout* layout, int& posicao) {
+    auto* legenda = new QLabel(rotulo, frame);
+    legenda->setObjectName(QStringLiteral("lbl") + nome.mid(3));
+    auto* caixa = new tarvio::ui::MaskedDateBox(nome, frame);
+    caixa->setFixedWidth(100);
+    legenda->setBuddy(caixa);
+    layout->insertWidget(posicao++, legenda);
+    layout->insertWidget(posicao++, caixa);
+    return caixa;
+}
+
+} // namespace
+
+frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovOrcamentos"));
+    setWindowTitle(QStringLiteral("Agenda"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    auto* listas = new QVBoxLayout;
+    listas->setSpacing(6);
+    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
+    GradePosVenda = tarvio::agenda::novaGrade(QStringLiteral("GradePosVenda"), body());
+    gradeProspeccao = tarvio::agenda::novaGrade(QStringLiteral("gradeProspeccao"), body());
+    GradeAgenda = tarvio::agenda::novaGrade(QStringLiteral("GradeAgenda"), body());
+    // The quotations are the day's main work: they get the most room.
+    listas->addWidget(Grade, 3);
+    listas->addWidget(GradePosVenda, 2);
+    listas->addWidget(gradeProspeccao, 2);
+    listas->addWidget(GradeAgenda, 2);
+    principal->addLayout(listas, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* layoutFrame = static_cast<QVBoxLayout*>(Frame1->layout());
+    int posicao = 0;
+    txtDataInicio = caixaData(QStringLiteral("txtDataInicio"), QStringLiteral("Data Início:"), Frame1, layoutFrame,
+                              posicao);
+    txtData = caixaData(QStringLiteral("txtData"), QStringLiteral("Data Fim:"), Frame1, layoutFrame, posicao);
+    layoutFrame->insertSpacing(posicao, 12);
+    btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
+                                     QStringLiteral("Atualizar"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
+
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] { CarregarGrade(true); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { closeScreen(); });
+    connect(Grade, &Grid::dataRowDoubleClicked, this, [this] { Grade_DblClick(); });
+    connect(GradePosVenda, &Grid::dataRowDoubleClicked, this, [this] { GradePosVenda_DblClick(); });
+    connect(GradeAgenda, &Grid::dataRowDoubleClicked, this, [this] { GradeAgenda_DblClick(); });
+    // Enter that reaches the grid itself (the screen let it through) opens the row too.
+    connect(Grade, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Grade_KeyEnter();
+    });
+    // A prospecting row opens the client prospect record, a screen still to come:
+    // until it exists the double-click on gradeProspeccao does nothing.
+
+    Form_Load();
+}
+
+void frmMovOrcamentos::Form_Load() {
+    Funcoes().LimpaCampos(this);
+    const QDate hoje = tarvio::agenda::hoje();
+    txtData->setDate(hoje);
+    txtDataInicio->setDate(hoje.addDays(-90));
+    CarregarGrade(true);
+}
+
+bool frmMovOrcamentos::keyPressedFirst(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+        CarregarGrade(true);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter on the quotation grid opens the row current when it was pressed;
+        // the agenda closes then, so the reload that Enter also asks for is moot.
+        if (QApplication::focusWidget() == Grade && Grade_KeyEnter())
+            return true;
+        CarregarGrade(true);
+        return true;
+    default:
+        return tarvio::ui::Screen::keyPressedFirst(event);
+    }
+}
+
+bool frmMovOrcamentos::Periodo(QDate& inicio, QDate& fim) {
+    inicio = tarvio::agenda::dataDaCaixa(txtDataInicio, QStringLiteral("Data Início"));
+    if (!inicio.isValid())
+        return false;
+    fim = tarvio::agenda::dataDaCaixa(txtData, QStringLiteral("Data Fim"));
+    return fim.isValid();
+}
+
+void frmMovOrcamentos::CarregarGrade(bool lblnCarregaDados) {
+    QDate inicio, fim;
+    if (!Periodo(inicio, fim))
+        return;
+    CarregaGradeOrcamentos(lblnCarregaDados, inicio, fim);
+    CarregaGradeAgenda();
+    CarregaGradePosVendas();
+    CarregaGradeProspeccoes();
+    tarvio::agenda::pintarStatus(Grade);
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+void frmMovOrcamentos::CarregaGradeOrcamentos(bool lblnCarregaDados, const QDate& inicio, const QDate& fim) {
+    const QDate fimEfetivo = tarvio::agenda::fimEfetivo(fim);
+    Componentes().GradeCarrega(
+        lblnCarregaDados, this, Grade,
+        QStringLiteral("Tipo, Número, Data,CNPJ, Nome/Razão,Status, DDD, Telefone, E-Mail, Limite Credito"),
+        QStringLiteral("1300, 900, 1100,1500,3900, 600, 600,1500,3000,1200"), QStringLiteral("tblOrc"),
+        QStringLiteral("Cad_Orcamentos TblOrc"),
+        QStringLiteral("'ORÇAMENTO',tblOrc.Codigo Codigo_Orcamento, convert(varchar,tblOrc.Data_orcamento,103), "
+                       "tblCli.CNPJ,isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+                       "tblMov.Status, tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email, "
+                       "tblCli.CLiente_limitecredito"),
+        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
+        QStringLiteral("tblOrc.Codigo_Vendedor=") + codigoVendedor() +
+            QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                           "((tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
+                           "or (tblMov.Data_Agendada3 between ? and ?))"),
+        QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
+        {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo});
+}
+
+void frmMovOrcamentos::CarregaGradeAgenda() {
+    QDate inicio, fim;
+    if (!Periodo(inicio, fim))
+        return;
+    Componentes().GradeCarrega(
+        true, this, GradeAgenda, QStringLiteral("Tipo,CNPJ, Nome/Razao Social, DDD,Telefone, Data, Obs"),
+        QStringLiteral("1300,1500,5900, 600,1200,1200, 3800"), QStringLiteral("tblAge"),
+        QStringLiteral("Cad_Agenda tblAge"),
+        QStringLiteral("'AGENDA',tblcLi.CNPJ, isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),"
+                       "tblCli.Cliente_Nome), tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+                       "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+        QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+        QStringLiteral("tblAge.Data >= ? and tblAge.Data <= ? and CodVendedor=") + codigoVendedor(),
+        QStringLiteral("Cliente_Nome"), {}, 0, false, false, {inicio, fim});
+}
+
+void frmMovOrcamentos::CarregaGradePosVendas() {
+    QDate inicio, fim;
+    if (!Periodo(inicio, fim))
+        return;
+    Componentes().GradeCarrega(
+        true, this, GradePosVenda,
+        QStringLiteral("Tipo, Nro_Nota, CNPJ, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
+        QStringLiteral("1300, 900, 1500, 5000, 600,1200,1300,1300"), QStringLiteral("tblPed"),
+        QStringLiteral("Cad_Pedidos TblPed"),
+        QStringLiteral(" Distinct 'PÓS-VENDA', tblPed.Nro_Nota, tblCli.CNPJ,"
+                       "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+                       "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+                       "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+                       "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
+        QStringLiteral("tblPed.Expedicao_Data >= ? and tblPed.Expedicao_Data <= ? and tblMov.Codigo_Vendedor=") +
+            codigoVendedor() + QStringLiteral(" and Data_Preenchimento is null"),
+        QStringLiteral("tblPed.Nro_Nota desc"), {}, 0, true, false, {inicio, fim});
+}
+
+void frmMovOrcamentos::CarregaGradeProspeccoes() {
+    QDate inicio, fim;
+    if (!Periodo(inicio, fim))
+        return;
+    Componentes().GradeCarrega(
+        true, this, gradeProspeccao,
+        QStringLiteral("Tipo, CNPJ, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
+        QStringLiteral("1300, 1500,5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
+        QStringLiteral("Mov_Prospeccao PRO"),
+        QStringLiteral("'PROSPECÇÃO',Cli.CNPJ,isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome), "
+                       "Cli.Cliente_DDD, Cli.CLiente_telefone, convert(varchar,PRO.Data_Agendada1,103), "
+                       "Mot.Descricao, Cli.Cliente_LimiteCredito"),
+        QStringLiteral("inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+                       "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+        QStringLiteral("Pro.Status='A' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 <= ? and "
+                       "Pro.CodigoVendedor=") +
+            codigoVendedor(),
+        QStringLiteral("Data_Agendada1 desc"), {}, 0, false, false,
+        {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))});
+}
+
+void frmMovOrcamentos::Grade_DblClick() {
+    const int linha = Grade->row();
+    if (linha <= 0)
+        return;
+    const bool supervisor = Grade->textMatrix(linha, tarvio::agenda::kColunaStatus) == QLatin1String("S");
+    if (supervisor) {
+        tarvio::Services::message(QStringLiteral("Orçamento Bloqueado até Resposta do Supervisor"),
+                                  tarvio::MsgIcon::Critical);
+        return;
+    }
+    const qint32 codigo = tarvio::agenda::codigoDaLinha(Grade, linha);
+    if (codigo <= 0)
+        return;
+    AbrirOrcamento(codigo, Grade->textMatrix(linha, tarvio::agenda::kColunaStatus) == QLatin1String("R"));
+}
+
+bool frmMovOrcamentos::Grade_KeyEnter() {
+    // No status check here: the outcome screen refuses to save a blocked quotation.
+    const qint32 codigo = tarvio::agenda::codigoDaLinha(Grade, Grade->row());
+    if (Grade->row() <= 0 || codigo <= 0)
+        return false;
+    AbrirOrcamento(codigo, false);
+    return true;
+}
+
+void frmMovOrcamentos::AbrirOrcamento(qint32 llngCodigo, bool lblnRetorno) {
+    if (lblnRetorno)
+        tarvio::ui::ScreenRegistry::open<frmMovOrcamentosRetorno>()->PesquisarDados(llngCodigo);
+    else
+        tarvio::ui::ScreenRegistry::open<frmMovOrcamentosDetalhes>()->PesquisarDados(llngCodigo);
+    // The opened screen brings the agenda back, freshly opened, when it closes.
+    closeScreen();
+}
+
+void frmMovOrcamentos::GradePosVenda_DblClick() {
+    const int linha = GradePosVenda->row();
+    if (linha <= 0)
+        return;
+    const QString nota = GradePosVenda->textMatrix(linha, 2);
+    tarvio::ui::ScreenRegistry::open<frmMovPosVendas>()->CarregaDados(
+        nota, nota, GradePosVenda->textMatrix(linha, 4), GradePosVenda->textMatrix(linha, 7),
+        GradePosVenda->textMatrix(linha, 8), GradePosVenda->textMatrix(linha, 5),
+        GradePosVenda->textMatrix(linha, 6));
+}
+
+void frmMovOrcamentos::GradeAgenda_DblClick() {
+    const int linha = GradeAgenda->row();
+    if (linha <= 0)
+        return;
+    auto* tela = tarvio::ui::ScreenRegistry::open<frmMovAgenda>();
+    tela->setFocus();
+    tela->txtCodigo->setText(GradeAgenda->textMatrix(linha, 0));
+    tela->txtCNPJ->setText(GradeAgenda->textMatrix(linha, 2));
+    tela->txtRazao->setText(GradeAgenda->textMatrix(linha, 3));
+    tela->txtDDD->setText(GradeAgenda->textMatrix(linha, 4));
+    tela->txtTelefone->setText(GradeAgenda->textMatrix(linha, 5));
+    tela->txtData->setText(GradeAgenda->textMatrix(linha, 6));
+    tela->txtMensagem->setPlainText(GradeAgenda->textMatrix(linha, 7));
+}

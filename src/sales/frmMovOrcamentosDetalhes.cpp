@@ -1,0 +1,603 @@
+#include "sales/frmMovOrcamentosDetalhes.h"
+
+#include "core/Formatters.h"
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "documents/CotacaoPDF.h"
+#include "sales/DetalhesItens.h"
+#include "sales/frmMovOrcamentos.h"
+#include "ui/ChoiceList.h"
+#include "ui/FormBuilder.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/MaskedDateBox.h"
+#include "ui/OperationsFrame.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using tarvio::MsgIcon;
+using tarvio::Formatters::sqlQuote;
+using tarvio::Services::message;
+using tarvio::ui::ScreenRegistry;
+
+namespace {
+
+const QString kJanela = QStringLiteral("frmMovOrcamentosDetalhes");
+
+// An absent follow-up date: the day the screens write as "01/01/1900".
+const QDate kSemData(1900, 1, 1);
+
+QDate hoje() { return tarvio::db::sqlNow().date(); }
+
+// Dates come back as QDate/QDateTime or as the text SQLite stores.
+QDate dataDe(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    const QString t = v.toString().trimmed();
+    for (const char* formato : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd", "dd/MM/yyyy"}) {
+        const QDate d = QDate::fromString(t.left(int(qstrlen(formato))), QLatin1String(formato));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+// A box shows nothing for an absent date, so that saving again keeps it absent.
+QString textoData(const QVariant& v) {
+    const QDate d = dataDe(v);
+    return d.isValid() && d != kSemData ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// Bound as an empty text, not as NULL.
+QVariant textoGravado(const QString& s) { return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+void desmarcar(QRadioButton* r) {
+    // An exclusive button refuses to be unchecked; the rule is lifted for the moment.
+    const bool exclusivo = r->autoExclusive();
+    r->setAutoExclusive(false);
+    r->setChecked(false);
+    r->setAutoExclusive(exclusivo);
+}
+
+QGroupBox* quadro(const QString& nome, const QString& titulo, QWidget* parent) {
+    auto* g = new QGroupBox(titulo, parent);
+    g->setObjectName(nome);
+    return g;
+}
+
+QRadioButton* opcao(const QString& nome, const QString& texto, QWidget* parent) {
+    auto* r = new QRadioButton(texto, parent);
+    r->setObjectName(nome);
+    return r;
+}
+
+} // namespace
+
+frmMovOrcamentosDetalhes::frmMovOrcamentosDetalhes(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(kJanela);
+    setWindowTitle(QStringLiteral("Detalhes do Orçamento"));
+    setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
+    m_itens = new tarvio::sales::DetalhesItens(this, [this] { return txtCodigoOrcamento->text(); });
+    montarTela();
+
+    // A. Opening.
+    Funcoes().LimpaCampos(this);
+    EsconderQuadros();
+    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_COncorrentes"),
+                               {}, QStringLiteral("Nome"));
+}
+
+void frmMovOrcamentosDetalhes::montarTela() {
+    auto* corpo = new QHBoxLayout(body());
+    corpo->setContentsMargins(8, 8, 8, 8);
+    auto* esquerda = new QVBoxLayout;
+    corpo->addLayout(esquerda, 1);
+
+    // Header: the client and the quotation.
+    auto* cabecalho = quadro(QStringLiteral("fraCabecalho"), QStringLiteral("Orçamento:"), body());
+    tarvio::ui::FormBuilder f(cabecalho);
+    txtCodigo = f.text(QStringLiteral("txtCodigo"), QStringLiteral("Código:"));
+    txtCodigo->setEnabled(false);
+    txtCodigo->setReadOnly(true);
+    txtNome = f.text(QStringLiteral("txtNome"), QStringLiteral("Nome/Razão Social:"), false, 100, 5);
+    f.newRow();
+    txtTelefone = f.text(QStringLiteral("txtTelefone"), QStringLiteral("Telefone:"));
+    txtEmail = f.text(QStringLiteral("txtEmail"), QStringLiteral("E-Mail:"), false, 100, 3);
+    txtLimite = f.text(QStringLiteral("txtLimite"), QStringLiteral("Limite Crédito:"));
+    f.newRow();
+    txtSituacao = f.text(QStringLiteral("txtSituacao"), QStringLiteral("Situação:"));
+    txtStatus = new QLineEdit(cabecalho);
+    txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    txtStatus->setEnabled(false);
+    txtStatus->setMaximumWidth(60);
+    f.add(QString(), txtStatus);
+    txtCodigoOrcamento = f.text(QStringLiteral("txtCodigoOrcamento"), QStringLiteral("Código Orçamento:"));
+    txtCodigoOrcamento->setReadOnly(true);
+    txtValorTotal = f.text(QStringLiteral("txtValorTotal"), QStringLiteral("Valor Total:"));
+    txtValorTotal->setReadOnly(true);
+    txtValorTotal->setAlignment(Qt::AlignRight);
+    f.newRow();
+    txtDataOrcamento = f.text(QStringLiteral("txtDataOrcamento"), QStringLiteral("Data Orçamento:"), false, 100);
+    esquerda->addWidget(cabecalho);
+
+    Grade = new tarvio::ui::Grid(body());
+    Grade->setObjectName(QStringLiteral("Grade"));
+    Grade->setMinimumHeight(120);
+    esquerda->addWidget(Grade, 1);
+
+    // Choice area: one frame after the other, from left to right.
+    auto* escolhas = new QHBoxLayout;
+    esquerda->addLayout(escolhas, 3);
+
+    fraRecebeu = quadro(QStringLiteral("fraRecebeu"), QStringLiteral("Recebeu Orçamento?"), body());
+    auto* recebeu = new QVBoxLayout(fraRecebeu);
+    optRecebeuSim = opcao(QStringLiteral("optRecebeuSim"), QStringLiteral("Sim"), fraRecebeu);
+    optRecebeuNao = opcao(QStringLiteral("optRecebeuNao"), QStringLiteral("Não"), fraRecebeu);
+    recebeu->addWidget(optRecebeuSim);
+    recebeu->addWidget(optRecebeuNao);
+    recebeu->addStretch(1);
+    escolhas->addWidget(fraRecebeu);
+
+    frmEtapa1 = quadro(QStringLiteral("frmEtapa1"), QStringLiteral("Tipo de Contato:"), body());
+    auto* etapa1 = new QVBoxLayout(frmEtapa1);
+    optVendaDireta = opcao(QStringLiteral("optVendaDireta"), QStringLiteral("Venda Direta"), frmEtapa1);
+    optEstoque = opcao(QStringLiteral("optEstoque"), QStringLiteral("Estoque"), frmEtapa1);
+    optLicitacao = opcao(QStringLiteral("optLicitacao"), QStringLiteral("Licitação"), frmEtapa1);
+    optLevantamento = opcao(QStringLiteral("optLevantamento"), QStringLiteral("Levantamento de Valores"), frmEtapa1);
+    for (QRadioButton* r : {optVendaDireta, optEstoque, optLicitacao, optLevantamento})
+        etapa1->addWidget(r);
+    etapa1->addStretch(1);
+    escolhas->addWidget(frmEtapa1);
+
+    // fraEtapa2, frmEstoque and fraLicitacao share one place.
+    auto* lugar1 = new QGridLayout;
+    escolhas->addLayout(lugar1);
+    fraEtapa2 = quadro(QStringLiteral("fraEtapa2"), QStringLiteral("Situação:"), body());
+    auto* etapa2 = new QVBoxLayout(fraEtapa2);
+    optNegociarValores = opcao(QStringLiteral("optNegociarValores"), QStringLiteral("Negociar Valores"), fraEtapa2);
+    optFracassou = opcao(QStringLiteral("optFracassou"), QStringLiteral("Fracassou"), fraEtapa2);
+    optSucesso = opcao(QStringLiteral("optSucesso"), QStringLiteral("Sucesso"), fraEtapa2);
+    for (QRadioButton* r : {optNegociarValores, optFracassou, optSucesso})
+        etapa2->addWidget(r);
+    etapa2->addStretch(1);
+    lugar1->addWidget(fraEtapa2, 0, 0, Qt::AlignTop);
+
+    frmEstoque = quadro(QStringLiteral("frmEstoque"), QStringLiteral("Estoque:"), body());
+    tarvio::ui::FormBuilder fe(frmEstoque);
+    txtDataEstData1 = fe.date(QStringLiteral("txtDataEstData1"), QStringLiteral("Data de Retorno 1:"));
+    fe.newRow();
+    txtDataEstData2 = fe.date(QStringLiteral("txtDataEstData2"), QStringLiteral("Data de Retorno 2:"));
+    fe.newRow();
+    txtDataEstData3 = fe.date(QStringLiteral("txtDataEstData3"), QStringLiteral("Data de Retorno 3:"));
+    fe.layout()->setRowStretch(3, 1);
+    lugar1->addWidget(frmEstoque, 0, 0, Qt::AlignTop);
+
+    fraLicitacao = quadro(QStringLiteral("fraLicitacao"), QStringLiteral("Licitação"), body());
+    tarvio::ui::FormBuilder fl(fraLicitacao);
+    txtDataLicitacao = fl.date(QStringLiteral("txtDataLicitacao"), QStringLiteral("Data da Licitação:"));
+    fl.newRow();
+    txtDataLicData1 = fl.date(QStringLiteral("txtDataLicData1"), QStringLiteral("Data de Retorno 1:"));
+    fl.newRow();
+    txtDataLicData2 = fl.date(QStringLiteral("txtDataLicData2"), QStringLiteral("Data de Retorno 2:"));
+    fl.newRow();
+    txtDataLicData3 = fl.date(QStringLiteral("txtDataLicData3"), QStringLiteral("Data de Retorno 3:"));
+    fl.newRow();
+    auto* venceu = new QWidget(fraLicitacao);
+    venceu->setObjectName(QStringLiteral("pnlVenceu"));
+    auto* venceuLayout = new QHBoxLayout(venceu);
+    venceuLayout->setContentsMargins(0, 0, 0, 0);
+    optSim = opcao(QStringLiteral("optSim"), QStringLiteral("Sim"), venceu);
+    optNao = opcao(QStringLiteral("optNao"), QStringLiteral("Não"), venceu);
+    venceuLayout->addWidget(optSim);
+    venceuLayout->addWidget(optNao);
+    venceuLayout->addStretch(1);
+    fl.add(QStringLiteral("Venceu a Licitação?"), venceu);
+    lugar1->addWidget(fraLicitacao, 0, 0, Qt::AlignTop);
+
+    // fraSucesso, fraFracassou and fraNegociarValores appear to the right of fraEtapa2.
+    auto* lugar2 = new QGridLayout;
+    escolhas->addLayout(lugar2, 1);
+    fraSucesso = quadro(QStringLiteral("fraSucesso"), QStringLiteral("Sucesso"), body());
+    tarvio::ui::FormBuilder fs(fraSucesso);
+    txtNumeroPedido = fs.text(QStringLiteral("txtNumeroPedido"), QStringLiteral("Número do Pedido:"), false, 20);
+    lugar2->addWidget(fraSucesso, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+
+    fraFracassou = quadro(QStringLiteral("fraFracassou"), QStringLiteral("Fracassou"), body());
+    auto* fra = new QGridLayout(fraFracassou);
+    fra->addWidget(new QLabel(QStringLiteral("Concorrente:"), fraFracassou), 0, 0);
+    cboConcorrente = new tarvio::ui::ChoiceList(QStringLiteral("cboConcorrente"), fraFracassou);
+    fra->addWidget(cboConcorrente, 0, 1);
+    fra->addWidget(new QLabel(QStringLiteral("Motivo:"), fraFracassou), 1, 0, Qt::AlignTop);
+    auto* motivos = new QWidget(fraFracassou);
+    motivos->setObjectName(QStringLiteral("pnlMotivo"));
+    auto* motivosLayout = new QGridLayout(motivos);
+    motivosLayout->setContentsMargins(0, 0, 0, 0);
+    optCliDesistiu = opcao(QStringLiteral("optCliDesistiu"), QStringLiteral("Cliente Desistiu"), motivos);
+    optCondicao = opcao(QStringLiteral("optCondicao"), QStringLiteral("Condição de Pagamento"), motivos);
+    optLimite = opcao(QStringLiteral("optLimite"), QStringLiteral("Limite Indisponível"), motivos);
+    optDescontoInsuficiente =
+        opcao(QStringLiteral("optDescontoInsuficiente"), QStringLiteral("Desconto Insuficiente"), motivos);
+    optPreco = opcao(QStringLiteral("optPreco"), QStringLiteral("Preço"), motivos);
+    optSemEstoque = opcao(QStringLiteral("optSemEstoque"), QStringLiteral("Sem Estoque"), motivos);
+    const QRadioButton* const ordem[] = {optCliDesistiu, optCondicao, optLimite,
+                                         optDescontoInsuficiente, optPreco, optSemEstoque};
+    for (int i = 0; i < 6; ++i)
+        motivosLayout->addWidget(const_cast<QRadioButton*>(ordem[i]), i % 3, i / 3);
+    fra->addWidget(motivos, 1, 1);
+    fra->addWidget(new QLabel(QStringLiteral("Produto Similar:"), fraFracassou), 2, 0);
+    txtProdutoSimilar = new QLineEdit(fraFracassou);
+    txtProdutoSimilar->setObjectName(QStringLiteral("txtProdutoSimilar"));
+    txtProdutoSimilar->setMaxLength(200);
+    fra->addWidget(txtProdutoSimilar, 2, 1);
+    fra->addWidget(new QLabel(QStringLiteral("Observações:"), fraFracassou), 3, 0, Qt::AlignTop);
+    txtObservacao = new tarvio::sales::CaixaTextoLimitada(QStringLiteral("txtObservacao"), 2000, fraFracassou);
+    fra->addWidget(txtObservacao, 3, 1);
+    fra->setRowStretch(3, 1);
+    fra->setColumnStretch(1, 1);
+    // The price and stock frames share the right-hand side.
+    fraPreco = m_itens->criarQuadroPreco(fraFracassou);
+    fraEstoque = m_itens->criarQuadroEstoque(fraFracassou);
+    fra->addWidget(fraPreco, 0, 2, 4, 1);
+    fra->addWidget(fraEstoque, 0, 2, 4, 1);
+    fra->setColumnStretch(2, 1);
+    lugar2->addWidget(fraFracassou, 0, 0);
+
+    fraNegociarValores = m_itens->criarQuadroNegociacao(body());
+    lugar2->addWidget(fraNegociarValores, 0, 0);
+
+    auto* operacoes = new tarvio::ui::OperationsFrame(body());
+    operacoes->setObjectName(QStringLiteral("Frame1"));
+    btnSalvar = operacoes->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnGerarPDF =
+        operacoes->addButton(QStringLiteral("btnGerarPDF"), QStringLiteral("imprimir"), QStringLiteral("Gerar PDF"));
+    btnFechar = operacoes->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    corpo->addWidget(operacoes);
+    connect(btnSalvar, &QToolButton::clicked, this, &frmMovOrcamentosDetalhes::Salvar);
+    connect(btnGerarPDF, &QToolButton::clicked, this, &frmMovOrcamentosDetalhes::GerarPDF);
+    connect(btnFechar, &QToolButton::clicked, this, &frmMovOrcamentosDetalhes::Fechar);
+
+    // FormBuilder names captions "lbl...", the prefix LimpaCampos empties as data
+    // labels; these are captions and must survive the clearing.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->objectName().startsWith(QLatin1String("lbl")))
+            l->setObjectName(QStringLiteral("cap") + l->objectName().mid(3));
+
+    // The choice frames keep their own width; the detail frames take the rest.
+    for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2, frmEstoque, fraLicitacao})
+        q->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    frmEtapa1->setVisible(false);
+    fraEtapa2->setVisible(false);
+
+    // C. Frame choreography.
+    ligar(optRecebeuSim, [this] { frmEtapa1->setVisible(true); });
+    ligar(optRecebeuNao, [this] {
+        frmEtapa1->setVisible(false);
+        fraEtapa2->setVisible(false);
+        EsconderQuadros();
+    });
+    ligar(optVendaDireta, [this] {
+        EsconderQuadros();
+        fraEtapa2->setVisible(true);
+        for (QRadioButton* r : {optNegociarValores, optFracassou, optSucesso})
+            desmarcar(r);
+    });
+    ligar(optEstoque, [this] {
+        EsconderQuadros();
+        fraEtapa2->setVisible(false);
+        frmEstoque->setVisible(true);
+        txtDataEstData1->setFocus();
+    });
+    ligar(optLicitacao, [this] {
+        EsconderQuadros();
+        fraEtapa2->setVisible(false);
+        fraLicitacao->setVisible(true);
+        txtDataLicitacao->setFocus();
+    });
+    ligar(optLevantamento, [this] {
+        EsconderQuadros();
+        fraEtapa2->setVisible(false);
+    });
+    ligar(optSucesso, [this] {
+        EsconderQuadros();
+        fraSucesso->setVisible(true);
+        txtNumeroPedido->setFocus();
+    });
+    ligar(optFracassou, [this] {
+        EsconderQuadros();
+        fraFracassou->setVisible(true);
+    });
+    ligar(optNegociarValores, [this] {
+        EsconderQuadros();
+        fraNegociarValores->setVisible(true);
+    });
+    for (QRadioButton* r : {optCliDesistiu, optCondicao, optLimite, optDescontoInsuficiente})
+        ligar(r, [this] {
+            fraPreco->setVisible(false);
+            fraEstoque->setVisible(false);
+        });
+    ligar(optPreco, [this] { m_itens->MostrarPreco(); });
+    ligar(optSemEstoque, [this] { m_itens->MostrarEstoque(); });
+}
+
+void frmMovOrcamentosDetalhes::ligar(QRadioButton* opcao, std::function<void()> acao) {
+    m_acoes.insert(opcao, acao);
+    connect(opcao, &QRadioButton::clicked, this, [acao] { acao(); });
+}
+
+void frmMovOrcamentosDetalhes::marcar(QRadioButton* opcao) {
+    opcao->setChecked(true);
+    if (auto acao = m_acoes.value(opcao))
+        acao();
+}
+
+void frmMovOrcamentosDetalhes::EsconderQuadros() {
+    for (QGroupBox* q : {fraEstoque, fraFracassou, fraLicitacao, fraNegociarValores, fraSucesso, frmEstoque, fraPreco})
+        q->setVisible(false);
+}
+
+bool frmMovOrcamentosDetalhes::keyPressedFirst(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Fechar();
+        return true;
+    }
+    return false;
+}
+
+void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
+    // A screen already open for another quotation starts again from its opening state.
+    Funcoes().LimpaCampos(this);
+    EsconderQuadros();
+    frmEtapa1->setVisible(false);
+    fraEtapa2->setVisible(false);
+    for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2})
+        q->setEnabled(true);
+    m_itens->LiberarProposta(true);
+    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_COncorrentes"),
+                               {}, QStringLiteral("Nome"));
+
+    const QString codigo = QString::number(llngCodigo);
+    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos"), QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
+                          QStringLiteral("Codigo=") + codigo) <= 0)
+        return;
+    const tarvio::db::Recordset& orc = Module1::gobjRegistros;
+    txtCodigoOrcamento->setText(texto(orc.field(QStringLiteral("Codigo"))));
+    txtValorTotal->setText(Funcoes().FormataMoeda(orc.field(QStringLiteral("Valor_Orcamento"))));
+    txtDataOrcamento->setText(textoData(orc.field(QStringLiteral("Data_Orcamento"))));
+    const QString cliente = texto(orc.field(QStringLiteral("Codigo_Cliente")));
+
+    if (!cliente.isEmpty() &&
+        Dados().Consultar(QStringLiteral("Cad_Clientes"),
+                          QStringLiteral("Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
+                                         "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
+                                         "Cliente_LimiteCredito"),
+                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {cliente.toInt()}) <= 0)
+        return;
+    const tarvio::db::Recordset& cli = Module1::gobjRegistros;
+    txtCodigo->setText(texto(cli.field(QStringLiteral("Codigo"))));
+    txtNome->setText(texto(cli.field(QStringLiteral("Nome"))));
+    txtSituacao->setText(texto(cli.field(QStringLiteral("Cliente_Situacao"))));
+    txtLimite->setText(Funcoes().FormataMoeda(cli.field(QStringLiteral("Cliente_LimiteCredito"))));
+    txtTelefone->setText(QStringLiteral("(") + texto(cli.field(QStringLiteral("Cliente_DDD"))) + QStringLiteral(") ") +
+                         texto(cli.field(QStringLiteral("cliente_Telefone"))));
+    txtEmail->setText(texto(cli.field(QStringLiteral("Cliente_Email"))));
+
+    Componentes().GradeCarrega(true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
+                               QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
+                               QStringLiteral("Cad_OrcamentoItens TblItens"),
+                               QStringLiteral("tblpro.Referencia, tblPro.Descricao, tblItens.Qtde, "
+                                              "(tblItens.Valor_Unitario+tblItens.Valor_IPI)"),
+                               QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+                               QStringLiteral("tblItens.Codigo_Orcamento=") + sqlQuote(codigo),
+                               QStringLiteral("tblItens.Codigo"));
+    m_itens->CarregarGradeValores();
+
+    if (Dados().Consultar(QStringLiteral("Mov_Agenda"), QStringLiteral("*"),
+                          QStringLiteral("Codigo=") + codigo + QStringLiteral(" and Tipo='O' and RecebeuOrcamento='S'")) > 0) {
+        const tarvio::db::Recordset& mov = Module1::gobjRegistros;
+        const QString status = texto(mov.field(QStringLiteral("Status")));
+        const QString situacao = texto(mov.field(QStringLiteral("Situacao"))).toUpper();
+        const QString data = textoData(mov.field(QStringLiteral("Data")));
+        const QString datas[] = {textoData(mov.field(QStringLiteral("Data_Agendada1"))),
+                                 textoData(mov.field(QStringLiteral("Data_Agendada2"))),
+                                 textoData(mov.field(QStringLiteral("Data_Agendada3")))};
+        marcar(optRecebeuSim);
+        txtStatus->setText(status);
+        const bool supervisor = status == QLatin1String("S");
+        for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2})
+            q->setEnabled(!supervisor);
+        if (situacao == QLatin1String("LIC")) {
+            marcar(optLicitacao);
+            txtDataLicitacao->setDateText(data);
+            txtDataLicData1->setDateText(datas[0]);
+            txtDataLicData2->setDateText(datas[1]);
+            txtDataLicData3->setDateText(datas[2]);
+        }
+        if (situacao == QLatin1String("EST")) {
+            marcar(optEstoque);
+            txtDataEstData1->setDateText(datas[0]);
+            txtDataEstData2->setDateText(datas[1]);
+            txtDataEstData3->setDateText(datas[2]);
+        } else if (situacao == QLatin1String("VDI")) {
+            marcar(optVendaDireta);
+        }
+        if (situacao == QLatin1String("NEV")) {
+            marcar(optVendaDireta);
+            marcar(optNegociarValores);
+            m_itens->LiberarProposta(!supervisor);
+        }
+    }
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+QDate frmMovOrcamentosDetalhes::dataOrcamento() const {
+    const QDate d = QDate::fromString(txtDataOrcamento->text().trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? d : kSemData;
+}
+
+void frmMovOrcamentosDetalhes::Salvar() {
+    // D. Checks, in this order.
+    if (txtStatus->text().trimmed() == QLatin1String("S")) {
+        message(QStringLiteral("Não é possível salvar alterações, está aguardando Supervisor(a)!"), MsgIcon::Critical);
+        return;
+    }
+    if (!optRecebeuSim->isChecked() && !optRecebeuNao->isChecked()) {
+        message(QStringLiteral("Selecione a opção Se o Cliente Recebeu o Orçamento"), MsgIcon::Critical);
+        return;
+    }
+    if (!optVendaDireta->isChecked() && !optEstoque->isChecked() && !optLicitacao->isChecked() &&
+        !optLevantamento->isChecked()) {
+        message(QStringLiteral("Selecione o tipo de Orçamento!"), MsgIcon::Critical);
+        return;
+    }
+
+    QString status = QStringLiteral("A");
+    QString motivo, ganhou, situacao;
+    QDate data;
+    QDate agendada[3] = {kSemData, kSemData, kSemData};
+    const QDate orcamento = dataOrcamento();
+    auto ouSemData = [](const tarvio::ui::MaskedDateBox* caixa) {
+        const QDate d = caixa->date();
+        return d.isValid() ? d : kSemData;
+    };
+
+    if (optVendaDireta->isChecked()) {
+        situacao = QStringLiteral("VDI");
+        data = hoje();
+        if (optSucesso->isChecked()) {
+            if (txtNumeroPedido->text().trimmed().isEmpty()) {
+                message(QStringLiteral("Preencha o número do Pedido!"), MsgIcon::Critical);
+                txtNumeroPedido->setFocus();
+                return;
+            }
+            situacao = QStringLiteral("SUC");
+            status = QStringLiteral("F");
+        } else if (optFracassou->isChecked()) {
+            const QPair<QRadioButton*, const char*> motivos[] = {
+                {optCliDesistiu, "CLI"}, {optCondicao, "CON"}, {optLimite, "LIM"},
+                {optDescontoInsuficiente, "DES"}, {optPreco, "PRE"}, {optSemEstoque, "EST"}};
+            for (const auto& m : motivos)
+                if (m.first->isChecked())
+                    motivo = QLatin1String(m.second);
+            if (motivo.isEmpty()) {
+                message(QStringLiteral("Selecione o Motivo!"), MsgIcon::Critical);
+                return;
+            }
+            situacao = QStringLiteral("FRA");
+            status = QStringLiteral("F");
+        } else if (optNegociarValores->isChecked()) {
+            situacao = QStringLiteral("NEV");
+            status = QStringLiteral("S");
+        }
+    } else if (optEstoque->isChecked()) {
+        situacao = QStringLiteral("EST");
+        data = orcamento;
+        agendada[0] = txtDataEstData1->date().isValid() ? txtDataEstData1->date() : orcamento;
+        agendada[1] = ouSemData(txtDataEstData2);
+        agendada[2] = ouSemData(txtDataEstData3);
+    } else if (optLicitacao->isChecked()) {
+        situacao = QStringLiteral("LIC");
+        data = txtDataLicitacao->date().isValid() ? txtDataLicitacao->date() : orcamento;
+        const tarvio::ui::MaskedDateBox* retornos[] = {txtDataLicData1, txtDataLicData2, txtDataLicData3};
+        bool algumRetorno = false;
+        for (int i = 0; i < 3; ++i) {
+            agendada[i] = ouSemData(retornos[i]);
+            algumRetorno = algumRetorno || retornos[i]->date().isValid();
+        }
+        status = algumRetorno ? QStringLiteral("A") : QStringLiteral("F");
+        if (optSim->isChecked())
+            ganhou = QStringLiteral("S");
+        else if (optNao->isChecked())
+            ganhou = QStringLiteral("N");
+    } else {
+        situacao = QStringLiteral("LEV");
+        status = QStringLiteral("F");
+        data = orcamento;
+    }
+
+    const qint32 concorrente = cboConcorrente->currentIndex() > 0
+                                   ? Componentes().ComboCodigoRetorna(this, cboConcorrente)
+                                   : 0;
+    const SqlParams valores{
+        textoGravado(optRecebeuNao->isChecked() ? QStringLiteral("N") : QStringLiteral("S")),
+        textoGravado(situacao),
+        data,
+        agendada[0],
+        agendada[1],
+        agendada[2],
+        textoGravado({}),
+        textoGravado(QString::number(concorrente)),
+        textoGravado(motivo),
+        textoGravado(txtNumeroPedido->text()),
+        textoGravado(status),
+        textoGravado(txtProdutoSimilar->text()),
+        textoGravado(txtObservacao->toPlainText()),
+        textoGravado(ganhou),
+        txtCodigoOrcamento->text().trimmed().toInt(),
+    };
+    const bool gravou = Dados().Alterar(
+        QStringLiteral("Mov_Agenda"),
+        QStringLiteral("RecebeuOrcamento=?, Situacao=?, Data=?, Data_Agendada1=?, Data_Agendada2=?, "
+                       "Data_Agendada3=?, PropCli=?, NomeConcorrente=?, Motivo=?, NroPedido=?, Status=?, "
+                       "ProdutoSimilar=?, Observacao=?, GanhouLicitacao=?"),
+        QStringLiteral("Codigo=? and Tipo='O'"), true, valores);
+    if (!gravou) {
+        message(QStringLiteral("Erro ao salvar os dados!"), MsgIcon::Critical);
+        return;
+    }
+    Fechar();
+}
+
+void frmMovOrcamentosDetalhes::Fechar() {
+    closeScreen();
+    if (auto* agenda = ScreenRegistry::open<frmMovOrcamentos>()) {
+        agenda->CarregarGrade(true);
+        agenda->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmMovOrcamentosDetalhes::GerarPDF() {
+    const QString numero = txtCodigoOrcamento->text().trimmed();
+    if (numero.isEmpty())
+        return;
+    // The item rows in the column names the quotation document reads; what the
+    // product copy does not hold goes in empty.
+    Dados().Consultar(
+        QStringLiteral("Cad_OrcamentoItens TblItens"),
+        QStringLiteral("tblPro.Referencia as Referencia, tblItens.Qtde as qtde, '' as PrazoEntrega, "
+                       "round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2) as ValorUnitario, "
+                       "round(tblItens.Qtde*round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2),2) as Subtotal, "
+                       "'' as Apresentacao, '' as Marca, 'NORMAL' as TipoDescricao, tblPro.Descricao as Descricao, "
+                       "tblItens.Codigo_Produto as CodigoProduto, 'N' as PossuiFoto, '' as DescricaoDetalhada, "
+                       "'' as Observacao"),
+        QStringLiteral("tblItens.Codigo_Orcamento=?"),
+        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+        QStringLiteral("tblItens.Codigo"), false, QStringLiteral("tblItens"), {}, {numero.toInt()});
+    EntradaCotacaoPDF entrada = EntradaCotacaoPDF::DoProcesso();
+    entrada.lblNome = txtNome->text();
+    entrada.lblTelefone = txtTelefone->text();
+    entrada.lblEmail = txtEmail->text();
+    entrada.Hoje = hoje();
+    const QString mes = QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(entrada.Hoje.month());
+    Funcoes().GeraPDF(numero, mes, txtNome->text(), entrada);
+}

@@ -1,0 +1,171 @@
+#include "sales/frmMovOrcamentosGeral.h"
+
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "ui/ChoiceList.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/MaskedDateBox.h"
+#include "ui/OperationsFrame.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using tarvio::ui::Grid;
+
+frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovOrcamentosGeral"));
+    setWindowTitle(QStringLiteral("Agenda Gerencial"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(6);
+
+    auto* filtro = new QHBoxLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Selecione o Vendedor:"), body());
+    rotulo->setObjectName(QStringLiteral("lblVendedor"));
+    cboVendedor = new tarvio::ui::ChoiceList(QStringLiteral("cboVendedor"), body());
+    cboVendedor->setMinimumWidth(320);
+    rotulo->setBuddy(cboVendedor);
+    txtData = new tarvio::ui::MaskedDateBox(QStringLiteral("txtData"), body());
+    txtData->setFixedWidth(100);
+    filtro->addWidget(rotulo);
+    filtro->addWidget(cboVendedor);
+    filtro->addWidget(txtData);
+    filtro->addStretch(1);
+    esquerda->addLayout(filtro);
+
+    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
+    GradePosVenda = tarvio::agenda::novaGrade(QStringLiteral("GradePosVenda"), body());
+    gradeProspeccao = tarvio::agenda::novaGrade(QStringLiteral("gradeProspeccao"), body());
+    GradeAgenda = tarvio::agenda::novaGrade(QStringLiteral("GradeAgenda"), body());
+    esquerda->addWidget(Grade, 3);
+    esquerda->addWidget(GradePosVenda, 2);
+    esquerda->addWidget(gradeProspeccao, 2);
+    esquerda->addWidget(GradeAgenda, 2);
+    principal->addLayout(esquerda, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
+                                     QStringLiteral("Atualizar"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
+    connect(btnPesquisar, &QToolButton::clicked, this, [this] { CarregarGrade(true); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { closeScreen(); });
+    // Read-only: no list opens another screen.
+
+    Form_Load();
+}
+
+void frmMovOrcamentosGeral::Form_Load() {
+    Funcoes().LimpaCampos(this);
+    Componentes().ComboCarrega(this, cboVendedor, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_Vendedores"), {},
+                               QStringLiteral("Nome"));
+    txtData->setDate(tarvio::agenda::hoje());
+}
+
+bool frmMovOrcamentosGeral::keyPressedFirst(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        CarregarGrade(true);
+        return true;
+    default:
+        return tarvio::ui::Screen::keyPressedFirst(event);
+    }
+}
+
+void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
+    const qint16 vendedor = qint16(Componentes().ComboCodigoRetorna(this, cboVendedor));
+    const QDate referencia = tarvio::agenda::dataDaCaixa(txtData, QStringLiteral("Data"));
+    if (!referencia.isValid())
+        return;
+    const QDate fim = tarvio::agenda::fimEfetivo(referencia);
+    // No lower limit, but the absent date (01/01/1900) is no follow-up: without this
+    // every open quotation with an unused second or third date would be listed.
+    const QDate semData(1900, 1, 1);
+    const QString condicaoVendedor = vendedor <= 0
+                                         ? QStringLiteral("1=1")
+                                         : QStringLiteral("tblOrc.Codigo_Vendedor=") + QString::number(vendedor);
+    Componentes().GradeCarrega(
+        lblnCarregaDados, this, Grade,
+        QStringLiteral("Tipo, Vendedor, Número, Data, Nome/Razão,Status, DDD, Telefone, E-Mail"),
+        QStringLiteral("1300, 1300,900, 1100,3900, 600, 600,1500,3000"), QStringLiteral("tblOrc"),
+        QStringLiteral("Cad_Orcamentos TblOrc"),
+        QStringLiteral("'ORÇAMENTO',tblVen.Nome, tblOrc.Codigo Codigo_Orcamento, "
+                       "convert(varchar,tblOrc.Data_orcamento,103), tblCli.Cliente_Nome, tblMov.Status, "
+                       "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
+        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo inner join Cad_Vendedores tblVen on "
+                       "TblOrc.Codigo_Vendedor=tblVen.Codigo"),
+        condicaoVendedor +
+            QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                           "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
+                           "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
+                           "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?))"),
+        QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
+        {semData, fim, semData, fim, semData, fim});
+    CarregaGradeAgenda(vendedor);
+    CarregaGradePosVendas(vendedor);
+    CarregaGradeProspeccoes(vendedor);
+    tarvio::agenda::pintarStatus(Grade);
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor) {
+    Componentes().GradeCarrega(
+        true, this, GradeAgenda, QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
+        QStringLiteral("1300,1300,4500, 500,1000,1000, 3800"), QStringLiteral("tblAge"),
+        QStringLiteral("Cad_Agenda tblAge"),
+        QStringLiteral("'AGENDA', tblVen.Nome ,tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+                       "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+        QStringLiteral(" inner join Cad_Vendedores tblVen on(tblAge.CodVendedor = tblVen.codigo) inner join "
+                       "Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+        lintCodigoVendedor <= 0 ? QString() : QStringLiteral("CodVendedor=") + QString::number(lintCodigoVendedor),
+        QStringLiteral("tblAge.Data desc, Cliente_Nome asc"));
+}
+
+void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor) {
+    const QString condicao =
+        (lintCodigoVendedor <= 0 ? QStringLiteral("1=1 ")
+                                 : QStringLiteral("tblMov.Codigo_Vendedor=") + QString::number(lintCodigoVendedor)) +
+        QStringLiteral(" and Data_Preenchimento is null");
+    Componentes().GradeCarrega(
+        true, this, GradePosVenda,
+        QStringLiteral("Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
+        QStringLiteral("1300, 1300, 900, 4500, 600,900,1300,1300"), QStringLiteral("tblPed"),
+        QStringLiteral("Cad_Pedidos TblPed"),
+        QStringLiteral(" Distinct 'PÓS-VENDA', tblVen.Nome, tblPed.Nro_Nota, tblCLi.CLIENTE_NOME, "
+                       "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+                       "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+                       "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo inner join Cad_Vendedores tblVen "
+                       "on(tblMov.Codigo_Vendedor = tblVen.codigo)"),
+        condicao, QStringLiteral("convert(varchar,tblMov.Data_Prevista,103) desc,tblPed.Nro_Nota desc"), {}, 0, true);
+}
+
+void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor) {
+    Componentes().GradeCarrega(
+        true, this, gradeProspeccao,
+        QStringLiteral("Tipo, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
+        QStringLiteral("1300, 5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
+        QStringLiteral("Mov_Prospeccao PRO"),
+        QStringLiteral("'PROSPECÇÃO',Cli.CLiente_NOme, Cli.Cliente_DDD, Cli.CLiente_telefone, "
+                       "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao, Cli.Cliente_LimiteCredito"),
+        QStringLiteral("inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+                       "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+        QStringLiteral("Pro.Status='A' and Pro.CodigoVendedor=") + QString::number(lintCodigoVendedor),
+        QStringLiteral("Data_Agendada1 desc"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/Screen.h"
+
+namespace tarvio::ui {
+class ChoiceList;
+class Grid;
+class ImageButton;
+class MaskedDateBox;
+class OperationsFrame;
+} // namespace tarvio::ui
+
+/// "Agenda Gerencial": the agenda of one or all salespeople, read-only.
+class frmMovOrcamentosGeral : public tarvio::ui::Screen {
+    Q_OBJECT
+public:
+    explicit frmMovOrcamentosGeral(QWidget* parent = nullptr);
+
+    void CarregarGrade(bool lblnCarregaDados);
+    /// One list each, for a salesperson code (0 or less: every salesperson).
+    void CarregaGradeAgenda(qint16 lintCodigoVendedor);
+    void CarregaGradePosVendas(qint16 lintCodigoVendedor);
+    /// Only the chosen salesperson's contacts: with 0 the list is empty.
+    void CarregaGradeProspeccoes(qint16 lintCodigoVendedor);
+
+    tarvio::ui::ChoiceList* cboVendedor = nullptr;
+    tarvio::ui::MaskedDateBox* txtData = nullptr;
+    tarvio::ui::Grid* Grade = nullptr;
+    tarvio::ui::Grid* GradePosVenda = nullptr;
+    tarvio::ui::Grid* gradeProspeccao = nullptr;
+    tarvio::ui::Grid* GradeAgenda = nullptr;
+    tarvio::ui::OperationsFrame* Frame1 = nullptr;
+    tarvio::ui::ImageButton* btnPesquisar = nullptr;
+    tarvio::ui::ImageButton* btnFechar = nullptr;
+
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+};

@@ -1,0 +1,261 @@
+#include "sales/frmMovOrcamentosRetorno.h"
+
+#include "core/Formatters.h"
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "sales/DetalhesItens.h"
+#include "sales/frmMovOrcamentos.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/OperationsFrame.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <exception>
+
+using tarvio::MsgIcon;
+using tarvio::Services::message;
+using tarvio::sales::CaixaTextoLimitada;
+
+namespace {
+
+const QString kOrigem = QStringLiteral("frmMovOrcamentosRetorno");
+
+// A frame of the client's proposal and the counter-proposal, both free text.
+QGroupBox* quadroNegociacao(const QString& nome, const QString& titulo, const QString& prefixo, QWidget* parent,
+                            CaixaTextoLimitada*& proposta, CaixaTextoLimitada*& contra) {
+    auto* quadro = new QGroupBox(titulo, parent);
+    quadro->setObjectName(nome);
+    auto* v = new QVBoxLayout(quadro);
+    proposta = new CaixaTextoLimitada(prefixo + QStringLiteral("Proposta"), 700, quadro);
+    contra = new CaixaTextoLimitada(prefixo + QStringLiteral("ContraProposta"), 700, quadro);
+    v->addWidget(new QLabel(QStringLiteral("Negociação Proposta pelo Cliente:"), quadro));
+    v->addWidget(proposta, 1);
+    v->addWidget(new QLabel(QStringLiteral("Contra-Proposta:"), quadro));
+    v->addWidget(contra, 1);
+    return quadro;
+}
+
+QString campo(const char* nome) {
+    const QVariant v = Module1::gobjRegistros.field(QString::fromLatin1(nome));
+    return v.isNull() ? QString() : v.toString();
+}
+
+template <class F> void passo(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("PesquisarDados"), kOrigem);
+    }
+}
+
+} // namespace
+
+frmMovOrcamentosRetorno::frmMovOrcamentosRetorno(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovOrcamentosRetorno"));
+    setWindowTitle(QStringLiteral("Retorno ao Cliente"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(6);
+
+    m_cabecalho.criar(body());
+    esquerda->addWidget(m_cabecalho.quadro);
+    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
+    esquerda->addWidget(Grade, 1);
+
+    auto* meio = new QHBoxLayout;
+    // The kind of negotiation comes from the outcome screen; here it is only shown.
+    Frame3 = new QGroupBox(QStringLiteral("Situação:"), body());
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* situacao = new QVBoxLayout(Frame3);
+    optNegociarValores = new QRadioButton(QStringLiteral("Negociar Valores"), Frame3);
+    optNegociarValores->setObjectName(QStringLiteral("optNegociarValores"));
+    optNegociarCondicoes = new QRadioButton(QStringLiteral("Negociar Condições de Pagamento"), Frame3);
+    optNegociarCondicoes->setObjectName(QStringLiteral("optNegociarCondicoes"));
+    situacao->addWidget(optNegociarValores);
+    situacao->addWidget(optNegociarCondicoes);
+    situacao->addStretch(1);
+    Frame3->setEnabled(false);
+    meio->addWidget(Frame3);
+
+    auto* negociacao = new QVBoxLayout;
+    fraNegociarValores = quadroNegociacao(QStringLiteral("fraNegociarValores"), QStringLiteral("Negociar Valores"),
+                                          QStringLiteral("txtNegociarValores"), body(), txtNegociarValoresProposta,
+                                          txtNegociarValoresContraProposta);
+    fraCondicoesPagamento = quadroNegociacao(
+        QStringLiteral("fraCondicoesPagamento"), QStringLiteral("Negociar Condições de Pagamento"),
+        QStringLiteral("txtNegociarCondicoes"), body(), txtNegociarCondicoesProposta,
+        txtNegociarCondicoesContraProposta);
+    negociacao->addWidget(fraNegociarValores);
+    negociacao->addWidget(fraCondicoesPagamento);
+    meio->addLayout(negociacao, 2);
+
+    m_resposta.criar(body());
+    meio->addWidget(m_resposta.Frame2);
+    esquerda->addLayout(meio, 1);
+
+    auto* fraObs = new QGroupBox(QStringLiteral("Observações:"), body());
+    fraObs->setObjectName(QStringLiteral("fraObservacoes"));
+    auto* obs = new QVBoxLayout(fraObs);
+    txtObs = new CaixaTextoLimitada(QStringLiteral("txtObs"), 2000, fraObs);
+    txtObs->setMaximumHeight(90);
+    obs->addWidget(txtObs);
+    esquerda->addWidget(fraObs);
+    principal->addLayout(esquerda, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    btnSalvar = Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
+
+    connect(optNegociarValores, &QRadioButton::toggled, this, [this] { MostrarQuadroNegociacao(); });
+    connect(optNegociarCondicoes, &QRadioButton::toggled, this, [this] { MostrarQuadroNegociacao(); });
+    connect(btnSalvar, &QToolButton::clicked, this, [this] { btnSalvar_Click(); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { Fechar(); });
+
+    Form_Load();
+}
+
+void frmMovOrcamentosRetorno::Form_Load() {
+    Funcoes().LimpaCampos(this);
+    EsconderQuadrosNegociacao();
+    txtObs->setPlainText(QStringLiteral("Observações"));
+}
+
+bool frmMovOrcamentosRetorno::keyPressedFirst(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        Fechar();
+        return true;
+    }
+    return false;
+}
+
+void frmMovOrcamentosRetorno::EsconderQuadrosNegociacao() {
+    fraCondicoesPagamento->setVisible(false);
+    fraNegociarValores->setVisible(false);
+}
+
+void frmMovOrcamentosRetorno::MostrarQuadroNegociacao() {
+    EsconderQuadrosNegociacao();
+    if (optNegociarValores->isChecked())
+        fraNegociarValores->setVisible(true);
+    else if (optNegociarCondicoes->isChecked())
+        fraCondicoesPagamento->setVisible(true);
+}
+
+void frmMovOrcamentosRetorno::PesquisarDados(qint32 llngCodigo) {
+    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos tblOrc"),
+                          QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
+                                         "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
+                                         "tblAge.ContraProp, tblAge.Observacoes, tblAge.AceiteProp, "
+                                         "tblAge.AceiteParcial, tblAge.AceiteContraProp, tblAge.Recusado, "
+                                         "tblAge.DirecaoDefinir"),
+                          QStringLiteral("tblOrc.Codigo=") + QString::number(llngCodigo),
+                          QStringLiteral("inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and "
+                                         "tblAge.Tipo='O'"),
+                          {}, false, QStringLiteral("tblOrc")) <= 0)
+        return;
+    m_cabecalho.mostrarOrcamento();
+    passo([&] { m_resposta.restaurar(); });
+    passo([&] {
+        const QString situacao = campo("Situacao").trimmed();
+        if (situacao == QLatin1String("NEV")) {
+            optNegociarValores->setChecked(true);
+            txtNegociarValoresProposta->setPlainText(campo("PropCli"));
+            txtNegociarValoresContraProposta->setPlainText(campo("ContraProp"));
+        } else if (situacao == QLatin1String("NEC")) {
+            optNegociarCondicoes->setChecked(true);
+            txtNegociarCondicoesProposta->setPlainText(campo("PropCli").trimmed());
+            txtNegociarCondicoesContraProposta->setPlainText(campo("ContraProp").trimmed());
+        }
+    });
+    passo([&] { txtObs->setPlainText(campo("Observacoes").trimmed()); });
+    QString cliente;
+    passo([&] { cliente = campo("Codigo_Cliente"); });
+    // This screen shows the legal name, not the trade name.
+    m_cabecalho.carregarCliente(QStringLiteral("Cliente_Nome"), cliente);
+    CarregarItens(llngCodigo);
+}
+
+void frmMovOrcamentosRetorno::CarregarItens(qint32 llngCodigo) {
+    Componentes().GradeCarrega(
+        true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
+        QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
+        QStringLiteral("Cad_OrcamentoItens TblItens"),
+        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, tblItens.Valor_Unitario"),
+        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+        QStringLiteral("tblItens.Codigo_Orcamento=") + tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
+        QStringLiteral("tblItens.Codigo"));
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+void frmMovOrcamentosRetorno::btnSalvar_Click() {
+    if (m_resposta.escolhida() < 0) {
+        message(QStringLiteral("Selecione o Retorno ao cliente1"), MsgIcon::Critical);
+        return;
+    }
+    QString situacao, proposta, contra;
+    CaixaTextoLimitada* caixaProposta = nullptr;
+    if (optNegociarValores->isChecked()) {
+        situacao = QStringLiteral("NEV");
+        caixaProposta = txtNegociarValoresProposta;
+        contra = txtNegociarValoresContraProposta->toPlainText();
+    } else if (optNegociarCondicoes->isChecked()) {
+        situacao = QStringLiteral("NEC");
+        caixaProposta = txtNegociarCondicoesProposta;
+        contra = txtNegociarCondicoesContraProposta->toPlainText();
+    }
+    if (caixaProposta) {
+        proposta = caixaProposta->toPlainText();
+        if (proposta.trimmed().isEmpty()) {
+            message(QStringLiteral("Preencha a Proposta do Cliente!"), MsgIcon::Critical);
+            caixaProposta->setFocus();
+            return;
+        }
+    }
+    bool ok = false;
+    const qint32 codigo = m_cabecalho.txtCodigoOrcamento->text().trimmed().toInt(&ok);
+    // The day of the callback: no screen reads it, but it dates the client's answer.
+    const bool salvo =
+        ok && Dados().Alterar(QStringLiteral("Mov_Agenda"),
+                              QStringLiteral("Situacao=?, Data=?, PropCli=?, ContraProp=?, Observacoes=?, "
+                                             "Status='R', ") +
+                                  m_resposta.atribuicoes(),
+                              tarvio::negociacao::condicaoAgenda(codigo), true,
+                              {situacao, tarvio::agenda::hoje(), proposta.trimmed(), contra.trimmed(),
+                               txtObs->toPlainText()});
+    if (!salvo) {
+        message(QStringLiteral("Erro ao salvar os dados!"), MsgIcon::Critical);
+        return;
+    }
+    Fechar();
+}
+
+void frmMovOrcamentosRetorno::Fechar() {
+    closeScreen();
+    // The agenda closed itself to open this screen: it comes back freshly loaded.
+    const bool aberta = tarvio::ui::ScreenRegistry::find<frmMovOrcamentos>() != nullptr;
+    auto* agenda = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
+    if (aberta)
+        agenda->CarregarGrade(true);
+    agenda->setFocus();
+}

@@ -1,0 +1,190 @@
+#include "sales/frmMovPosVendas.h"
+
+#include "core/Formatters.h"
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/widgets/clsComponentes.h"
+#include "core/widgets/clsFuncoes.h"
+#include "sales/AgendaComum.h"
+#include "sales/frmMovOrcamentos.h"
+#include "ui/FormBuilder.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/OperationsFrame.h"
+#include "ui/Theme.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caixaFixa(QLineEdit* caixa) {
+    caixa->setEnabled(false);
+    return caixa;
+}
+
+QGroupBox* moldura(const QString& nome, const QString& titulo, QWidget* pai, bool laranja) {
+    auto* frame = new QGroupBox(titulo, pai);
+    frame->setObjectName(nome);
+    if (laranja) {
+        QPalette p = frame->palette();
+        p.setColor(QPalette::WindowText, tarvio::ui::Theme::kFrameCaption);
+        frame->setPalette(p);
+    }
+    return frame;
+}
+
+// The invoice number as the statements compare it: a number when it reads as one.
+SqlParam numeroNota(const QString& texto) {
+    bool ok = false;
+    const qint64 numero = texto.trimmed().toLongLong(&ok);
+    return ok ? SqlParam(numero) : SqlParam(texto);
+}
+
+} // namespace
+
+frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
+    setObjectName(QStringLiteral("frmMovPosVendas"));
+    setWindowTitle(QStringLiteral("Pós-Vendas"));
+
+    auto* principal = new QHBoxLayout(body());
+    principal->setContentsMargins(8, 8, 8, 8);
+    principal->setSpacing(8);
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(6);
+
+    auto* topo = new QHBoxLayout;
+    auto* dados = new QWidget(body());
+    tarvio::ui::FormBuilder form(dados);
+    txtNota = caixaFixa(form.text(QStringLiteral("txtNota"), QStringLiteral("Número Nota:")));
+    txtNome = caixaFixa(form.text(QStringLiteral("txtNome"), QStringLiteral("Nome/Razão:"), false, 0, 4));
+    form.newRow();
+    txtExpedicao = caixaFixa(form.text(QStringLiteral("txtExpedicao"), QStringLiteral("Data Expedição:")));
+    txtEntrega = caixaFixa(form.text(QStringLiteral("txtEntrega"), QStringLiteral("Previsão Entrega:")));
+    txtDDD = caixaFixa(form.text(QStringLiteral("txtDDD"), QStringLiteral("Telefone:")));
+    txtDDD->setMaximumWidth(50);
+    txtTelefone = caixaFixa(new QLineEdit(dados));
+    txtTelefone->setObjectName(QStringLiteral("txtTelefone"));
+    form.layout()->addWidget(txtTelefone, form.currentRow(), 6);
+    form.layout()->setColumnStretch(5, 1);
+    topo->addWidget(dados, 1);
+
+    Frame2 = moldura(QStringLiteral("Frame2"), QStringLiteral("Pedido Entregue?"), body(), false);
+    auto* layoutOpcoes = new QHBoxLayout(Frame2);
+    optSim = new QRadioButton(QStringLiteral("Sim"), Frame2);
+    optSim->setObjectName(QStringLiteral("optSim"));
+    optNao = new QRadioButton(QStringLiteral("Não"), Frame2);
+    optNao->setObjectName(QStringLiteral("optNao"));
+    layoutOpcoes->addWidget(optSim);
+    layoutOpcoes->addWidget(optNao);
+    topo->addWidget(Frame2);
+    esquerda->addLayout(topo);
+
+    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
+    esquerda->addWidget(Grade, 3);
+    fraItens = moldura(QStringLiteral("fraItens"), QStringLiteral("Itens Mais Cotados/Comprados"), body(), true);
+    auto* layoutItens = new QVBoxLayout(fraItens);
+    gradeItens = tarvio::agenda::novaGrade(QStringLiteral("gradeItens"), fraItens);
+    layoutItens->addWidget(gradeItens);
+    esquerda->addWidget(fraItens, 2);
+    principal->addLayout(esquerda, 1);
+
+    Frame1 = new tarvio::ui::OperationsFrame(body());
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    btnSalvar = Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    principal->addWidget(Frame1);
+
+    setKeyHints({QStringLiteral("F5 - Pesquisar"), QStringLiteral("Esc - Fechar")});
+    connect(btnSalvar, &QToolButton::clicked, this, [this] { Salvar(); });
+    connect(btnFechar, &QToolButton::clicked, this, [this] { closeScreen(); });
+}
+
+void frmMovPosVendas::PesquisarDados(qint32 llngCodigo) {
+    if (Dados().Consultar(
+            QStringLiteral("Cad_Pedidos TblPed"),
+            QStringLiteral("tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) Expedicao, "
+                           "convert(varchar,tblMov.Data_Prevista,103) Prevista, isnull(tblCLi.Cliente_DDD,'') DDD, "
+                           "isnull(tblCli.Cliente_Telefone,'') Telefone"),
+            QStringLiteral("tblPed.Codigo=") + QString::number(llngCodigo),
+            QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+                           "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
+            {}, false, QStringLiteral("tblPed")) <= 0)
+        return;
+    const tarvio::db::Recordset& r = Module1::gobjRegistros;
+    const QString nota = r.field(0).toString();
+    CarregaDados(nota, nota, r.field(1).toString(), r.field(2).toString(), r.field(3).toString(),
+                 r.field(4).toString(), r.field(5).toString());
+}
+
+void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lStrNota, const QString& lstrNome,
+                                   const QString& lStrExpedicao, const QString& lStrEntrega,
+                                   const QString& lstrDDD, const QString& lstrTelefone) {
+    Funcoes().LimpaCampos(this);
+    txtNota->setText(lStrNota);
+    txtNome->setText(lstrNome);
+    txtExpedicao->setText(lStrExpedicao);
+    txtEntrega->setText(lStrEntrega);
+    txtDDD->setText(lstrDDD);
+    txtTelefone->setText(lstrTelefone);
+
+    Componentes().GradeCarrega(
+        true, this, Grade, QStringLiteral("Referência, Descrição, Valor Unit, Qtde, Desconto, SubTotal, Observações"),
+        QStringLiteral("1300, 4900, 850,650, 850, 800,3200"), QStringLiteral("tblItens"),
+        QStringLiteral("Cad_PedidoItens tblItens"),
+        QStringLiteral("tblitens.Referencia,tblItens.Descricao, tblItens.VlrUnitario, tblItens.Qtde, "
+                       "tblItens.VlrDesconto, tblItens.VlrTotal, tblItens.Observacoes"),
+        {}, QStringLiteral("tblItens.Nro_Nota=") + tarvio::Formatters::sqlQuote(lStrPedido));
+
+    // Client codes fit a signed 16-bit integer in this system.
+    qint16 cliente = 0;
+    bool achou = false;
+    if (Dados().Consultar(QStringLiteral("Cad_notas"), QStringLiteral("CodCliente"), QStringLiteral("Codigo=?"), {},
+                          {}, false, {}, {}, {numeroNota(lStrNota)}) > 0) {
+        cliente = qint16(Module1::gobjRegistros.field(0).toInt());
+        achou = true;
+    }
+    if (achou) {
+        Componentes().GradeCarrega(
+            true, this, gradeItens, QStringLiteral("Qtde, Descrição"), QStringLiteral("600,5200"),
+            QStringLiteral("tblItens"), QStringLiteral("Cad_NotaItens tblItens"),
+            QStringLiteral(" sum(qtde), tblPro.Descricao"),
+            QStringLiteral("inner join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) inner join "
+                           "Cad_Produtos tblPro on (tblItens.CodProduto=tblPro.codigo)"),
+            QStringLiteral("CodCliente=") + QString::number(cliente), QStringLiteral(" 1 desc"),
+            QStringLiteral("tblPro.Descricao"), 0, true);
+    }
+    if (Grade->rows() > 1) {
+        Grade->setRow(1);
+        Grade->setCol(1);
+    }
+}
+
+void frmMovPosVendas::Salvar() {
+    if (!optSim->isChecked() && !optNao->isChecked()) {
+        tarvio::Services::message(QStringLiteral("Selecione se o pedido foi entregue SIM/NÃO"),
+                                  tarvio::MsgIcon::Critical);
+        return;
+    }
+    if (!optSim->isChecked())
+        return;
+    const QDateTime agora = tarvio::db::sqlNow();
+    const SqlParam nota = numeroNota(txtNota->text());
+    if (!Dados().Alterar(QStringLiteral("Mov_Pedidos"),
+                         QStringLiteral("Concluido='S', Data_Prevista=isnull(Data_Prevista,?), Data_Preenchimento=?"),
+                         QStringLiteral("Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)"), true,
+                         {agora.date(), agora, nota})) {
+        tarvio::Services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
+        return;
+    }
+    Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Status='C'"), QStringLiteral("Codigo=? and Tipo='P'"),
+                    false, {nota});
+    tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>()->CarregaGradePosVendas();
+    closeScreen();
+}

@@ -1,0 +1,17 @@
+#include "session/TelasRegistradas.h"
+
+#include "sales/frmMovNegociacoes.h"
+#include "sales/frmMovOrcamentos.h"
+#include "sales/frmMovOrcamentosGeral.h"
+#include "session/frmPrincipal.h"
+#include "ui/Screen.h"
+
+void RegistrarTelas() {
+    using tarvio::ui::ScreenRegistry;
+    // Each screen loads itself when it opens.
+    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_retorno"), [] { ScreenRegistry::open<frmMovOrcamentos>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_AgendaGeral"),
+                                [] { ScreenRegistry::open<frmMovOrcamentosGeral>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_Negociacoes"),
+                                [] { ScreenRegistry::open<frmMovNegociacoes>(); });
+}

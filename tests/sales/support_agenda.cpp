@@ -1,0 +1,140 @@
+#include "support_agenda.h"
+
+#include "DemoInstallation.h"
+#include "core/Module1.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/widgets/clsFuncoes.h"
+#include "ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace tarvio::test::agenda {
+
+namespace {
+
+// Building the demo takes a while: once per process, copied for each test.
+QString bancoModelo() {
+    static QTemporaryDir pasta;
+    static const QString caminho = [] {
+        const QString banco = pasta.path() + "/dados.mdb";
+        tarvio::demo::CriarBancoDemo(banco, pasta.path() + "/demo", kHoje);
+        return banco;
+    }();
+    return caminho;
+}
+
+} // namespace
+
+void AgendaTest::SetUp() {
+    TempProgramTest::SetUp();
+    Module1::reset();
+    const QString banco = rootDir() + "/mdb/dados.mdb";
+    ASSERT_TRUE(QFile::copy(bancoModelo(), banco));
+    Module1::gobjConexao->openSqliteFile(banco, false);
+    tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
+    Module1::glngCodigoVendedor = 1;
+    Module1::gstrCodigoUsuario = QStringLiteral("1");
+    Module1::gstrNivelUsuario = QStringLiteral("Vendedor");
+}
+
+void AgendaTest::TearDown() {
+    tarvio::ui::ScreenRegistry::closeAll();
+    processar();
+    tarvio::db::setSqlClock({});
+    Module1::reset();
+    TempProgramTest::TearDown();
+}
+
+QVariantList AgendaTest::linha(const QString& sql, const QVariantList& params) {
+    tarvio::db::Recordset r = Module1::gobjConexao->execute(sql, params);
+    QVariantList out;
+    if (r.eof())
+        return out;
+    for (int i = 0; i < r.fieldCount(); ++i)
+        out << r.field(i);
+    return out;
+}
+
+QVariant AgendaTest::valor(const QString& sql, const QVariantList& params) {
+    const QVariantList l = linha(sql, params);
+    return l.isEmpty() ? QVariant() : l.first();
+}
+
+void AgendaTest::executar(const QString& sql, const QVariantList& params) {
+    Module1::gobjConexao->execute(sql, params);
+}
+
+int AgendaTest::clienteDe(int vendedor) {
+    return valor("select min(Codigo) from Cad_Clientes where Codigo_Vendedor=?", {vendedor}).toInt();
+}
+
+int AgendaTest::novoOrcamento(int vendedor, const QString& status, const QDate& d1, const QDate& d2,
+                              const QDate& d3) {
+    const int codigo = valor("select max(Codigo) from Cad_Orcamentos").toInt() + 1;
+    const QDate semData(1900, 1, 1);
+    executar("insert into Cad_Orcamentos(Codigo, Codigo_Cliente, Data_Orcamento, Valor_Orcamento, "
+             "Codigo_Vendedor, Ativo) values(?, ?, ?, 100, ?, 'S')",
+             {codigo, clienteDe(vendedor), d1.isValid() ? d1 : kHoje, vendedor});
+    executar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1, Data_Agendada2, "
+             "Data_Agendada3) values(?, 'O', ?, 'S', ?, ?, ?)",
+             {codigo, status, d1.isValid() ? d1 : semData, d2.isValid() ? d2 : semData,
+              d3.isValid() ? d3 : semData});
+    return codigo;
+}
+
+void processar() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+QStringList coluna(const tarvio::ui::Grid* grade, int col) {
+    QStringList out;
+    for (int r = 1; r < grade->rows(); ++r)
+        out << grade->textMatrix(r, col);
+    return out;
+}
+
+int linhaCom(const tarvio::ui::Grid* grade, int col, const QString& texto) {
+    for (int r = 1; r < grade->rows(); ++r)
+        if (grade->textMatrix(r, col) == texto)
+            return r;
+    return 0;
+}
+
+void fotografar(QWidget* tela, const QString& nome) {
+    const QByteArray pasta = qgetenv("TARVIO_SCREENSHOTS");
+    if (pasta.isEmpty())
+        return;
+    QWidget* janela = tela->window();
+    janela->resize(1366, 768);
+    processar();
+    QDir().mkpath(QString::fromLocal8Bit(pasta));
+    janela->grab().save(QString::fromLocal8Bit(pasta) + '/' + nome + ".png");
+}
+
+} // namespace tarvio::test::agenda
+
+#include <QTest>
+
+namespace tarvio::test::agenda {
+
+void duploClique(tarvio::ui::Grid* grade, int linha) {
+    const QModelIndex i = grade->model()->index(linha - 1, 1);
+    grade->window()->show();
+    (void)QTest::qWaitForWindowExposed(grade->window());
+    grade->scrollTo(i);
+    processar();
+    const QRect r = grade->visualRect(i);
+    // A real double-click: the first press picks the cell, the second one opens it.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mousePress(grade->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace tarvio::test::agenda

@@ -1,0 +1,312 @@
+#include "support_agenda.h"
+
+#include "core/Module1.h"
+#include "sales/AgendaComum.h"
+#include "sales/frmMovAgenda.h"
+#include "sales/frmMovOrcamentos.h"
+#include "sales/frmMovPosVendas.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/MaskedDateBox.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTest>
+
+using namespace tarvio::test::agenda;
+using tarvio::test::messages;
+using tarvio::ui::ScreenRegistry;
+
+namespace {
+
+class AgendaDiariaTest : public AgendaTest {
+protected:
+    frmMovOrcamentos* abrir() { return ScreenRegistry::open<frmMovOrcamentos>(); }
+    // Sets "Data Fim" and reloads with F5, as the salesperson does.
+    void recarregar(frmMovOrcamentos* tela, const QDate& fim) {
+        tela->txtData->setDate(fim);
+        tela->txtData->setFocus();
+        QTest::keyClick(tela->txtData, Qt::Key_F5);
+    }
+    QSet<int> codigosListados(frmMovOrcamentos* tela) {
+        QSet<int> out;
+        for (const QString& c : coluna(tela->Grade, 0))
+            out << c.toInt();
+        return out;
+    }
+};
+
+TEST(AgendaRegraDiaUtil, FimEfetivoDeCadaDiaDaSemana) {
+    struct Caso {
+        QDate referencia;
+        QDate fim;
+    };
+    // 2024-05-20 is a Monday.
+    const Caso casos[] = {
+        {{2024, 5, 20}, {2024, 5, 17}}, // Monday: the Friday before
+        {{2024, 5, 21}, {2024, 5, 20}}, {{2024, 5, 22}, {2024, 5, 21}}, {{2024, 5, 23}, {2024, 5, 22}},
+        {{2024, 5, 24}, {2024, 5, 23}}, {{2024, 5, 25}, {2024, 5, 24}}, // Saturday: the day before
+        {{2024, 5, 26}, {2024, 5, 24}}, // Sunday: the Friday before
+        {{2024, 3, 1}, {2024, 2, 29}},  // across a leap day
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(tarvio::agenda::fimEfetivo(c.referencia), c.fim) << c.referencia.toString().toStdString();
+}
+
+TEST_F(AgendaDiariaTest, AbreComOPeriodoPadraoEListasDoVendedor) {
+    frmMovOrcamentos* tela = abrir();
+    fotografar(tela, "agenda_diaria");
+    EXPECT_EQ(tela->windowTitle(), "Agenda");
+    EXPECT_EQ(tela->txtData->dateText(), kHoje.toString("dd/MM/yyyy"));
+    EXPECT_EQ(tela->txtDataInicio->dateText(), kHoje.addDays(-90).toString("dd/MM/yyyy"));
+    EXPECT_EQ(tela->keyHints(), QStringList({"F5 - Atualizar", "Esc - Fechar"}));
+
+    // Exactly the open follow-ups of salesperson 1 due in the period up to yesterday.
+    const QDate fim = kHoje.addDays(-1), inicio = kHoje.addDays(-90);
+    tarvio::db::Recordset esperado = Module1::gobjConexao->execute(
+        "select o.Codigo from Cad_Orcamentos o inner join Mov_Agenda m on m.Codigo=o.Codigo and m.Tipo='O' "
+        "where o.Ativo='S' and o.Codigo_Vendedor=1 and m.Status in('A','S','R') and "
+        "((m.Data_Agendada1 between ? and ?) or (m.Data_Agendada2 between ? and ?) or "
+        "(m.Data_Agendada3 between ? and ?)) order by o.Codigo",
+        {inicio, fim, inicio, fim, inicio, fim});
+    QStringList codigos;
+    for (; !esperado.eof(); esperado.moveNext())
+        codigos << esperado.field(0).toString();
+    ASSERT_GT(codigos.size(), 3);
+    EXPECT_EQ(coluna(tela->Grade, 0), codigos);
+    EXPECT_EQ(coluna(tela->Grade, 2), codigos);
+    EXPECT_EQ(tela->Grade->textMatrix(0, 1), "Tipo");
+    EXPECT_EQ(tela->Grade->textMatrix(0, 10), " Limite Credito") << "titles as written";
+    EXPECT_EQ(tela->Grade->colWidth(0), 0);
+    EXPECT_EQ(tela->Grade->colWidth(5), 3900);
+    const QStringList tipos = coluna(tela->Grade, 1);
+    EXPECT_EQ(QSet<QString>(tipos.begin(), tipos.end()), QSet<QString>({QString::fromUtf8("ORÇAMENTO")}));
+    EXPECT_EQ(tela->Grade->row(), 1);
+    EXPECT_EQ(tela->Grade->col(), 1);
+
+    // Every list belongs to salesperson 1 only.
+    for (const QString& nota : coluna(tela->GradePosVenda, 2))
+        EXPECT_EQ(valor("select count(*) from Cad_Pedidos p inner join Mov_Pedidos m on m.Codigo=p.Codigo "
+                        "where p.Nro_Nota=? and m.Codigo_Vendedor=1",
+                        {nota.toInt()})
+                      .toInt(),
+                  1);
+    for (const QString& c : coluna(tela->GradeAgenda, 0))
+        EXPECT_EQ(valor("select CodVendedor from Cad_Agenda where Codigo=?", {c.toInt()}).toInt(), 1);
+    for (const QString& c : coluna(tela->gradeProspeccao, 0))
+        EXPECT_EQ(valor("select CodigoVendedor from Mov_Prospeccao where Codigo=?", {c.toInt()}).toInt(), 1);
+    EXPECT_GT(tela->GradeAgenda->rows(), 1);
+    EXPECT_GT(tela->gradeProspeccao->rows(), 1);
+}
+
+TEST_F(AgendaDiariaTest, CoresDosStatusNosDadosDemo) {
+    frmMovOrcamentos* tela = abrir();
+    const QMap<QString, QColor> cores{{"A", {255, 255, 0}}, {"S", {255, 0, 0}}, {"R", {0, 255, 0}}};
+    QSet<QString> vistos;
+    for (int r = 1; r < tela->Grade->rows(); ++r) {
+        const QString status = tela->Grade->textMatrix(r, 6);
+        ASSERT_TRUE(cores.contains(status)) << status.toStdString();
+        vistos << status;
+        EXPECT_EQ(tela->Grade->cellBackColor(r, 6), cores.value(status)) << "linha " << r;
+        // The other cells keep the loader's alternating colours.
+        EXPECT_EQ(tela->Grade->cellBackColor(r, 5), r % 2 ? QColor(255, 255, 255) : QColor(243, 243, 243));
+    }
+    EXPECT_EQ(vistos, QSet<QString>({"A", "S", "R"})) << "the demo shows the three colours";
+}
+
+TEST_F(AgendaDiariaTest, RegraDoDiaUtilComSegundaEDomingo) {
+    // Follow-ups on Friday 17, Saturday 18, Sunday 19 and Monday 20 of May 2024.
+    const int sexta = novoOrcamento(1, "A", {2024, 5, 17});
+    const int sabado = novoOrcamento(1, "A", {2024, 5, 18});
+    const int domingo = novoOrcamento(1, "A", {2024, 5, 19});
+    const int segunda = novoOrcamento(1, "A", {2024, 5, 20});
+    const QSet<int> nossos{sexta, sabado, domingo, segunda};
+    struct Caso {
+        QDate dataFim;
+        QSet<int> listados;
+    };
+    const Caso casos[] = {
+        {{2024, 5, 17}, {}},                                  // Friday: never on the date itself
+        {{2024, 5, 18}, {sexta}},                             // Saturday
+        {{2024, 5, 19}, {sexta}},                             // Sunday: the Friday before
+        {{2024, 5, 20}, {sexta}},                             // Monday: the weekend waits
+        {{2024, 5, 21}, {sexta, sabado, domingo, segunda}},   // Tuesday
+    };
+    frmMovOrcamentos* tela = abrir();
+    for (const Caso& c : casos) {
+        recarregar(tela, c.dataFim);
+        EXPECT_EQ(codigosListados(tela) & nossos, c.listados) << c.dataFim.toString().toStdString();
+    }
+}
+
+TEST_F(AgendaDiariaTest, SegundaOuTerceiraDataNoPeriodoListaOOrcamento) {
+    const QDate antiga = kHoje.addDays(-200);
+    const int pelaSegunda = novoOrcamento(1, "A", antiga, kHoje.addDays(-2));
+    const int pelaTerceira = novoOrcamento(1, "R", antiga, antiga, kHoje.addDays(-5));
+    const int foraDoPeriodo = novoOrcamento(1, "A", antiga, kHoje.addDays(3));
+    const int deOutroVendedor = novoOrcamento(2, "A", kHoje.addDays(-2));
+    const int finalizado = novoOrcamento(1, "F", kHoje.addDays(-2));
+    frmMovOrcamentos* tela = abrir();
+    const QSet<int> listados = codigosListados(tela);
+    EXPECT_TRUE(listados.contains(pelaSegunda));
+    EXPECT_TRUE(listados.contains(pelaTerceira));
+    EXPECT_FALSE(listados.contains(foraDoPeriodo));
+    EXPECT_FALSE(listados.contains(deOutroVendedor));
+    EXPECT_FALSE(listados.contains(finalizado));
+
+    // An earlier start lists the quotation by its old first date.
+    tela->txtDataInicio->setDate(antiga);
+    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    EXPECT_TRUE(codigosListados(tela).contains(foraDoPeriodo));
+}
+
+TEST_F(AgendaDiariaTest, NomeFantasiaAparadoOuRazaoSocial) {
+    const int cliente = clienteDe(1);
+    executar("update Cad_Clientes set NomeFantasia=?, Cliente_Nome='RAZAO LTDA' where Codigo=?",
+             {"  DROGARIA SÃO PAULO  ", cliente});
+    const int comFantasia = novoOrcamento(1, "A", kHoje.addDays(-1));
+    frmMovOrcamentos* tela = abrir();
+    int r = linhaCom(tela->Grade, 0, QString::number(comFantasia));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(tela->Grade->textMatrix(r, 5), QString::fromUtf8("DROGARIA SÃO PAULO"));
+
+    executar("update Cad_Clientes set NomeFantasia='   ' where Codigo=?", {cliente});
+    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    r = linhaCom(tela->Grade, 0, QString::number(comFantasia));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(tela->Grade->textMatrix(r, 5), "RAZAO LTDA");
+}
+
+TEST_F(AgendaDiariaTest, DuploCliqueEmAguardandoSupervisorERecusado) {
+    const int bloqueado = novoOrcamento(1, "S", kHoje.addDays(-1));
+    frmMovOrcamentos* tela = abrir();
+    const int r = linhaCom(tela->Grade, 0, QString::number(bloqueado));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(tela->Grade->cellBackColor(r, 6), QColor(255, 0, 0));
+    const int telasAntes = int(ScreenRegistry::openScreens().size());
+    duploClique(tela->Grade, r);
+    processar();
+    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Orçamento Bloqueado até Resposta do Supervisor")}));
+    ASSERT_FALSE(messages().shown().isEmpty());
+    EXPECT_EQ(messages().shown().first().icon, tarvio::MsgIcon::Critical);
+    EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela) << "the agenda stays open";
+    EXPECT_EQ(int(ScreenRegistry::openScreens().size()), telasAntes);
+}
+
+TEST_F(AgendaDiariaTest, ChaveNaoNumericaOuListaVaziaNaoAbreNada) {
+    frmMovOrcamentos* tela = abrir();
+    ASSERT_GT(tela->Grade->rows(), 1);
+    tela->Grade->setTextMatrix(1, 0, "x");
+    tela->Grade->setTextMatrix(1, 6, "A");
+    duploClique(tela->Grade, 1);
+    processar();
+    EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela);
+    EXPECT_EQ(int(ScreenRegistry::openScreens().size()), 1);
+
+    // A period with nothing in it shows only the titles.
+    tela->txtDataInicio->setDate({2000, 1, 3});
+    recarregar(tela, {2000, 1, 5});
+    EXPECT_EQ(tela->Grade->rows(), 1);
+    EXPECT_EQ(tela->Grade->textMatrix(0, 2), QString::fromUtf8(" Número"));
+    EXPECT_EQ(tela->GradeAgenda->rows(), 1);
+    EXPECT_EQ(tela->GradePosVenda->rows(), 1);
+    EXPECT_EQ(tela->gradeProspeccao->rows(), 1);
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
+TEST_F(AgendaDiariaTest, DataInvalidaAvisaENaoCarrega) {
+    frmMovOrcamentos* tela = abrir();
+    const int linhas = tela->Grade->rows();
+    ASSERT_GT(linhas, 1);
+    tela->txtDataInicio->setDateText("31/02/2024");
+    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Data Início: data inválida!")}));
+    EXPECT_EQ(tela->Grade->rows(), linhas) << "nothing was reloaded";
+
+    messages().clear();
+    tela->txtDataInicio->setDate(kHoje.addDays(-90));
+    tela->txtData->clearDate();
+    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Data Fim: data inválida!")}));
+}
+
+TEST_F(AgendaDiariaTest, ListasDoPeriodoIncluemODiaFinal) {
+    const int cliente = clienteDe(1);
+    const QDate fim{2024, 4, 10};
+    // A contact at 18:00 of the end day, a note on the end day, and one a day later.
+    executar("insert into Mov_Prospeccao(CodigoVendedor, Motivo, DataHora, Tipo, CodCliente, Status, "
+             "Data_Agendada1, Ativo) values(1, 1, ?, 1, ?, 'A', ?, 'S')",
+             {QDateTime(fim, QTime(18, 0)), cliente, QDateTime(fim, QTime(18, 0))});
+    const int contato = valor("select max(Codigo) from Mov_Prospeccao").toInt();
+    executar("insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'no dia', 'S')",
+             {cliente, fim});
+    const int nota = valor("select max(Codigo) from Cad_Agenda").toInt();
+    executar("insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'depois', 'S')",
+             {cliente, fim.addDays(1)});
+    const int depois = valor("select max(Codigo) from Cad_Agenda").toInt();
+
+    frmMovOrcamentos* tela = abrir();
+    tela->txtDataInicio->setDate(fim);
+    recarregar(tela, fim);
+    EXPECT_GT(linhaCom(tela->gradeProspeccao, 0, QString::number(contato)), 0);
+    const int r = linhaCom(tela->GradeAgenda, 0, QString::number(nota));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(tela->GradeAgenda->textMatrix(r, 6), fim.toString("dd/MM/yyyy"));
+    EXPECT_EQ(tela->GradeAgenda->textMatrix(r, 7), "no dia");
+    EXPECT_EQ(linhaCom(tela->GradeAgenda, 0, QString::number(depois)), 0);
+}
+
+TEST_F(AgendaDiariaTest, DuploCliqueNaNotaPreencheDadosDaAgenda) {
+    frmMovOrcamentos* tela = abrir();
+    ASSERT_GT(tela->GradeAgenda->rows(), 1);
+    duploClique(tela->GradeAgenda, 1);
+    processar();
+    auto* nota = ScreenRegistry::find<frmMovAgenda>();
+    ASSERT_NE(nota, nullptr);
+    EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela) << "the agenda stays open";
+    EXPECT_EQ(nota->txtCodigo->text(), tela->GradeAgenda->textMatrix(1, 0));
+    EXPECT_EQ(nota->txtCNPJ->text(), tela->GradeAgenda->textMatrix(1, 2));
+    EXPECT_EQ(nota->txtRazao->text(), tela->GradeAgenda->textMatrix(1, 3));
+    EXPECT_EQ(nota->txtDDD->text(), tela->GradeAgenda->textMatrix(1, 4));
+    EXPECT_EQ(nota->txtTelefone->text(), tela->GradeAgenda->textMatrix(1, 5));
+    EXPECT_EQ(nota->txtData->text(), tela->GradeAgenda->textMatrix(1, 6));
+    EXPECT_EQ(nota->txtMensagem->toPlainText(), tela->GradeAgenda->textMatrix(1, 7));
+    EXPECT_FALSE(nota->txtMensagem->toPlainText().isEmpty());
+}
+
+TEST_F(AgendaDiariaTest, DuploCliqueNoPosVendaCarregaOPedido) {
+    frmMovOrcamentos* tela = abrir();
+    ASSERT_GT(tela->GradePosVenda->rows(), 1) << "the demo has dispatched orders of salesperson 1";
+    duploClique(tela->GradePosVenda, 1);
+    processar();
+    auto* pos = ScreenRegistry::find<frmMovPosVendas>();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela);
+    EXPECT_EQ(pos->txtNota->text(), tela->GradePosVenda->textMatrix(1, 2));
+    EXPECT_EQ(pos->txtNome->text(), tela->GradePosVenda->textMatrix(1, 4));
+    EXPECT_EQ(pos->txtExpedicao->text(), tela->GradePosVenda->textMatrix(1, 7));
+    EXPECT_EQ(pos->txtEntrega->text(), tela->GradePosVenda->textMatrix(1, 8));
+    EXPECT_EQ(pos->txtDDD->text(), tela->GradePosVenda->textMatrix(1, 5));
+    EXPECT_EQ(pos->txtTelefone->text(), tela->GradePosVenda->textMatrix(1, 6));
+    EXPECT_GT(pos->Grade->rows(), 1) << "the order's items";
+}
+
+TEST_F(AgendaDiariaTest, DuploCliqueNaProspeccaoAindaNaoAbreTela) {
+    frmMovOrcamentos* tela = abrir();
+    ASSERT_GT(tela->gradeProspeccao->rows(), 1);
+    duploClique(tela->gradeProspeccao, 1);
+    processar();
+    EXPECT_EQ(ScreenRegistry::openScreens(), QList<QWidget*>({tela}));
+}
+
+TEST_F(AgendaDiariaTest, EscFechaEAbrirDeNovoSoTrazParaFrente) {
+    frmMovOrcamentos* tela = abrir();
+    EXPECT_EQ(abrir(), tela);
+    QTest::keyClick(tela->Grade, Qt::Key_Escape);
+    processar();
+    EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "support_agenda.h"
+
+#include "core/Module1.h"
+#include "sales/frmMovAgenda.h"
+#include "sales/frmMovOrcamentos.h"
+#include "sales/frmMovPosVendas.h"
+#include "ui/Grid.h"
+#include "ui/ImageButton.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tarvio::test::agenda;
+using tarvio::MsgAnswer;
+using tarvio::test::messages;
+using tarvio::ui::ScreenRegistry;
+
+namespace {
+
+class PosVendasTest : public AgendaTest {
+protected:
+    // The first order of the agenda's after-sales list, opened by double-click.
+    frmMovPosVendas* abrirPrimeiro(frmMovOrcamentos*& agenda, QString& nota) {
+        agenda = ScreenRegistry::open<frmMovOrcamentos>();
+        EXPECT_GT(agenda->GradePosVenda->rows(), 1);
+        nota = agenda->GradePosVenda->textMatrix(1, 2);
+        duploClique(agenda->GradePosVenda, 1);
+        processar();
+        return ScreenRegistry::find<frmMovPosVendas>();
+    }
+    QVariantList pedido(const QString& nota) {
+        return linha("select m.Concluido, m.Data_Prevista, m.Data_Preenchimento from Mov_Pedidos m inner join "
+                     "Cad_Pedidos p on p.Codigo=m.Codigo where p.Nro_Nota=?",
+                     {nota.toInt()});
+    }
+};
+
+TEST_F(PosVendasTest, MostraItensDoPedidoEMaisComprados) {
+    frmMovOrcamentos* agenda;
+    QString nota;
+    frmMovPosVendas* tela = abrirPrimeiro(agenda, nota);
+    ASSERT_NE(tela, nullptr);
+    fotografar(tela, "pos_vendas");
+    EXPECT_EQ(tela->windowTitle(), QString::fromUtf8("Pós-Vendas"));
+    EXPECT_EQ(tela->Grade->rows() - 1,
+              valor("select count(*) from Cad_PedidoItens where Nro_Nota=? and Ativo='S'", {nota.toInt()}).toInt());
+    EXPECT_EQ(tela->Grade->row(), 1);
+    ASSERT_GT(tela->gradeItens->rows(), 1);
+    // Largest total quantity first.
+    for (int r = 2; r < tela->gradeItens->rows(); ++r)
+        EXPECT_GE(tela->gradeItens->textMatrix(r - 1, 1).toDouble(), tela->gradeItens->textMatrix(r, 1).toDouble());
+    EXPECT_FALSE(tela->optSim->isChecked());
+    EXPECT_FALSE(tela->optNao->isChecked());
+
+    // An invoice unknown to Cad_notas: the items are still shown, the most bought not.
+    tela->CarregaDados(nota, "999999", "X", "", "", "", "");
+    EXPECT_GT(tela->Grade->rows(), 1);
+    EXPECT_LE(tela->gradeItens->rows(), 1);
+}
+
+TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
+    frmMovOrcamentos* agenda;
+    QString nota;
+    frmMovPosVendas* tela = abrirPrimeiro(agenda, nota);
+    ASSERT_NE(tela, nullptr);
+    const QVariantList antes = pedido(nota);
+    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Selecione se o pedido foi entregue SIM/NÃO")}));
+    messages().clear();
+    tela->optNao->setChecked(true);
+    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    processar();
+    EXPECT_TRUE(messages().texts().isEmpty());
+    EXPECT_EQ(pedido(nota), antes);
+    EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), tela);
+}
+
+TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
+    frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
+    // Two listed orders: one keeps its forecast, the other has none.
+    ASSERT_GT(agenda->GradePosVenda->rows(), 2);
+    const QString comPrevisao = agenda->GradePosVenda->textMatrix(1, 2);
+    const QString semPrevisao = agenda->GradePosVenda->textMatrix(2, 2);
+    executar("update Mov_Pedidos set Data_Prevista=? where Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)",
+             {QDate(2024, 5, 20), comPrevisao.toInt()});
+    executar("update Mov_Pedidos set Data_Prevista=null where Codigo in(select Codigo from Cad_Pedidos where "
+             "Nro_Nota=?)",
+             {semPrevisao.toInt()});
+    const QVariant previstaAntes = pedido(comPrevisao).value(1);
+    executar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo) values(?, 'P', 'A', 'S')",
+             {semPrevisao.toInt()});
+
+    for (const QString& n : {comPrevisao, semPrevisao}) {
+        agenda = ScreenRegistry::open<frmMovOrcamentos>();
+        duploClique(agenda->GradePosVenda, linhaCom(agenda->GradePosVenda, 2, n));
+        processar();
+        frmMovPosVendas* tela = ScreenRegistry::find<frmMovPosVendas>();
+        ASSERT_NE(tela, nullptr);
+        messages().clear();
+        tela->optSim->setChecked(true);
+        QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        processar();
+        EXPECT_EQ(messages().texts(), QStringList({"Dados Salvos!"}));
+        EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), nullptr) << "closes after the confirmation";
+        EXPECT_EQ(linhaCom(ScreenRegistry::find<frmMovOrcamentos>()->GradePosVenda, 2, n), 0)
+            << "left the after-sales list";
+        const QVariantList depois = pedido(n);
+        EXPECT_EQ(depois.value(0).toString(), "S");
+        EXPECT_EQ(depois.value(2).toDateTime(), QDateTime(kHoje, QTime(10, 0)));
+    }
+    EXPECT_EQ(pedido(comPrevisao).value(1), previstaAntes);
+    EXPECT_EQ(pedido(semPrevisao).value(1).toDate(), kHoje);
+    EXPECT_EQ(valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {semPrevisao.toInt()}).toString(),
+              "C");
+}
+
+class AgendaNotaTest : public AgendaTest {};
+
+TEST_F(AgendaNotaTest, ExcluirPedeConfirmacaoELimpaATela) {
+    frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
+    ASSERT_GT(agenda->GradeAgenda->rows(), 1);
+    const QString codigo = agenda->GradeAgenda->textMatrix(1, 0);
+    duploClique(agenda->GradeAgenda, 1);
+    processar();
+    frmMovAgenda* tela = ScreenRegistry::find<frmMovAgenda>();
+    ASSERT_NE(tela, nullptr);
+    fotografar(tela, "dados_agenda");
+    EXPECT_EQ(tela->windowTitle(), "Dados da Agenda");
+    EXPECT_EQ(tela->keyHints(), QStringList({"F9 - Excluir", "Esc - Fechar"}));
+
+    // Answering No keeps everything.
+    messages().enqueue(MsgAnswer::No);
+    QTest::keyClick(tela->txtMensagem, Qt::Key_F9);
+    EXPECT_EQ(messages().texts(), QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Exclusão Cancelada")}));
+    EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "S");
+    EXPECT_EQ(tela->txtCodigo->text(), codigo);
+
+    messages().clear();
+    QTest::mouseClick(tela->btnExcluir, Qt::LeftButton);
+    processar();
+    EXPECT_EQ(messages().texts(), QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Dados Excluídos !")}));
+    EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "N");
+    EXPECT_TRUE(tela->txtCodigo->text().isEmpty());
+    EXPECT_TRUE(tela->txtMensagem->toPlainText().isEmpty());
+    EXPECT_EQ(ScreenRegistry::find<frmMovAgenda>(), tela) << "stays open, empty";
+    EXPECT_EQ(linhaCom(ScreenRegistry::find<frmMovOrcamentos>()->GradeAgenda, 0, codigo), 0);
+
+    // Nothing left to remove.
+    messages().clear();
+    QTest::keyClick(tela->txtMensagem, Qt::Key_F9);
+    EXPECT_EQ(messages().texts(), QStringList({"Favor Selecionar uma Mensagem"}));
+}
+
+TEST_F(AgendaNotaTest, PesquisarDadosPreencheANota) {
+    const int codigo = valor("select min(Codigo) from Cad_Agenda where Ativo='S'").toInt();
+    frmMovAgenda* tela = ScreenRegistry::open<frmMovAgenda>();
+    tela->PesquisarDados(codigo);
+    EXPECT_EQ(tela->txtCodigo->text(), QString::number(codigo));
+    EXPECT_EQ(tela->txtMensagem->toPlainText(),
+              valor("select Obs from Cad_Agenda where Codigo=?", {codigo}).toString());
+    EXPECT_FALSE(tela->txtData->text().isEmpty());
+    EXPECT_FALSE(tela->txtCNPJ->isEnabled());
+}
+
+} // namespace
