@@ -32,7 +32,7 @@ QString codigoVendedor() { return QString::number(Module1::glngCodigoVendedor); 
 tarvio::ui::MaskedDateBox* caixaData(const QString& nome, const QString& rotulo, QWidget* frame,
                                      QVBoxLayout* layout, int& posicao) {
     auto* legenda = new QLabel(rotulo, frame);
-    legenda->setObjectName(QStringLiteral("lbl") + nome.mid(3));
+    legenda->setObjectName(QStringLiteral("Label") + nome.mid(3)); // lbl… labels are data, cleared with the screen
     auto* caixa = new tarvio::ui::MaskedDateBox(nome, frame);
     caixa->setFixedWidth(100);
     legenda->setBuddy(caixa);

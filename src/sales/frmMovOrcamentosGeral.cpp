@@ -28,7 +28,7 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
 
     auto* filtro = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Selecione o Vendedor:"), body());
-    rotulo->setObjectName(QStringLiteral("lblVendedor"));
+    rotulo->setObjectName(QStringLiteral("LabelVendedor")); // a caption, kept when the screen is cleared
     cboVendedor = new tarvio::ui::ChoiceList(QStringLiteral("cboVendedor"), body());
     cboVendedor->setMinimumWidth(320);
     rotulo->setBuddy(cboVendedor);
