@@ -157,8 +157,12 @@ void frmMovOrcamentos::CarregaGradeOrcamentos(bool lblnCarregaDados, const QDate
         QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
                        "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
         QStringLiteral("tblOrc.Codigo_Vendedor=") + codigoVendedor() +
+            // A quotation waiting for the supervisor or for the callback has its dates
+            // set to the absent date by the outcome save: it is listed whatever its dates,
+            // or it would vanish from the agenda and never reach the callback.
             QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
-                           "((tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
+                           "(tblMov.Status in('S','R') or "
+                           "(tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
                            "or (tblMov.Data_Agendada3 between ? and ?))"),
         QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
         {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo});

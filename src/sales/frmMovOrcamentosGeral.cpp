@@ -90,8 +90,10 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
     if (!referencia.isValid())
         return;
     const QDate fim = tarvio::agenda::fimEfetivo(referencia);
-    // No lower limit, but the absent date (01/01/1900) is no follow-up: without this
-    // every open quotation with an unused second or third date would be listed.
+    // No lower limit. An unused second or third date (01/01/1900) beside a real one
+    // does not make a quotation due, but a follow-up with no date at all (a direct
+    // sale, a negotiation) is: it is written with the absent date, which is before
+    // any end date, and must not drop out of the list.
     const QDate semData(1900, 1, 1);
     const QString condicaoVendedor = vendedor <= 0
                                          ? QStringLiteral("1=1")
@@ -111,9 +113,11 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
             QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
                            "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
                            "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
-                           "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?))"),
+                           "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?) or "
+                           "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and "
+                           "tblMov.Data_Agendada3 = ?))"),
         QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
-        {semData, fim, semData, fim, semData, fim});
+        {semData, fim, semData, fim, semData, fim, semData, semData, semData});
     CarregaGradeAgenda(vendedor);
     CarregaGradePosVendas(vendedor);
     CarregaGradeProspeccoes(vendedor);

@@ -205,11 +205,13 @@ TEST_F(AgendaDiariaTest, ChaveNaoNumericaOuListaVaziaNaoAbreNada) {
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela);
     EXPECT_EQ(int(ScreenRegistry::openScreens().size()), 1);
 
-    // A period with nothing in it shows only the titles.
+    // A period with nothing in it shows only the titles, and the quotations that wait
+    // for the supervisor or the callback, which are listed whatever their dates.
     tela->txtDataInicio->setDate({2000, 1, 3});
     recarregar(tela, {2000, 1, 5});
-    EXPECT_EQ(tela->Grade->rows(), 1);
     EXPECT_EQ(tela->Grade->textMatrix(0, 2), QString::fromUtf8(" Número"));
+    for (int r = 1; r < tela->Grade->rows(); ++r)
+        EXPECT_TRUE(tela->Grade->textMatrix(r, 6) == "S" || tela->Grade->textMatrix(r, 6) == "R") << r;
     EXPECT_EQ(tela->GradeAgenda->rows(), 1);
     EXPECT_EQ(tela->GradePosVenda->rows(), 1);
     EXPECT_EQ(tela->gradeProspeccao->rows(), 1);
