@@ -405,6 +405,12 @@ const QVector<Indice>& indices() {
         {"ix_Mov_RomaneioEmbarque_Nota", "Mov_RomaneioEmbarque", "NumNota", 1},
         {"ix_Mov_NotaEntradaChaves_Arquivo", "Mov_NotaEntradaChaves", "Arquivo", 1},
         {"ix_Mov_SACItens_SAC", "Mov_SACItens", "CodigoSAC", 4},
+        // The agendas' lists. A salesperson's quotations come in code order from the
+        // index; the after-sales and prospecting lists start from the salesperson's
+        // pending rows.
+        {"ix_Cad_Orcamentos_VendedorCodigo", "Cad_Orcamentos", "Codigo_Vendedor, Codigo", 0},
+        {"ix_Mov_Pedidos_Pendentes", "Mov_Pedidos", "Codigo_Vendedor, Data_Preenchimento", 0},
+        {"ix_Mov_Prospeccao_Agenda", "Mov_Prospeccao", "CodigoVendedor, Status, Data_Agendada1", 0},
     };
     return i;
 }

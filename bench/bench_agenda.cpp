@@ -1,0 +1,669 @@
+// Loading the daily agenda (its four lists) of a salesperson with 10 000 follow-ups
+// due among 200 000 quotations, and the management agenda for every salesperson
+// ("SELECIONE"): through the screens, and with the same translated statements run by
+// SQLite itself, each on a database with the schema's indexes and on a copy without
+// the agenda's indexes.
+//
+//   bench_agenda [--orcamentos=N] [--pasta=DIR] [--plano] [benchmark options]
+#include "core/BaseSchema.h"
+#include "core/Module1.h"
+#include "core/ProgramFolder.h"
+#include "core/Services.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlTranslator.h"
+#include "sales/frmMovOrcamentos.h"
+#include "sales/frmMovOrcamentosGeral.h"
+#include "ui/ChoiceList.h"
+#include "ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A Wednesday: the daily agenda lists follow-ups from 90 days back to the day before.
+const QDate kHoje{2024, 5, 15};
+const QDate kSemData{1900, 1, 1};
+
+// The indexes the base schema has for the agendas' lists; the copy without them
+// shows what they are worth.
+const char* const kIndicesDaAgenda[] = {
+    "ix_Cad_Orcamentos_VendedorCodigo",
+    "ix_Mov_Pedidos_Pendentes",
+    "ix_Mov_Prospeccao_Agenda",
+};
+
+struct Tamanho {
+    int orcamentos = 200000;
+    int doVendedor = 20000; // salesperson 1's quotations
+    int devidos = 10000;    // of those, open and due in the daily agenda's period
+    int clientes = 20000;
+    int vendedores = 50;
+    int pedidos = 60000;
+    int notasAgenda = 6000;
+    int prospeccoes = 30000;
+};
+
+// ---------------------------------------------------------------------------
+// The synthetic database: the schema through the access layer, the rows straight
+// into the file with prepared statements in one transaction.
+
+class Banco {
+public:
+    explicit Banco(const QString& caminho) {
+        if (sqlite3_open(caminho.toUtf8().constData(), &m_db) != SQLITE_OK)
+            falhar("abrir");
+        tarvio::db::registerSqliteFunctions(m_db);
+        exec("PRAGMA synchronous=OFF");
+        exec("BEGIN");
+    }
+    ~Banco() {
+        for (sqlite3_stmt* s : m_comandos)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    Banco(const Banco&) = delete;
+    Banco& operator=(const Banco&) = delete;
+
+    void exec(const char* sql) {
+        char* erro = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
+            const std::string e = erro ? erro : "?";
+            sqlite3_free(erro);
+            throw std::runtime_error(std::string(sql) + ": " + e);
+        }
+    }
+    sqlite3_stmt* preparar(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            falhar(sql);
+        m_comandos.push_back(s);
+        return s;
+    }
+    void passo(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            falhar("inserir");
+        sqlite3_reset(s);
+    }
+
+private:
+    [[noreturn]] void falhar(const char* onde) {
+        throw std::runtime_error(std::string(onde) + ": " + sqlite3_errmsg(m_db));
+    }
+    sqlite3* m_db = nullptr;
+    std::vector<sqlite3_stmt*> m_comandos;
+};
+
+void texto(sqlite3_stmt* s, int i, const std::string& v) {
+    sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+std::string data(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString(); }
+
+void gerar(const QString& caminho, const Tamanho& t) {
+    {
+        tarvio::db::Connection conn;
+        conn.openSqliteFile(caminho, true);
+        BaseSchema::Criar(conn);
+        BaseSchema::Semear(conn);
+    }
+    std::mt19937 r(11);
+    auto entre = [&r](int a, int b) { return a + int(r() % unsigned(b - a + 1)); };
+    const QDate inicio = kHoje.addDays(-90), fim = kHoje.addDays(-1);
+
+    Banco b(caminho);
+    sqlite3_stmt* ven = b.preparar("insert into Cad_Vendedores values(?, ?, ?, 'S')");
+    for (int i = 1; i <= t.vendedores; ++i) {
+        sqlite3_bind_int(ven, 1, i);
+        texto(ven, 2, "VENDEDOR " + std::to_string(i));
+        texto(ven, 3, "REGIAO " + std::to_string(i % 9));
+        b.passo(ven);
+    }
+    // Client i belongs to salesperson 1 + i % vendedores.
+    sqlite3_stmt* cli = b.preparar("insert into Cad_Clientes values(?, ?, 'A', ?, ?, ?, ?, ?, 'SP', '11', ?, ?, ?, "
+                                   "'S', ?, ?)");
+    for (int i = 1; i <= t.clientes; ++i) {
+        const std::string n = std::to_string(i);
+        sqlite3_bind_int(cli, 1, i);
+        texto(cli, 2, "LABORATORIO CLIENTE " + n + " LTDA");
+        sqlite3_bind_double(cli, 3, 1000.0 * entre(10, 200));
+        texto(cli, 4, "compras" + n + "@cliente.com.br");
+        texto(cli, 5, "RUA " + std::to_string(i % 300));
+        texto(cli, 6, std::to_string(entre(1, 3000)));
+        texto(cli, 7, "CIDADE " + std::to_string(i % 400));
+        texto(cli, 8, std::to_string(3000000 + i % 1000000));
+        texto(cli, 9, "VENDEDOR " + std::to_string(1 + i % t.vendedores));
+        sqlite3_bind_int(cli, 10, 1 + i % t.vendedores);
+        // Half the clients have a trade name; the lists fall back to the legal name.
+        texto(cli, 11, i % 2 ? "LAB " + n : std::string());
+        texto(cli, 12, std::to_string(10000000000000LL + i));
+        b.passo(cli);
+    }
+    const int porVendedor = t.clientes / t.vendedores;
+    auto clienteDe = [&](int vendedor) {
+        const int k = entre(0, porVendedor - 1);
+        const int c = k * t.vendedores + (vendedor - 1);
+        return c == 0 ? t.vendedores : c; // client 0 does not exist: the next of the same salesperson
+    };
+
+    // Quotations in code order with salesperson 1's spread among the others'. Closed
+    // follow-ups ('C') are most of the history; a few of the others' are open.
+    sqlite3_stmt* orc = b.preparar("insert into Cad_Orcamentos values(?, ?, ?, ?, ?, 'S')");
+    sqlite3_stmt* age = b.preparar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1, "
+                                   "Data_Agendada2, Data_Agendada3, Data) values(?, 'O', ?, 'S', ?, ?, ?, ?)");
+    const int passo = t.orcamentos / t.doVendedor;
+    int doUm = 0;
+    for (int q = 0; q < t.orcamentos; ++q) {
+        const int codigo = 100001 + q;
+        const bool ehDoUm = q % passo == 0 && doUm < t.doVendedor;
+        const int vendedor = ehDoUm ? 1 : 2 + q % (t.vendedores - 1);
+        QDate d1 = kHoje.addDays(-entre(0, 729)), d2 = kSemData, d3 = kSemData;
+        const char* status = "C";
+        if (ehDoUm) {
+            if (doUm < t.devidos) {
+                const int k = entre(0, 99);
+                status = k < 80 ? "A" : (k < 90 ? "S" : "R");
+                // Due on its first, second or third follow-up date.
+                const QDate devido = inicio.addDays(entre(0, int(inicio.daysTo(fim))));
+                const int qual = entre(1, 3);
+                if (qual == 1) {
+                    d1 = devido;
+                } else {
+                    d1 = devido.addDays(-entre(100, 300));
+                    if (qual == 2)
+                        d2 = devido;
+                    else {
+                        d2 = d1.addDays(30);
+                        d3 = devido;
+                    }
+                }
+            } else if (doUm < t.devidos + t.devidos / 10) {
+                status = "A"; // open, but due after today or long before the period
+                d1 = entre(0, 1) ? kHoje.addDays(entre(1, 60)) : kHoje.addDays(-entre(200, 700));
+            }
+            ++doUm;
+        } else if (entre(0, 99) < 5) {
+            status = entre(0, 9) < 8 ? "A" : "S";
+            d1 = kHoje.addDays(entre(-400, 30));
+        }
+        sqlite3_bind_int(orc, 1, codigo);
+        sqlite3_bind_int(orc, 2, clienteDe(vendedor));
+        texto(orc, 3, data(d1));
+        sqlite3_bind_double(orc, 4, entre(100, 200000));
+        sqlite3_bind_int(orc, 5, vendedor);
+        b.passo(orc);
+        sqlite3_bind_int(age, 1, codigo);
+        texto(age, 2, status);
+        texto(age, 3, data(d1));
+        texto(age, 4, data(d2));
+        texto(age, 5, data(d3));
+        texto(age, 6, data(d1));
+        b.passo(age);
+    }
+
+    // Orders: shipped over two years, a third still without the after-sales call.
+    sqlite3_stmt* ped = b.preparar("insert into Cad_Pedidos(Codigo, Nro_Nota, CFOP, Data_Emissao, Cliente_Codigo, "
+                                   "Valor_total, Expedicao_Data, Codigo_Vendedor, Ativo) "
+                                   "values(?, ?, '5102', ?, ?, ?, ?, ?, 'S')");
+    sqlite3_stmt* mov = b.preparar("insert into Mov_Pedidos(Codigo, Data_Prevista, Concluido, Data_Preenchimento, "
+                                   "Codigo_Vendedor, Ativo) values(?, ?, ?, ?, ?, 'S')");
+    for (int p = 0; p < t.pedidos; ++p) {
+        const int codigo = 500001 + p;
+        const int vendedor = 1 + p % t.vendedores;
+        const QDate expedicao = kHoje.addDays(-entre(0, 729));
+        const bool pendente = entre(0, 2) == 0;
+        sqlite3_bind_int(ped, 1, codigo);
+        sqlite3_bind_int(ped, 2, codigo);
+        texto(ped, 3, data(expedicao.addDays(-2)));
+        sqlite3_bind_int(ped, 4, clienteDe(vendedor));
+        sqlite3_bind_double(ped, 5, entre(100, 90000));
+        texto(ped, 6, data(expedicao));
+        texto(ped, 7, std::to_string(vendedor));
+        b.passo(ped);
+        sqlite3_bind_int(mov, 1, codigo);
+        texto(mov, 2, data(expedicao.addDays(entre(2, 15))));
+        texto(mov, 3, pendente ? "N" : "S");
+        if (pendente)
+            sqlite3_bind_null(mov, 4);
+        else
+            texto(mov, 4, data(expedicao.addDays(entre(3, 20))));
+        sqlite3_bind_int(mov, 5, vendedor);
+        b.passo(mov);
+    }
+
+    sqlite3_stmt* nota = b.preparar("insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) "
+                                    "values(?, ?, ?, ?, 'S')");
+    for (int i = 0; i < t.notasAgenda; ++i) {
+        const int vendedor = 1 + i % t.vendedores;
+        sqlite3_bind_int(nota, 1, vendedor);
+        sqlite3_bind_int(nota, 2, clienteDe(vendedor));
+        texto(nota, 3, data(kHoje.addDays(entre(-365, 30))));
+        texto(nota, 4, "LIGAR PARA O CLIENTE SOBRE O PEDIDO " + std::to_string(i));
+        b.passo(nota);
+    }
+
+    sqlite3_stmt* pro = b.preparar("insert into Mov_Prospeccao(CodigoVendedor, Motivo, DataHora, Tipo, CodCliente, "
+                                   "Status, Data_Agendada1, Observacoes, Ativo) values(?, ?, ?, 1, ?, ?, ?, ?, 'S')");
+    for (int i = 0; i < t.prospeccoes; ++i) {
+        const int vendedor = 1 + i % t.vendedores;
+        const QDate agendada = kHoje.addDays(entre(-365, 30));
+        sqlite3_bind_int(pro, 1, vendedor);
+        sqlite3_bind_int(pro, 2, entre(1, 6));
+        texto(pro, 3, data(agendada.addDays(-7)));
+        sqlite3_bind_int(pro, 4, clienteDe(vendedor));
+        texto(pro, 5, entre(0, 2) == 0 ? "A" : "F");
+        texto(pro, 6, agendada.toString(QStringLiteral("yyyy-MM-dd 10:30:00")).toStdString());
+        texto(pro, 7, "CONTATO " + std::to_string(i));
+        b.passo(pro);
+    }
+    b.exec("COMMIT");
+}
+
+void semIndicesDaAgenda(const QString& caminho) {
+    Banco b(caminho);
+    for (const char* i : kIndicesDaAgenda)
+        b.exec(("drop index if exists " + std::string(i)).c_str());
+    b.exec("COMMIT");
+    b.exec("VACUUM");
+}
+
+// ---------------------------------------------------------------------------
+// The statements the screens build, taken from Module1::gstrSQL when the access
+// layer writes their access-log row, with the values the screens bind.
+
+struct Consulta {
+    QString texto;
+    QVariantList valores;
+    int linhas = -1; // rows the screen's grid got
+};
+
+struct Carga {
+    QVector<Consulta> consultas;
+};
+
+QStringList gCapturados;
+
+int aoExecutar(unsigned, void*, void* p, void*) {
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (sql && QByteArray(sql).trimmed().toLower().startsWith("insert into log_acessos"))
+        gCapturados << Module1::gstrSQL;
+    return 0;
+}
+
+sqlite3* handleDaCamada() {
+    const QVariant h = Module1::gobjConexao->database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+void capturar(bool ligado) {
+    gCapturados.clear();
+    if (sqlite3* h = handleDaCamada())
+        sqlite3_trace_v2(h, ligado ? SQLITE_TRACE_STMT : 0, ligado ? aoExecutar : nullptr, nullptr);
+}
+
+QVariant valorSqlite(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v;
+}
+
+// The four lists' statements in the order the screen loads them, with their values as
+// the screens compute them for kHoje.
+Carga cargaDiaria(const QList<tarvio::ui::Grid*>& grades) {
+    const QDate inicio = kHoje.addDays(-90), fim = kHoje, fimEfetivo = kHoje.addDays(-1);
+    const QVector<QVariantList> valores = {
+        {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo},
+        {inicio, fim},
+        {inicio, fim},
+        {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))},
+    };
+    Carga c;
+    for (int i = 0; i < gCapturados.size() && i < valores.size(); ++i)
+        c.consultas.push_back({gCapturados.at(i), valores.at(i), grades.at(i)->rows() - 1});
+    return c;
+}
+
+Carga cargaGerencial(const QList<tarvio::ui::Grid*>& grades) {
+    const QDate fimEfetivo = kHoje.addDays(-1);
+    const QVector<QVariantList> valores = {
+        {kSemData, fimEfetivo, kSemData, fimEfetivo, kSemData, fimEfetivo}, {}, {}, {}};
+    Carga c;
+    for (int i = 0; i < gCapturados.size() && i < valores.size(); ++i)
+        c.consultas.push_back({gCapturados.at(i), valores.at(i), grades.at(i)->rows() - 1});
+    return c;
+}
+
+// Every row and every value, read as text as a grid would show it.
+int executarDireto(sqlite3* db, const Consulta& c, QStringList& falhas) {
+    const tarvio::db::Translation t = tarvio::db::TsqlTranslator::shared().translate(c.texto);
+    if (!t.ok()) {
+        falhas << t.error;
+        return -1;
+    }
+    int linhas = 0;
+    qsizetype proximo = 0;
+    for (const tarvio::db::TranslatedStatement& s : t.statements) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = s.sql.toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            if (!s.optional)
+                falhas << QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(st);
+            proximo += s.parameterCount;
+            continue;
+        }
+        for (int i = 0; i < s.parameterCount; ++i) {
+            const QVariant v = valorSqlite(c.valores.value(proximo + i));
+            if (v.typeId() == QMetaType::Int)
+                sqlite3_bind_int(st, i + 1, v.toInt());
+            else {
+                const QByteArray b = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+        }
+        proximo += s.parameterCount;
+        const int colunas = sqlite3_column_count(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int k = 0; k < colunas; ++k)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, k));
+            ++linhas;
+        }
+        if (rc != SQLITE_DONE && !s.optional)
+            falhas << QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+    }
+    return linhas;
+}
+
+void planos(sqlite3* db, const Carga& c, const char* titulo) {
+    std::printf("\n-- planos: %s\n", titulo);
+    for (const Consulta& q : c.consultas) {
+        const tarvio::db::Translation t = tarvio::db::TsqlTranslator::shared().translate(q.texto);
+        for (const tarvio::db::TranslatedStatement& s : t.statements) {
+            std::printf("%s\n", s.sql.toUtf8().constData());
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = "EXPLAIN QUERY PLAN " + s.sql.toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+struct Variante {
+    const char* nome;
+    QString caminho;
+    sqlite3* direto = nullptr;
+};
+
+struct Estado {
+    QVector<Variante> variantes;
+    Carga diaria, gerencial;
+    QMap<QString, double> segundos; // "Camada/Diaria/ComIndices" -> best seconds
+    QMap<QString, QString> linhas;  // same key -> rows per list
+    QStringList falhas;
+};
+
+Estado& estado() {
+    static Estado e;
+    return e;
+}
+
+void fecharTelas() {
+    tarvio::ui::ScreenRegistry::closeAll();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void abrirCamada(const Variante& v) {
+    Module1::gobjConexao->close();
+    Module1::gobjConexao->openSqliteFile(v.caminho, false);
+}
+
+void guardar(const QString& chave, double s, const QString& linhas) {
+    Estado& e = estado();
+    if (!e.segundos.contains(chave) || s < e.segundos[chave])
+        e.segundos[chave] = s;
+    e.linhas[chave] = linhas;
+}
+
+QString contagem(const QList<tarvio::ui::Grid*>& grades) {
+    QStringList l;
+    for (const tarvio::ui::Grid* g : grades)
+        l << QString::number(g->rows() - 1);
+    return l.join('/');
+}
+
+void medirDiaria(benchmark::State& st, const Variante& v) {
+    abrirCamada(v);
+    auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
+    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda, tela->gradeProspeccao};
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        tela->CarregarGrade(true);
+        QApplication::processEvents();
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        st.SetIterationTime(s);
+        guardar(QStringLiteral("Camada/Diaria/") + QLatin1String(v.nome), s, contagem(grades));
+    }
+    fecharTelas();
+}
+
+void medirGerencial(benchmark::State& st, const Variante& v) {
+    abrirCamada(v);
+    auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
+    tela->cboVendedor->setCurrentIndex(0); // "SELECIONE"
+    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda, tela->gradeProspeccao};
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        tela->CarregarGrade(true);
+        QApplication::processEvents();
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        st.SetIterationTime(s);
+        guardar(QStringLiteral("Camada/Gerencial/") + QLatin1String(v.nome), s, contagem(grades));
+    }
+    fecharTelas();
+}
+
+void medirDireto(benchmark::State& st, const Variante& v, const char* tela, const Carga& c) {
+    for (auto _ : st) {
+        QStringList linhas;
+        QElapsedTimer t;
+        t.start();
+        for (const Consulta& q : c.consultas)
+            linhas << QString::number(executarDireto(v.direto, q, estado().falhas));
+        const double s = double(t.nsecsElapsed()) / 1e9;
+        st.SetIterationTime(s);
+        guardar(QStringLiteral("SQLite/%1/%2").arg(QLatin1String(tela), QLatin1String(v.nome)), s,
+                linhas.join('/'));
+    }
+}
+
+void registrar(int iteracoes) {
+    for (const Variante& v : estado().variantes) {
+        const QString n = QLatin1String(v.nome);
+        auto reg = [iteracoes](const QString& nome, std::function<void(benchmark::State&)> f) {
+            benchmark::RegisterBenchmark(nome.toUtf8().constData(), std::move(f))
+                ->Iterations(iteracoes)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        };
+        reg("Camada/Diaria/" + n, [v](benchmark::State& st) { medirDiaria(st, v); });
+        reg("SQLite/Diaria/" + n, [v](benchmark::State& st) { medirDireto(st, v, "Diaria", estado().diaria); });
+        reg("Camada/Gerencial/" + n, [v](benchmark::State& st) { medirGerencial(st, v); });
+        reg("SQLite/Gerencial/" + n,
+            [v](benchmark::State& st) { medirDireto(st, v, "Gerencial", estado().gerencial); });
+    }
+}
+
+void resumo() {
+    const Estado& e = estado();
+    std::printf("\n%-10s %-11s %11s %11s %7s   %s\n", "agenda", "indices", "camada", "SQLite", "razao",
+                "linhas (camada | SQLite)");
+    for (const char* tela : {"Diaria", "Gerencial"}) {
+        for (const Variante& v : e.variantes) {
+            const QString sufixo = QStringLiteral("%1/%2").arg(QLatin1String(tela), QLatin1String(v.nome));
+            const double c = e.segundos.value("Camada/" + sufixo), s = e.segundos.value("SQLite/" + sufixo);
+            std::printf("%-10s %-11s %9.1f ms %9.1f ms %7.2f   %s | %s\n", tela, v.nome, c * 1e3, s * 1e3,
+                        s > 0 ? c / s : 0.0, e.linhas.value("Camada/" + sufixo).toUtf8().constData(),
+                        e.linhas.value("SQLite/" + sufixo).toUtf8().constData());
+        }
+    }
+    QStringList unicas;
+    for (const QString& f : e.falhas)
+        if (!unicas.contains(f))
+            unicas << f;
+    for (const QString& f : unicas)
+        std::printf("comando recusado: %s\n", f.toUtf8().constData());
+    for (const QString& m : static_cast<tarvio::ScriptedMessageService&>(tarvio::Services::messages()).texts())
+        std::printf("mensagem da tela: %s\n", m.toUtf8().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QApplication app(argc, argv);
+    Tamanho t;
+    QString pasta;
+    bool mostrarPlanos = false;
+    std::vector<char*> resto{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--orcamentos="))) {
+            // The shares keep their proportions: a tenth salesperson 1's, half of those due.
+            t.orcamentos = a.section('=', 1).toInt();
+            t.doVendedor = t.orcamentos / 10;
+            t.devidos = t.doVendedor / 2;
+        } else if (a.startsWith(QLatin1String("--pasta="))) {
+            pasta = a.section('=', 1);
+        } else if (a == QLatin1String("--plano")) {
+            mostrarPlanos = true;
+        } else {
+            resto.push_back(argv[i]);
+        }
+    }
+    if (t.orcamentos < 100) {
+        std::fprintf(stderr, "--orcamentos deve ser ao menos 100\n");
+        return 1;
+    }
+
+    std::unique_ptr<QTemporaryDir> temporaria;
+    if (pasta.isEmpty()) {
+        temporaria = std::make_unique<QTemporaryDir>();
+        pasta = temporaria->path();
+    }
+    QDir().mkpath(pasta);
+    tarvio::setProgramFolder(pasta);
+    auto mensagens = std::make_shared<tarvio::ScriptedMessageService>();
+    tarvio::Services::setMessages(mensagens);
+    tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
+    Module1::glngCodigoVendedor = 1;
+    Module1::gstrCodigoUsuario = QStringLiteral("1");
+    Module1::gstrNivelUsuario = QStringLiteral("Vendedor");
+
+    Estado& e = estado();
+    e.variantes = {{"ComIndices", QDir(pasta).filePath(QStringLiteral("agenda_com.db"))},
+                   {"SemIndices", QDir(pasta).filePath(QStringLiteral("agenda_sem.db"))}};
+    for (const Variante& v : e.variantes)
+        for (const char* s : {"", "-wal", "-shm"})
+            QFile::remove(v.caminho + QLatin1String(s));
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        gerar(e.variantes[0].caminho, t);
+        QFile::copy(e.variantes[0].caminho, e.variantes[1].caminho);
+        semIndicesDaAgenda(e.variantes[1].caminho);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "falha ao gerar a base: %s\n", ex.what());
+        return 1;
+    }
+    std::printf("base sintética: %d orçamentos (%d do vendedor 1, %d devidos), %d clientes, %d pedidos, "
+                "%d notas de agenda, %d prospecções; gerada em %.1f s\n",
+                t.orcamentos, t.doVendedor, t.devidos, t.clientes, t.pedidos, t.notasAgenda, t.prospeccoes,
+                relogio.nsecsElapsed() / 1e9);
+
+    // The statements, from one load of each screen; the opening of the daily agenda
+    // (it loads its lists) is timed on the way.
+    abrirCamada(e.variantes[0]);
+    capturar(true);
+    relogio.restart();
+    auto* diaria = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
+    QApplication::processEvents();
+    const double abertura = relogio.nsecsElapsed() / 1e9;
+    e.diaria = cargaDiaria({diaria->Grade, diaria->GradeAgenda, diaria->GradePosVenda, diaria->gradeProspeccao});
+    fecharTelas();
+    capturar(true);
+    auto* gerencial = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
+    gerencial->cboVendedor->setCurrentIndex(0);
+    gCapturados.clear(); // the salesperson list
+    gerencial->CarregarGrade(true);
+    e.gerencial = cargaGerencial(
+        {gerencial->Grade, gerencial->GradeAgenda, gerencial->GradePosVenda, gerencial->gradeProspeccao});
+    fecharTelas();
+    capturar(false);
+    if (e.diaria.consultas.size() != 4 || e.gerencial.consultas.size() != 4) {
+        std::fprintf(stderr, "as telas não fizeram as quatro consultas (%d e %d)\n", int(e.diaria.consultas.size()),
+                     int(e.gerencial.consultas.size()));
+        return 1;
+    }
+    std::printf("abertura da agenda diária (com índices): %.1f ms\n", abertura * 1e3);
+
+    for (Variante& v : e.variantes) {
+        // Opened as Qt's driver opens its files, so that only the access layer differs.
+        if (sqlite3_open_v2(v.caminho.toUtf8().constData(), &v.direto,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK ||
+            !tarvio::db::registerSqliteFunctions(v.direto)) {
+            std::fprintf(stderr, "falha ao abrir %s\n", v.caminho.toUtf8().constData());
+            return 1;
+        }
+    }
+    if (mostrarPlanos) {
+        for (const Variante& v : e.variantes) {
+            planos(v.direto, e.diaria, (QByteArray("agenda diária, ") + v.nome).constData());
+            planos(v.direto, e.gerencial, (QByteArray("agenda gerencial, ") + v.nome).constData());
+        }
+    }
+
+    int n = int(resto.size());
+    benchmark::Initialize(&n, resto.data());
+    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+        return 1;
+    registrar(3);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    resumo();
+
+    Module1::gobjConexao->close();
+    for (Variante& v : e.variantes)
+        sqlite3_close(v.direto);
+    tarvio::db::setSqlClock({});
+    return 0;
+}
