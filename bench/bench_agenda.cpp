@@ -113,7 +113,9 @@ void texto(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
 }
 
-std::string data(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString(); }
+std::string data(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
+}
 
 void gerar(const QString& caminho, const Tamanho& t) {
     {
@@ -135,8 +137,9 @@ void gerar(const QString& caminho, const Tamanho& t) {
         b.passo(ven);
     }
     // Client i belongs to salesperson 1 + i % vendedores.
-    sqlite3_stmt* cli = b.preparar("insert into Cad_Clientes values(?, ?, 'A', ?, ?, ?, ?, ?, 'SP', '11', ?, ?, ?, "
-                                   "'S', ?, ?)");
+    sqlite3_stmt* cli =
+        b.preparar("insert into Cad_Clientes values(?, ?, 'A', ?, ?, ?, ?, ?, 'SP', '11', ?, ?, ?, "
+                   "'S', ?, ?)");
     for (int i = 1; i <= t.clientes; ++i) {
         const std::string n = std::to_string(i);
         sqlite3_bind_int(cli, 1, i);
@@ -164,8 +167,9 @@ void gerar(const QString& caminho, const Tamanho& t) {
     // Quotations in code order with salesperson 1's spread among the others'. Closed
     // follow-ups ('C') are most of the history; a few of the others' are open.
     sqlite3_stmt* orc = b.preparar("insert into Cad_Orcamentos values(?, ?, ?, ?, ?, 'S')");
-    sqlite3_stmt* age = b.preparar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1, "
-                                   "Data_Agendada2, Data_Agendada3, Data) values(?, 'O', ?, 'S', ?, ?, ?, ?)");
+    sqlite3_stmt* age =
+        b.preparar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1, "
+                   "Data_Agendada2, Data_Agendada3, Data) values(?, 'O', ?, 'S', ?, ?, ?, ?)");
     const int passo = t.orcamentos / t.doVendedor;
     int doUm = 0;
     for (int q = 0; q < t.orcamentos; ++q) {
@@ -217,11 +221,13 @@ void gerar(const QString& caminho, const Tamanho& t) {
     }
 
     // Orders: shipped over two years, a third still without the after-sales call.
-    sqlite3_stmt* ped = b.preparar("insert into Cad_Pedidos(Codigo, Nro_Nota, CFOP, Data_Emissao, Cliente_Codigo, "
-                                   "Valor_total, Expedicao_Data, Codigo_Vendedor, Ativo) "
-                                   "values(?, ?, '5102', ?, ?, ?, ?, ?, 'S')");
-    sqlite3_stmt* mov = b.preparar("insert into Mov_Pedidos(Codigo, Data_Prevista, Concluido, Data_Preenchimento, "
-                                   "Codigo_Vendedor, Ativo) values(?, ?, ?, ?, ?, 'S')");
+    sqlite3_stmt* ped =
+        b.preparar("insert into Cad_Pedidos(Codigo, Nro_Nota, CFOP, Data_Emissao, Cliente_Codigo, "
+                   "Valor_total, Expedicao_Data, Codigo_Vendedor, Ativo) "
+                   "values(?, ?, '5102', ?, ?, ?, ?, ?, 'S')");
+    sqlite3_stmt* mov =
+        b.preparar("insert into Mov_Pedidos(Codigo, Data_Prevista, Concluido, Data_Preenchimento, "
+                   "Codigo_Vendedor, Ativo) values(?, ?, ?, ?, ?, 'S')");
     for (int p = 0; p < t.pedidos; ++p) {
         const int codigo = 500001 + p;
         const int vendedor = 1 + p % t.vendedores;
@@ -257,8 +263,9 @@ void gerar(const QString& caminho, const Tamanho& t) {
         b.passo(nota);
     }
 
-    sqlite3_stmt* pro = b.preparar("insert into Mov_Prospeccao(CodigoVendedor, Motivo, DataHora, Tipo, CodCliente, "
-                                   "Status, Data_Agendada1, Observacoes, Ativo) values(?, ?, ?, 1, ?, ?, ?, ?, 'S')");
+    sqlite3_stmt* pro =
+        b.preparar("insert into Mov_Prospeccao(CodigoVendedor, Motivo, DataHora, Tipo, CodCliente, "
+                   "Status, Data_Agendada1, Observacoes, Ativo) values(?, ?, ?, 1, ?, ?, ?, ?, 'S')");
     for (int i = 0; i < t.prospeccoes; ++i) {
         const int vendedor = 1 + i % t.vendedores;
         const QDate agendada = kHoje.addDays(entre(-365, 30));
@@ -460,7 +467,8 @@ QString contagem(const QList<tarvio::ui::Grid*>& grades) {
 void medirDiaria(benchmark::State& st, const Variante& v) {
     abrirCamada(v);
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
-    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda, tela->gradeProspeccao};
+    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
+                                          tela->gradeProspeccao};
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
@@ -477,7 +485,8 @@ void medirGerencial(benchmark::State& st, const Variante& v) {
     abrirCamada(v);
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
     tela->cboVendedor->setCurrentIndex(0); // "SELECIONE"
-    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda, tela->gradeProspeccao};
+    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
+                                          tela->gradeProspeccao};
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
@@ -514,7 +523,8 @@ void registrar(int iteracoes) {
                 ->Unit(benchmark::kMillisecond);
         };
         reg("Camada/Diaria/" + n, [v](benchmark::State& st) { medirDiaria(st, v); });
-        reg("SQLite/Diaria/" + n, [v](benchmark::State& st) { medirDireto(st, v, "Diaria", estado().diaria); });
+        reg("SQLite/Diaria/" + n,
+            [v](benchmark::State& st) { medirDireto(st, v, "Diaria", estado().diaria); });
         reg("Camada/Gerencial/" + n, [v](benchmark::State& st) { medirGerencial(st, v); });
         reg("SQLite/Gerencial/" + n,
             [v](benchmark::State& st) { medirDireto(st, v, "Gerencial", estado().gerencial); });
@@ -540,14 +550,16 @@ void resumo() {
             unicas << f;
     for (const QString& f : unicas)
         std::printf("comando recusado: %s\n", f.toUtf8().constData());
-    for (const QString& m : static_cast<tarvio::ScriptedMessageService&>(tarvio::Services::messages()).texts())
+    for (const QString& m :
+         static_cast<tarvio::ScriptedMessageService&>(tarvio::Services::messages()).texts())
         std::printf("mensagem da tela: %s\n", m.toUtf8().constData());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     Tamanho t;
@@ -617,7 +629,8 @@ int main(int argc, char** argv) {
     auto* diaria = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
     QApplication::processEvents();
     const double abertura = relogio.nsecsElapsed() / 1e9;
-    e.diaria = cargaDiaria({diaria->Grade, diaria->GradeAgenda, diaria->GradePosVenda, diaria->gradeProspeccao});
+    e.diaria =
+        cargaDiaria({diaria->Grade, diaria->GradeAgenda, diaria->GradePosVenda, diaria->gradeProspeccao});
     fecharTelas();
     capturar(true);
     auto* gerencial = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
@@ -629,8 +642,8 @@ int main(int argc, char** argv) {
     fecharTelas();
     capturar(false);
     if (e.diaria.consultas.size() != 4 || e.gerencial.consultas.size() != 4) {
-        std::fprintf(stderr, "as telas não fizeram as quatro consultas (%d e %d)\n", int(e.diaria.consultas.size()),
-                     int(e.gerencial.consultas.size()));
+        std::fprintf(stderr, "as telas não fizeram as quatro consultas (%d e %d)\n",
+                     int(e.diaria.consultas.size()), int(e.gerencial.consultas.size()));
         return 1;
     }
     std::printf("abertura da agenda diária (com índices): %.1f ms\n", abertura * 1e3);

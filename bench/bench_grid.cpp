@@ -16,17 +16,20 @@ QString gPasta;
 
 void criarBase(int linhas) {
     Module1::reset();
-    Module1::gobjConexao->openSqliteFile(QDir(gPasta).filePath(QStringLiteral("grade_%1.db").arg(linhas)), true);
+    Module1::gobjConexao->openSqliteFile(QDir(gPasta).filePath(QStringLiteral("grade_%1.db").arg(linhas)),
+                                         true);
     auto& c = *Module1::gobjConexao;
     c.execute(QStringLiteral("create table log_Acessos(descricao varchar(8000), data_operacao varchar(8), "
                              "hora varchar(6))"));
-    c.execute(QStringLiteral("create table Cad_Orcamentos(Codigo int, Cliente varchar(60), Valor numeric(12,2), "
-                             "Qtde int, Data_Orcamento datetime, Obs varchar(60), Ativo char(1))"));
-    c.execute(QStringLiteral(
-        "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-        "insert into Cad_Orcamentos select i, 'CLIENTE ' || i, i * 1.25, i % 17, "
-        "date('2016-01-01', '+' || (i % 900) || ' days') || ' 00:00:00', 'OBS ' || (i % 31), 'S' from n")
-                  .arg(linhas));
+    c.execute(
+        QStringLiteral("create table Cad_Orcamentos(Codigo int, Cliente varchar(60), Valor numeric(12,2), "
+                       "Qtde int, Data_Orcamento datetime, Obs varchar(60), Ativo char(1))"));
+    c.execute(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+            "insert into Cad_Orcamentos select i, 'CLIENTE ' || i, i * 1.25, i % 17, "
+            "date('2016-01-01', '+' || (i % 900) || ' days') || ' 00:00:00', 'OBS ' || (i % 31), 'S' from n")
+            .arg(linhas));
 }
 
 void BM_GradeCarrega(benchmark::State& state) {
@@ -36,11 +39,12 @@ void BM_GradeCarrega(benchmark::State& state) {
     grade.resize(900, 600);
     grade.show();
     for (auto _ : state) {
-        const bool ok = Componentes().GradeCarrega(
-            true, nullptr, &grade, QStringLiteral("Cliente,Valor,Qtde,Data,Obs"),
-            QStringLiteral("3000,1200,800,1200,2000"), QStringLiteral("o"), QStringLiteral("Cad_Orcamentos o"),
-            QStringLiteral("o.Cliente, o.Valor, o.Qtde, o.Data_Orcamento, o.Obs"), {}, {},
-            QStringLiteral("o.Codigo"));
+        const bool ok =
+            Componentes().GradeCarrega(true, nullptr, &grade, QStringLiteral("Cliente,Valor,Qtde,Data,Obs"),
+                                       QStringLiteral("3000,1200,800,1200,2000"), QStringLiteral("o"),
+                                       QStringLiteral("Cad_Orcamentos o"),
+                                       QStringLiteral("o.Cliente, o.Valor, o.Qtde, o.Data_Orcamento, o.Obs"),
+                                       {}, {}, QStringLiteral("o.Codigo"));
         QApplication::processEvents();
         if (!ok || grade.rows() != linhas + 1) {
             state.SkipWithError("GradeCarrega falhou");
@@ -55,7 +59,8 @@ BENCHMARK(BM_GradeCarrega)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QApplication app(argc, argv);
     QTemporaryDir tmp;

@@ -15,7 +15,9 @@ struct Passo {
     QString sql;
 };
 
-Passo sql(const char* s) { return {Passo::Sql, QString::fromUtf8(s)}; }
+Passo sql(const char* s) {
+    return {Passo::Sql, QString::fromUtf8(s)};
+}
 
 const char* kCriaNotaEntrada =
     "CREATE TABLE Mov_NotaEntrada(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar (1), "
@@ -25,11 +27,12 @@ const char* kCriaNotaEntrada =
 const char* kCriaNotaEntradaChaves =
     "CREATE TABLE Mov_NotaEntradaChaves(Codigo int IDENTITY(1,1) NOT NULL,Arquivo nchar(200), Tipo nchar(1), "
     "Numero_Conhecimento nchar(20),chave nchar(50),Situacao nchar(1), Ativo [nchar](1) NULL)";
-const char* kCriaCubagem = "CREATE TABLE Mov_Cubagem(Codigo int IDENTITY(1,1) NOT NULL, Pedido int, PesoLiquido "
-                           "float, PesoBruto float, Altura float, Largura Float, Profundidade float, ativo char(1))";
-const char* kCriaRomaneio =
-    "CREATE TABLE Mov_RomaneioEmbarque(Codigo int IDENTITY(1,1) NOT NULL, CodigoTransportadora int, NumNota int, "
-    "chave nchar(50), Motivo nchar(3000), status varchar(1),ativo char(1))";
+const char* kCriaCubagem =
+    "CREATE TABLE Mov_Cubagem(Codigo int IDENTITY(1,1) NOT NULL, Pedido int, PesoLiquido "
+    "float, PesoBruto float, Altura float, Largura Float, Profundidade float, ativo char(1))";
+const char* kCriaRomaneio = "CREATE TABLE Mov_RomaneioEmbarque(Codigo int IDENTITY(1,1) NOT NULL, "
+                            "CodigoTransportadora int, NumNota int, "
+                            "chave nchar(50), Motivo nchar(3000), status varchar(1),ativo char(1))";
 
 QVector<Passo> objetosDaVersao1e2() {
     return {
@@ -93,10 +96,12 @@ QVector<Passo> versao4() {
         sql("Insert into Cad_Nivel(NivelUsuario,Ativo)values('Financeiro','S')"),
         sql("create table cad_StatusSAC(Codigo int IDENTITY(1,1) NOT NULL,StatusSAC nchar(150) NULL,[Ativo] "
             "[nchar](1) NULL)"),
-        sql("create table Mov_SAC(Codigo int IDENTITY(1,1) NOT NULL,CodigoNota int, CodigoCliente int, Situacao "
+        sql("create table Mov_SAC(Codigo int IDENTITY(1,1) NOT NULL,CodigoNota int, CodigoCliente int, "
+            "Situacao "
             "varchar(1), CodigoLoginAbertura int, Data varchar(10), hora varchar(10),Ativo varchar(1))"),
         sql("Create table Mov_SACItens(Codigo int IDENTITY(1,1) NOT NULL,CodigoSAC int, Referencia "
-            "varchar(50),CodigoStatusSAC int,Descricao varchar(500), CodigoResponsavel int, Data varchar(10), hora "
+            "varchar(50),CodigoStatusSAC int,Descricao varchar(500), CodigoResponsavel int, Data "
+            "varchar(10), hora "
             "varchar(10),Ativo varchar(1))"),
         sql("Insert into cfg_Database(acao) values(4)"),
     };
@@ -104,7 +109,8 @@ QVector<Passo> versao4() {
 
 QVector<Passo> versao5() {
     return {
-        sql("create index idx_Mov_Prospeccao on Mov_Prospeccao(Motivo, CodCliente, CodigoVendedor, Status, Ativo)"),
+        sql("create index idx_Mov_Prospeccao on Mov_Prospeccao(Motivo, CodCliente, CodigoVendedor, Status, "
+            "Ativo)"),
         sql("Insert into cfg_Database(acao) values(5)"),
     };
 }
@@ -130,7 +136,8 @@ void AjustesDatabase() {
             throw;
         conn.execute(QStringLiteral("Create table cfg_Database(acao int)"));
         conn.execute(QStringLiteral("Insert into cfg_Database(acao) values(1)"));
-        Services::message(QStringLiteral(" Atualização 001 Realizada\rReinicie o Sistema"), MsgIcon::Information);
+        Services::message(QStringLiteral(" Atualização 001 Realizada\rReinicie o Sistema"),
+                          MsgIcon::Information);
         Services::exit().exitProgram(0);
         return;
     }
@@ -174,7 +181,8 @@ void AjustesDatabase() {
         }
     } catch (const std::exception&) {
         // What ran before the failure stays; the administrator repairs the rest.
-        Services::message(QStringLiteral("Erro no processo ") + (maior.isNull() ? QString() : maior.toString()) + '\r',
+        Services::message(QStringLiteral("Erro no processo ") +
+                              (maior.isNull() ? QString() : maior.toString()) + '\r',
                           MsgIcon::Critical);
     }
 }

@@ -36,9 +36,10 @@ void GravarConexao(tarvio::db::Connection& local, const Conexao& d) {
                                      "BancodeDados=?, Caminho=?"),
                       values);
     else
-        local.execute(QStringLiteral("insert into tbl_Conexao(TipoBanco, Usuario, Senha, Servidor, BancodeDados, "
-                                     "Caminho) values(?, ?, ?, ?, ?, ?)"),
-                      values);
+        local.execute(
+            QStringLiteral("insert into tbl_Conexao(TipoBanco, Usuario, Senha, Servidor, BancodeDados, "
+                           "Caminho) values(?, ?, ?, ?, ?, ?)"),
+            values);
 }
 
 void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
@@ -49,7 +50,8 @@ void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const Q
     if (!permitidas.contains(tabela + '.' + coluna, Qt::CaseInsensitive))
         throw tarvio::db::DbError(QStringLiteral("Configuração desconhecida: %1.%2").arg(tabela, coluna));
     local.execute(QStringLiteral("delete from ") + tabela);
-    local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"), {valor});
+    local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"),
+                  {valor});
 }
 
 } // namespace ConfiguracaoLocal

@@ -33,14 +33,15 @@ QString Module1::CaminhoConfiguracao() {
 }
 
 QString Module1::CaminhoDadosAccess() {
-    return tarvio::db::normalizeWindowsPath(tarvio::programFolder() + QStringLiteral(".\\..\\mdb\\dados.mdb"));
+    return tarvio::db::normalizeWindowsPath(tarvio::programFolder() +
+                                            QStringLiteral(".\\..\\mdb\\dados.mdb"));
 }
 
 QString Module1::StringConexaoOracle(const QString& login, const QString& senha, const QString& servidor) {
     using tarvio::db::odbcValue;
     return QStringLiteral("UID=") + odbcValue(login) + QStringLiteral(";PWD=") + odbcValue(senha) +
-           QStringLiteral(";DRIVER={Microsoft ODBC for Oracle};") + QStringLiteral("SERVER=") + odbcValue(servidor) +
-           QStringLiteral(";");
+           QStringLiteral(";DRIVER={Microsoft ODBC for Oracle};") + QStringLiteral("SERVER=") +
+           odbcValue(servidor) + QStringLiteral(";");
 }
 
 bool Module1::AbrirConfiguracaoLocal() {
@@ -66,8 +67,9 @@ void Module1::AbrirConexaoConfigurada() {
         bool ok = true;
         const QString senha = tarvio::Secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
         if (!ok)
-            throw DbError(QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
-                                         "(chave da instalação ausente ou alterada)."));
+            throw DbError(
+                QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
+                               "(chave da instalação ausente ou alterada)."));
         dados.setBDLogin(conf.field(QStringLiteral("Usuario")).toString());
         dados.setBDPassword(senha);
         dados.setBDServer(conf.field(QStringLiteral("servidor")).toString());
@@ -93,15 +95,16 @@ void Module1::AbrirConexaoConfigurada() {
         bool ok = true;
         const QString senha = tarvio::Secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
         if (!ok)
-            throw DbError(QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
-                                         "(chave da instalação ausente ou alterada)."));
+            throw DbError(
+                QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
+                               "(chave da instalação ausente ou alterada)."));
         dados.setBDLogin(conf.field(QStringLiteral("Usuario")).toString());
         dados.setBDPassword(senha);
         dados.setBDServer(conf.field(QStringLiteral("servidor")).toString());
         gobjConexao->close();
         gobjConexao->setCommandTimeout(0);
-        gobjConexao->open(
-            StringConexaoOracle(dados.BDLogin().toString(), dados.BDPassword().toString(), dados.BDServer().toString()));
+        gobjConexao->open(StringConexaoOracle(dados.BDLogin().toString(), dados.BDPassword().toString(),
+                                              dados.BDServer().toString()));
         break;
     }
     case 3:

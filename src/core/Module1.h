@@ -11,7 +11,8 @@
 class Module1 {
 public:
     /// The one connection to the main database; every statement runs on it.
-    static inline std::unique_ptr<tarvio::db::Connection> gobjConexao = std::make_unique<tarvio::db::Connection>();
+    static inline std::unique_ptr<tarvio::db::Connection> gobjConexao =
+        std::make_unique<tarvio::db::Connection>();
     /// The connection to the local configuration file.
     static inline std::unique_ptr<tarvio::db::Connection> gobjConexaoLocal =
         std::make_unique<tarvio::db::Connection>();
@@ -32,13 +33,14 @@ public:
 
     /// The firm's own data (Cad_DadosEmpresa), for documents.
     struct DadosEmpresa {
-        QString RazaoSocial, CNPJ, IE, Endereco, Bairro, Cidade, CEP, Site, Email, Telefone1, Telefone2, Telefone3,
-            Fax;
+        QString RazaoSocial, CNPJ, IE, Endereco, Bairro, Cidade, CEP, Site, Email, Telefone1, Telefone2,
+            Telefone3, Fax;
     };
     static inline DadosEmpresa gDadosEmpresa;
 
     /// The prefix of the Jet connection strings; the path follows it.
-    static inline const QString kJetPrefix = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=");
+    static inline const QString kJetPrefix =
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=");
 
     /// Later steps of the start-up, filled by the parts of the program that own them:
     /// the schema self-upgrade (the built-in one when empty), the splash screen, and

@@ -93,8 +93,9 @@ bool aesGcm(bool encrypt, const QByteArray& key, const QByteArray& iv, const QBy
 QByteArray pbkdf2(const QString& plain, const QByteArray& salt, int iterations) {
     const QByteArray pw = plain.toUtf8();
     QByteArray out(32, '\0');
-    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), int(out.size()),
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), int(out.size()),
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
         return {};
     return out;
@@ -102,9 +103,13 @@ QByteArray pbkdf2(const QString& plain, const QByteArray& salt, int iterations) 
 
 } // namespace
 
-QString keyFilePath() { return programFolder() + QStringLiteral("/Connect.ado.key"); }
+QString keyFilePath() {
+    return programFolder() + QStringLiteral("/Connect.ado.key");
+}
 
-bool isProtected(const QString& stored) { return stored.startsWith(QLatin1String(kEncryptedPrefix)); }
+bool isProtected(const QString& stored) {
+    return stored.startsWith(QLatin1String(kEncryptedPrefix));
+}
 
 QString protect(const QString& plain) {
     if (plain.isEmpty())
@@ -152,7 +157,9 @@ QString hashPassword(const QString& plain) {
         .arg(QString::fromLatin1(salt.toHex().toUpper()), QString::fromLatin1(h.toHex().toUpper()));
 }
 
-bool isPasswordHash(const QString& stored) { return stored.startsWith(QLatin1String(kHashPrefix), Qt::CaseInsensitive); }
+bool isPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String(kHashPrefix), Qt::CaseInsensitive);
+}
 
 bool verifyPasswordHash(const QString& plain, const QString& stored) {
     if (!isPasswordHash(stored))

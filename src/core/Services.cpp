@@ -49,29 +49,43 @@ QString programFolder() {
     return s.programFolder;
 }
 
-void setProgramFolder(const QString& folder) { state().programFolder = QDir::cleanPath(folder); }
+void setProgramFolder(const QString& folder) {
+    state().programFolder = QDir::cleanPath(folder);
+}
 
 namespace Services {
 
-MessageService& messages() { return *state().messages; }
+MessageService& messages() {
+    return *state().messages;
+}
 void setMessages(std::shared_ptr<MessageService> service) {
     state().messages = service ? std::move(service) : std::make_shared<SilentMessages>();
 }
-FileDialogService& fileDialog() { return *state().fileDialog; }
+FileDialogService& fileDialog() {
+    return *state().fileDialog;
+}
 void setFileDialog(std::shared_ptr<FileDialogService> service) {
     state().fileDialog = service ? std::move(service) : std::make_shared<NoFileDialog>();
 }
-ViewerService& viewer() { return *state().viewer; }
+ViewerService& viewer() {
+    return *state().viewer;
+}
 void setViewer(std::shared_ptr<ViewerService> service) {
     state().viewer = service ? std::move(service) : std::make_shared<NoViewer>();
 }
-ExitService& exit() { return *state().exit; }
+ExitService& exit() {
+    return *state().exit;
+}
 void setExit(std::shared_ptr<ExitService> service) {
     state().exit = service ? std::move(service) : std::make_shared<RecordingExitService>();
 }
 
-bool exitRequested() { return state().exitRequested; }
-int exitCode() { return state().exitCode; }
+bool exitRequested() {
+    return state().exitRequested;
+}
+int exitCode() {
+    return state().exitCode;
+}
 void clearExitRequest() {
     state().exitRequested = false;
     state().exitCode = 0;
@@ -81,7 +95,9 @@ void markExitRequested(int code) {
     state().exitCode = code;
 }
 
-QString defaultTitle() { return QStringLiteral("Sistema de Cotações"); }
+QString defaultTitle() {
+    return QStringLiteral("Sistema de Cotações");
+}
 
 MsgAnswer message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
     return messages().show(text, icon, buttons, title.isEmpty() ? defaultTitle() : title);
@@ -107,6 +123,8 @@ QStringList ScriptedMessageService::texts() const {
     return out;
 }
 
-void RecordingExitService::exitProgram(int code) { Services::markExitRequested(code); }
+void RecordingExitService::exitProgram(int code) {
+    Services::markExitRequested(code);
+}
 
 } // namespace tarvio

@@ -82,7 +82,10 @@ public:
     void onShow(std::function<void(const Shown&)> hook) { m_hook = std::move(hook); }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear() {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<Shown> m_shown;

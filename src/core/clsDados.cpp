@@ -143,9 +143,10 @@ void clsDados::RegistrarErro(const QString& erro, const QString& sub) {
     tarvio::ErrorLog::write(QStringLiteral("Cenário: ") + Module1::gstrSQL, sub, kOrigem);
 }
 
-qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCampos, const QString& lstrCondicao,
-                           const QString& lstrInnerJoin, const QString& lstrOrdem, bool lblnMostrarMensagem,
-                           const QString& lstrSiglaTabela, const QString& lstrGroupBy, const SqlParams& params) {
+qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
+                           const QString& lstrCondicao, const QString& lstrInnerJoin,
+                           const QString& lstrOrdem, bool lblnMostrarMensagem, const QString& lstrSiglaTabela,
+                           const QString& lstrGroupBy, const SqlParams& params) {
     Q_UNUSED(lblnMostrarMensagem);
     QString sql = QStringLiteral("SELECT ") + trimBlanks(lstrCampos) + QStringLiteral(" FROM ") +
                   trimBlanks(lstrNomeTabela);
@@ -184,13 +185,15 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
 }
 
 bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos, const QString& lstrValores,
-                       bool lblnMostrarMensagem, const QString& lstrValidarCampo, const QString& lstrValorCampo,
-                       const SqlParams& params, const SqlParams& paramsValidacao) {
+                       bool lblnMostrarMensagem, const QString& lstrValidarCampo,
+                       const QString& lstrValorCampo, const SqlParams& params,
+                       const SqlParams& paramsValidacao) {
     try {
         if (!lstrValidarCampo.isEmpty()) {
-            if (Consultar(lstrNomeTabela, lstrValidarCampo, lstrValidarCampo + '=' + lstrValorCampo, {}, {}, false,
-                          {}, {}, paramsValidacao) > 0) {
-                tarvio::Services::message(QStringLiteral("Ja Existe um Registro com o Valor ") + lstrValorCampo);
+            if (Consultar(lstrNomeTabela, lstrValidarCampo, lstrValidarCampo + '=' + lstrValorCampo, {}, {},
+                          false, {}, {}, paramsValidacao) > 0) {
+                tarvio::Services::message(QStringLiteral("Ja Existe um Registro com o Valor ") +
+                                          lstrValorCampo);
                 return true;
             }
         }
@@ -223,10 +226,11 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
     }
 }
 
-bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposValores, const QString& lstrCondicao,
-                       bool lblnMostrarMensagem, const SqlParams& params) {
+bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposValores,
+                       const QString& lstrCondicao, bool lblnMostrarMensagem, const SqlParams& params) {
     try {
-        QString sql = QStringLiteral("UPDATE ") + lstrNomeTabela + QStringLiteral(" SET ") + lstrCamposValores;
+        QString sql =
+            QStringLiteral("UPDATE ") + lstrNomeTabela + QStringLiteral(" SET ") + lstrCamposValores;
         if (!lstrCondicao.isEmpty())
             sql += QStringLiteral(" Where ") + lstrCondicao;
         sql += ';';

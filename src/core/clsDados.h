@@ -51,10 +51,11 @@ public:
     void setBDDatabase(const QString& v) { m_database = v; }
 
     /// Rows found (their rows are left in Module1::gobjRegistros); 0 on error.
-    qint32 Consultar(const QString& lstrNomeTabela, const QString& lstrCampos, const QString& lstrCondicao = {},
-                     const QString& lstrInnerJoin = {}, const QString& lstrOrdem = {},
-                     bool lblnMostrarMensagem = false, const QString& lstrSiglaTabela = {},
-                     const QString& lstrGroupBy = {}, const SqlParams& params = {});
+    qint32 Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
+                     const QString& lstrCondicao = {}, const QString& lstrInnerJoin = {},
+                     const QString& lstrOrdem = {}, bool lblnMostrarMensagem = false,
+                     const QString& lstrSiglaTabela = {}, const QString& lstrGroupBy = {},
+                     const SqlParams& params = {});
 
     /// Inserts one row (values upper-cased, Ativo 'S'); sets Module1::glngUltimoCodigo.
     /// paramsValidacao are bound in the uniqueness test "campo=valor".
@@ -63,12 +64,13 @@ public:
                  const QString& lstrValorCampo = {}, const SqlParams& params = {},
                  const SqlParams& paramsValidacao = {});
 
-    bool Alterar(const QString& lstrNomeTabela, const QString& lstrCamposValores, const QString& lstrCondicao = {},
-                 bool lblnMostrarMensagem = false, const SqlParams& params = {});
+    bool Alterar(const QString& lstrNomeTabela, const QString& lstrCamposValores,
+                 const QString& lstrCondicao = {}, bool lblnMostrarMensagem = false,
+                 const SqlParams& params = {});
 
     /// Marks rows inactive (Ativo 'N'); never deletes.
-    bool Excluir(const QString& lstrNomeTabela, const QString& lstrCondicao = {}, bool lblnMostrarMensagem = false,
-                 const SqlParams& params = {});
+    bool Excluir(const QString& lstrNomeTabela, const QString& lstrCondicao = {},
+                 bool lblnMostrarMensagem = false, const SqlParams& params = {});
 
     /// The statement text as the access log shows it: bound values written inline
     /// as literals, secret ones left out (the placeholder stays).

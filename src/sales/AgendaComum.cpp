@@ -10,7 +10,9 @@
 
 namespace tarvio::agenda {
 
-QDate hoje() { return tarvio::db::sqlNow().date(); }
+QDate hoje() {
+    return tarvio::db::sqlNow().date();
+}
 
 QDate fimEfetivo(const QDate& referencia) {
     switch (referencia.dayOfWeek()) {

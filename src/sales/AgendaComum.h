@@ -15,9 +15,9 @@ class MaskedDateBox;
 /// the colours of the follow-up statuses and the look of their stacked lists.
 namespace tarvio::agenda {
 
-inline const QColor kCorAberto{255, 255, 0};     // "A": the client is to be called
-inline const QColor kCorSupervisor{255, 0, 0};   // "S": waiting for the supervisor
-inline const QColor kCorRespondido{0, 255, 0};   // "R": the supervisor has answered
+inline const QColor kCorAberto{255, 255, 0};   // "A": the client is to be called
+inline const QColor kCorSupervisor{255, 0, 0}; // "S": waiting for the supervisor
+inline const QColor kCorRespondido{0, 255, 0}; // "R": the supervisor has answered
 
 /// Column of the follow-up status in both agendas' quotation grid.
 inline constexpr int kColunaStatus = 6;

@@ -27,7 +27,8 @@ namespace {
 
 const QString kTabela = QStringLiteral("Cad_OrcamentoItens TblItens");
 const QString kSigla = QStringLiteral("tblItens");
-const QString kJuncao = QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo");
+const QString kJuncao =
+    QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo");
 const QString kOrdem = QStringLiteral("tblItens.Codigo");
 // Column of the proposal grid that carries the product code (not shown): an item is
 // its quotation's code and its product together.
@@ -121,7 +122,8 @@ QGroupBox* DetalhesItens::criarQuadroNegociacao(QWidget* parent) {
     linha->addWidget(txtProposta, 1);
     linha->addWidget(btnOk);
     v->addLayout(linha);
-    connect(GradeValores, &tarvio::ui::Grid::dataRowDoubleClicked, this, &DetalhesItens::GradeValores_DblClick);
+    connect(GradeValores, &tarvio::ui::Grid::dataRowDoubleClicked, this,
+            &DetalhesItens::GradeValores_DblClick);
     connect(btnOk, &QPushButton::clicked, this, &DetalhesItens::btnOk_Click);
     return fraNegociarValores;
 }
@@ -153,7 +155,8 @@ QGroupBox* DetalhesItens::criarQuadroEstoque(QWidget* parent) {
     auto* v = new QVBoxLayout(fraEstoque);
     gradeEstoque = grade(QStringLiteral("gradeEstoque"), fraEstoque);
     v->addWidget(gradeEstoque, 1);
-    connect(gradeEstoque, &tarvio::ui::Grid::dataRowDoubleClicked, this, &DetalhesItens::gradeEstoque_DblClick);
+    connect(gradeEstoque, &tarvio::ui::Grid::dataRowDoubleClicked, this,
+            &DetalhesItens::gradeEstoque_DblClick);
     return fraEstoque;
 }
 
@@ -163,7 +166,8 @@ QString DetalhesItens::condicao() const {
 
 void DetalhesItens::CarregarGradeValores() {
     Componentes().GradeCarrega(
-        true, m_tela, GradeValores, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contra Proposta, Produto"),
+        true, m_tela, GradeValores,
+        QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contra Proposta, Produto"),
         QStringLiteral("1200, 2000, 700, 1100,1100,1300,0"), kSigla, kTabela,
         QStringLiteral("tblPro.Referencia, tblPro.Descricao, tblItens.Qtde, "
                        "(tblItens.Valor_Unitario+tblItens.Valor_IPI),isnull(Valor_Proposta,''),"
@@ -180,21 +184,23 @@ void DetalhesItens::LiberarProposta(bool liberar) {
 
 void DetalhesItens::MostrarPreco() {
     fraEstoque->setVisible(false);
-    Componentes().GradeCarrega(true, m_tela, gradePreco, QStringLiteral("Ref Item, Descricao, Valor Unit, Informado"),
-                               QStringLiteral("800,2000, 1200,1100"), kSigla, kTabela,
-                               QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao,  "
-                                              "(tblItens.Valor_Unitario+tblItens.Valor_IPI),isnull(Valor_Proposta,'')"),
-                               kJuncao, condicao(), kOrdem);
+    Componentes().GradeCarrega(
+        true, m_tela, gradePreco, QStringLiteral("Ref Item, Descricao, Valor Unit, Informado"),
+        QStringLiteral("800,2000, 1200,1100"), kSigla, kTabela,
+        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao,  "
+                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI),isnull(Valor_Proposta,'')"),
+        kJuncao, condicao(), kOrdem);
     if (gradePreco->rows() > 1)
         gradePreco->setRow(1);
     fraPreco->setVisible(true);
 }
 
 void DetalhesItens::MostrarEstoque() {
-    Componentes().GradeCarrega(true, m_tela, gradeEstoque, QStringLiteral("Ref Item, Descricao, Sem Estoque"),
-                               QStringLiteral("1200, 2800,1100"), kSigla, kTabela,
-                               QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, isnull(Sem_Estoque,'Não')"),
-                               kJuncao, condicao(), kOrdem);
+    Componentes().GradeCarrega(
+        true, m_tela, gradeEstoque, QStringLiteral("Ref Item, Descricao, Sem Estoque"),
+        QStringLiteral("1200, 2800,1100"), kSigla, kTabela,
+        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, isnull(Sem_Estoque,'Não')"), kJuncao,
+        condicao(), kOrdem);
     if (gradeEstoque->rows() > 1)
         gradeEstoque->setRow(1);
     fraPreco->setVisible(false);
@@ -255,9 +261,10 @@ void DetalhesItens::btnOkPreco_Click() {
         return;
     }
     gradePreco->setTextMatrix(linha, 4, txtpreco->text());
-    Dados().Alterar(QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Valor_Proposta=?"),
-                    QStringLiteral("Codigo=? and Codigo_Produto=?"), false,
-                    {valor, inteiro(gradePreco->textMatrix(linha, 0)), inteiro(gradePreco->textMatrix(linha, 1))});
+    Dados().Alterar(
+        QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Valor_Proposta=?"),
+        QStringLiteral("Codigo=? and Codigo_Produto=?"), false,
+        {valor, inteiro(gradePreco->textMatrix(linha, 0)), inteiro(gradePreco->textMatrix(linha, 1))});
     // The row stays chosen: several prices may be typed for it in a row.
     txtpreco->clear();
 }
@@ -266,11 +273,12 @@ void DetalhesItens::gradeEstoque_DblClick(int linha) {
     if (linha < 1 || linha >= gradeEstoque->rows())
         return;
     const QString novo = gradeEstoque->textMatrix(linha, 3) == QStringLiteral("Não") ? QStringLiteral("Sim")
-                                                                                      : QStringLiteral("Não");
+                                                                                     : QStringLiteral("Não");
     gradeEstoque->setTextMatrix(linha, 3, novo);
-    Dados().Alterar(QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Sem_Estoque=?"),
-                    QStringLiteral("Codigo=? and Codigo_Produto=?"), false,
-                    {novo, inteiro(gradeEstoque->textMatrix(linha, 0)), inteiro(gradeEstoque->textMatrix(linha, 1))});
+    Dados().Alterar(
+        QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Sem_Estoque=?"),
+        QStringLiteral("Codigo=? and Codigo_Produto=?"), false,
+        {novo, inteiro(gradeEstoque->textMatrix(linha, 0)), inteiro(gradeEstoque->textMatrix(linha, 1))});
 }
 
 } // namespace tarvio::sales

@@ -70,8 +70,10 @@ frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
 
     Frame1 = new tarvio::ui::OperationsFrame(body());
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    btnExcluir = Frame1->addButton(QStringLiteral("btnExcluir"), QStringLiteral("excluir"), QStringLiteral("Excluir"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnExcluir =
+        Frame1->addButton(QStringLiteral("btnExcluir"), QStringLiteral("excluir"), QStringLiteral("Excluir"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F9 - Excluir"), QStringLiteral("Esc - Fechar")});
@@ -89,12 +91,13 @@ bool frmMovAgenda::keyPressedFirst(QKeyEvent* event) {
 
 void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
     Funcoes().LimpaCampos(this);
-    if (Dados().Consultar(QStringLiteral("Cad_Agenda tblAge"),
-                          QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
-                                         "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),
-                          QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo),
-                          QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
-                          {}, false, QStringLiteral("tblAge")) <= 0)
+    if (Dados().Consultar(
+            QStringLiteral("Cad_Agenda tblAge"),
+            QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
+                           "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),
+            QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo),
+            QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"), {},
+            false, QStringLiteral("tblAge")) <= 0)
         return;
     const tarvio::db::Recordset& r = Module1::gobjRegistros;
     txtCodigo->setText(r.field(0).toString());
@@ -115,7 +118,8 @@ void frmMovAgenda::Excluir() {
     const qint32 codigo = txtCodigo->text().trimmed().toInt(&numero);
     if (!numero)
         return;
-    if (!Dados().Excluir(QStringLiteral("Cad_Agenda"), QStringLiteral("Codigo=") + QString::number(codigo), true))
+    if (!Dados().Excluir(QStringLiteral("Cad_Agenda"), QStringLiteral("Codigo=") + QString::number(codigo),
+                         true))
         return;
     Funcoes().LimpaCampos(this);
     tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>()->CarregaGradeAgenda();

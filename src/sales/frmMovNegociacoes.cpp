@@ -26,7 +26,8 @@ frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(paren
     Frame1->setObjectName(QStringLiteral("Frame1"));
     btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
                                      QStringLiteral("Atualizar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
@@ -67,10 +68,12 @@ void frmMovNegociacoes::CarregarGrade(bool lblnCarregaDados) {
     Componentes().GradeCarrega(
         lblnCarregaDados, this, Grade,
         QStringLiteral("Orçamento, Cliente, Nome/Razão,Status, DDD, Telefone, E-Mail"),
-        QStringLiteral("900, 800, 5000, 600, 1200"), QStringLiteral("tblOrc"), QStringLiteral("Cad_Orcamentos TblOrc"),
-        QStringLiteral("tblOrc.Codigo Codigo_Orcamento, tblCli.Codigo, "
-                       "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblMov.Status, "
-                       "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
+        QStringLiteral("900, 800, 5000, 600, 1200"), QStringLiteral("tblOrc"),
+        QStringLiteral("Cad_Orcamentos TblOrc"),
+        QStringLiteral(
+            "tblOrc.Codigo Codigo_Orcamento, tblCli.Codigo, "
+            "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblMov.Status, "
+            "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
         QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
                        "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
         QStringLiteral("tblMov.Status in('S') and tblMov.Tipo='O'"), QStringLiteral("tblOrc.Codigo"));

@@ -70,9 +70,10 @@ void Cabecalho::criar(QWidget* parent) {
     txtSituacao = f.text(QStringLiteral("txtSituacao"), QStringLiteral("Situação:"));
     txtLimite = f.text(QStringLiteral("txtLimite"), QStringLiteral("Limite Crédito:"));
     f.newRow();
-    txtCodigoOrcamento = travada(f.text(QStringLiteral("txtCodigoOrcamento"), QStringLiteral("Código Orçamento:")),
-                                 false);
-    txtDataOrcamento = f.text(QStringLiteral("txtDataOrcamento"), QStringLiteral("Data Orçamento:"), false, 100);
+    txtCodigoOrcamento =
+        travada(f.text(QStringLiteral("txtCodigoOrcamento"), QStringLiteral("Código Orçamento:")), false);
+    txtDataOrcamento =
+        f.text(QStringLiteral("txtDataOrcamento"), QStringLiteral("Data Orçamento:"), false, 100);
     txtValorTotal = travada(f.text(QStringLiteral("txtValorTotal"), QStringLiteral("Valor Total:")), false);
     // Captions are no data labels: a name beginning with "lbl" would have them
     // emptied by LimpaCampos.
@@ -87,7 +88,9 @@ void Cabecalho::criar(QWidget* parent) {
 void Cabecalho::mostrarOrcamento() {
     const QString sub = QStringLiteral("PesquisarDados");
     passo(sub, [&] { txtCodigoOrcamento->setText(texto("Codigo")); });
-    passo(sub, [&] { txtValorTotal->setText(Funcoes().FormataMoeda(Module1::gobjRegistros.field("Valor_Orcamento"))); });
+    passo(sub, [&] {
+        txtValorTotal->setText(Funcoes().FormataMoeda(Module1::gobjRegistros.field("Valor_Orcamento")));
+    });
     passo(sub, [&] { txtDataOrcamento->setText(Funcoes().FormataData(texto("Data_Orcamento"), 1)); });
 }
 
@@ -96,11 +99,12 @@ bool Cabecalho::carregarCliente(const QString& lstrNome, const QString& lstrCodi
     const qint32 cliente = lstrCodigoCliente.trimmed().toInt(&ok);
     if (!ok)
         return false;
-    if (Dados().Consultar(QStringLiteral("Cad_Clientes"),
-                          QStringLiteral("Codigo, ") + lstrNome +
-                              QStringLiteral(", Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
-                                             "Cliente_LimiteCredito"),
-                          QStringLiteral("Codigo=") + QString::number(cliente)) <= 0)
+    if (Dados().Consultar(
+            QStringLiteral("Cad_Clientes"),
+            QStringLiteral("Codigo, ") + lstrNome +
+                QStringLiteral(", Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
+                               "Cliente_LimiteCredito"),
+            QStringLiteral("Codigo=") + QString::number(cliente)) <= 0)
         return false;
     const QString sub = QStringLiteral("PesquisarDados");
     passo(sub, [&] { txtCodigo->setText(texto("Codigo")); });
@@ -116,14 +120,16 @@ bool Cabecalho::carregarCliente(const QString& lstrNome, const QString& lstrCodi
 }
 
 namespace {
-const char* const kFlags[] = {"AceiteProp", "AceiteParcial", "AceiteContraProp", "Recusado", "DirecaoDefinir"};
+const char* const kFlags[] = {"AceiteProp", "AceiteParcial", "AceiteContraProp", "Recusado",
+                              "DirecaoDefinir"};
 }
 
 void Resposta::criar(QWidget* parent) {
     Frame2 = new QGroupBox(QStringLiteral("Retorno ao Cliente:"), parent);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* v = new QVBoxLayout(Frame2);
-    static const char* const nomes[] = {"optAceite", "optParcial", "optContraProposta", "optRecusado", "optDirecao"};
+    static const char* const nomes[] = {"optAceite", "optParcial", "optContraProposta", "optRecusado",
+                                        "optDirecao"};
     static const char* const legendas[] = {"Aceite", "Aceite Parcial", "Contra Proposta", "Recusado",
                                            "Direção Definir"};
     for (int i = 0; i < 5; ++i) {
@@ -160,7 +166,8 @@ QString Resposta::atribuicoes() const {
     const int escolha = escolhida();
     QStringList partes;
     for (int i = 0; i < 5; ++i)
-        partes << QString::fromLatin1(kFlags[i]) + (i == escolha ? QStringLiteral("=1") : QStringLiteral("=0"));
+        partes << QString::fromLatin1(kFlags[i]) +
+                      (i == escolha ? QStringLiteral("=1") : QStringLiteral("=0"));
     return partes.join(QStringLiteral(", "));
 }
 
@@ -236,8 +243,10 @@ frmMovNegociacoesDetalhes::frmMovNegociacoesDetalhes(QWidget* parent) : tarvio::
 
     Frame1 = new tarvio::ui::OperationsFrame(body());
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    btnSalvar = Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnSalvar =
+        Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
@@ -286,9 +295,10 @@ void frmMovNegociacoesDetalhes::PesquisarDados(qint32 llngCodigo) {
         Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("PesquisarDados"), kOrigem);
     }
     // Without its client the quotation's items are still worth showing.
-    m_cabecalho.carregarCliente(QStringLiteral("isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as "
-                                               "Cliente_Nome"),
-                                cliente);
+    m_cabecalho.carregarCliente(
+        QStringLiteral("isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as "
+                       "Cliente_Nome"),
+        cliente);
     CarregarItens(llngCodigo);
 }
 
@@ -301,7 +311,8 @@ void frmMovNegociacoesDetalhes::CarregarItens(qint32 llngCodigo) {
                        "(tblItens.Valor_Unitario+tblItens.Valor_IPI), tblItens.Valor_Proposta,"
                        "isnull(tblItens.Valor_ContraProposta,'')"),
         QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo_Orcamento=") + tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
+        QStringLiteral("tblItens.Codigo_Orcamento=") +
+            tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
         QStringLiteral("tblItens.Codigo"));
     if (Grade->rows() > 1) {
         Grade->setRow(1);
@@ -357,12 +368,13 @@ void frmMovNegociacoesDetalhes::btnSalvar_Click() {
     const qint32 codigo = m_cabecalho.txtCodigoOrcamento->text().trimmed().toInt(&ok);
     // The day of the answer: no screen reads it, but it dates the supervisor's work.
     const bool salvo =
-        ok && Dados().Alterar(QStringLiteral("Mov_Agenda"),
-                              QStringLiteral("Situacao='NEV', Data=?, PropCli='', ContraProp='', Observacoes=?, "
-                                             "Status='R', ") +
-                                  m_resposta.atribuicoes(),
-                              tarvio::negociacao::condicaoAgenda(codigo), true,
-                              {tarvio::agenda::hoje(), txtObs->toPlainText()});
+        ok &&
+        Dados().Alterar(QStringLiteral("Mov_Agenda"),
+                        QStringLiteral("Situacao='NEV', Data=?, PropCli='', ContraProp='', Observacoes=?, "
+                                       "Status='R', ") +
+                            m_resposta.atribuicoes(),
+                        tarvio::negociacao::condicaoAgenda(codigo), true,
+                        {tarvio::agenda::hoje(), txtObs->toPlainText()});
     if (!salvo) {
         message(QStringLiteral("Erro ao salvar os dados!"), MsgIcon::Critical);
         return;

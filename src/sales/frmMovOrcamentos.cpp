@@ -26,13 +26,16 @@ using tarvio::ui::Grid;
 
 namespace {
 
-QString codigoVendedor() { return QString::number(Module1::glngCodigoVendedor); }
+QString codigoVendedor() {
+    return QString::number(Module1::glngCodigoVendedor);
+}
 
 // Date boxes of the period, each with its caption above it.
 tarvio::ui::MaskedDateBox* caixaData(const QString& nome, const QString& rotulo, QWidget* frame,
                                      QVBoxLayout* layout, int& posicao) {
     auto* legenda = new QLabel(rotulo, frame);
-    legenda->setObjectName(QStringLiteral("Label") + nome.mid(3)); // lbl… labels are data, cleared with the screen
+    legenda->setObjectName(QStringLiteral("Label") +
+                           nome.mid(3)); // lbl… labels are data, cleared with the screen
     auto* caixa = new tarvio::ui::MaskedDateBox(nome, frame);
     caixa->setFixedWidth(100);
     legenda->setBuddy(caixa);
@@ -67,13 +70,14 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* layoutFrame = static_cast<QVBoxLayout*>(Frame1->layout());
     int posicao = 0;
-    txtDataInicio = caixaData(QStringLiteral("txtDataInicio"), QStringLiteral("Data Início:"), Frame1, layoutFrame,
-                              posicao);
+    txtDataInicio = caixaData(QStringLiteral("txtDataInicio"), QStringLiteral("Data Início:"), Frame1,
+                              layoutFrame, posicao);
     txtData = caixaData(QStringLiteral("txtData"), QStringLiteral("Data Fim:"), Frame1, layoutFrame, posicao);
     layoutFrame->insertSpacing(posicao, 12);
     btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
                                      QStringLiteral("Atualizar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
@@ -150,20 +154,22 @@ void frmMovOrcamentos::CarregaGradeOrcamentos(bool lblnCarregaDados, const QDate
         QStringLiteral("Tipo, Número, Data,CNPJ, Nome/Razão,Status, DDD, Telefone, E-Mail, Limite Credito"),
         QStringLiteral("1300, 900, 1100,1500,3900, 600, 600,1500,3000,1200"), QStringLiteral("tblOrc"),
         QStringLiteral("Cad_Orcamentos TblOrc"),
-        QStringLiteral("'ORÇAMENTO',tblOrc.Codigo Codigo_Orcamento, convert(varchar,tblOrc.Data_orcamento,103), "
-                       "tblCli.CNPJ,isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
-                       "tblMov.Status, tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email, "
-                       "tblCli.CLiente_limitecredito"),
+        QStringLiteral(
+            "'ORÇAMENTO',tblOrc.Codigo Codigo_Orcamento, convert(varchar,tblOrc.Data_orcamento,103), "
+            "tblCli.CNPJ,isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+            "tblMov.Status, tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email, "
+            "tblCli.CLiente_limitecredito"),
         QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
                        "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
         QStringLiteral("tblOrc.Codigo_Vendedor=") + codigoVendedor() +
             // A quotation waiting for the supervisor or for the callback has its dates
             // set to the absent date by the outcome save: it is listed whatever its dates,
             // or it would vanish from the agenda and never reach the callback.
-            QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
-                           "(tblMov.Status in('S','R') or "
-                           "(tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
-                           "or (tblMov.Data_Agendada3 between ? and ?))"),
+            QStringLiteral(
+                " and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                "(tblMov.Status in('S','R') or "
+                "(tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
+                "or (tblMov.Data_Agendada3 between ? and ?))"),
         QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
         {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo});
 }
@@ -193,13 +199,15 @@ void frmMovOrcamentos::CarregaGradePosVendas() {
         QStringLiteral("Tipo, Nro_Nota, CNPJ, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
         QStringLiteral("1300, 900, 1500, 5000, 600,1200,1300,1300"), QStringLiteral("tblPed"),
         QStringLiteral("Cad_Pedidos TblPed"),
-        QStringLiteral(" Distinct 'PÓS-VENDA', tblPed.Nro_Nota, tblCli.CNPJ,"
-                       "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
-                       "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
-                       "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+        QStringLiteral(
+            " Distinct 'PÓS-VENDA', tblPed.Nro_Nota, tblCli.CNPJ,"
+            "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+            "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+            "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
         QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
                        "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
-        QStringLiteral("tblPed.Expedicao_Data >= ? and tblPed.Expedicao_Data <= ? and tblMov.Codigo_Vendedor=") +
+        QStringLiteral(
+            "tblPed.Expedicao_Data >= ? and tblPed.Expedicao_Data <= ? and tblMov.Codigo_Vendedor=") +
             codigoVendedor() + QStringLiteral(" and Data_Preenchimento is null"),
         QStringLiteral("tblPed.Nro_Nota desc"), {}, 0, true, false, {inicio, fim});
 }
@@ -213,11 +221,13 @@ void frmMovOrcamentos::CarregaGradeProspeccoes() {
         QStringLiteral("Tipo, CNPJ, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
         QStringLiteral("1300, 1500,5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
         QStringLiteral("Mov_Prospeccao PRO"),
-        QStringLiteral("'PROSPECÇÃO',Cli.CNPJ,isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome), "
-                       "Cli.Cliente_DDD, Cli.CLiente_telefone, convert(varchar,PRO.Data_Agendada1,103), "
-                       "Mot.Descricao, Cli.Cliente_LimiteCredito"),
-        QStringLiteral("inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
-                       "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+        QStringLiteral(
+            "'PROSPECÇÃO',Cli.CNPJ,isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome), "
+            "Cli.Cliente_DDD, Cli.CLiente_telefone, convert(varchar,PRO.Data_Agendada1,103), "
+            "Mot.Descricao, Cli.Cliente_LimiteCredito"),
+        QStringLiteral(
+            "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+            "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
         QStringLiteral("Pro.Status='A' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 <= ? and "
                        "Pro.CodigoVendedor=") +
             codigoVendedor(),

@@ -39,7 +39,9 @@ const QString kJanela = QStringLiteral("frmMovOrcamentosDetalhes");
 // An absent follow-up date: the day the screens write as "01/01/1900".
 const QDate kSemData(1900, 1, 1);
 
-QDate hoje() { return tarvio::db::sqlNow().date(); }
+QDate hoje() {
+    return tarvio::db::sqlNow().date();
+}
 
 // Dates come back as QDate/QDateTime or as the text SQLite stores.
 QDate dataDe(const QVariant& v) {
@@ -50,7 +52,8 @@ QDate dataDe(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString t = v.toString().trimmed();
-    for (const char* formato : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd", "dd/MM/yyyy"}) {
+    for (const char* formato :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd", "dd/MM/yyyy"}) {
         const QDate d = QDate::fromString(t.left(int(qstrlen(formato))), QLatin1String(formato));
         if (d.isValid())
             return d;
@@ -64,10 +67,14 @@ QString textoData(const QVariant& v) {
     return d.isValid() && d != kSemData ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QString texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
 
 // Bound as an empty text, not as NULL.
-QVariant textoGravado(const QString& s) { return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s); }
+QVariant textoGravado(const QString& s) {
+    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
 
 void desmarcar(QRadioButton* r) {
     // An exclusive button refuses to be unchecked; the rule is lifted for the moment.
@@ -101,8 +108,8 @@ frmMovOrcamentosDetalhes::frmMovOrcamentosDetalhes(QWidget* parent) : tarvio::ui
     // A. Opening.
     Funcoes().LimpaCampos(this);
     EsconderQuadros();
-    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_COncorrentes"),
-                               {}, QStringLiteral("Nome"));
+    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"),
+                               QStringLiteral("Cad_COncorrentes"), {}, QStringLiteral("Nome"));
 }
 
 void frmMovOrcamentosDetalhes::montarTela() {
@@ -135,7 +142,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
     txtValorTotal->setReadOnly(true);
     txtValorTotal->setAlignment(Qt::AlignRight);
     f.newRow();
-    txtDataOrcamento = f.text(QStringLiteral("txtDataOrcamento"), QStringLiteral("Data Orçamento:"), false, 100);
+    txtDataOrcamento =
+        f.text(QStringLiteral("txtDataOrcamento"), QStringLiteral("Data Orçamento:"), false, 100);
     esquerda->addWidget(cabecalho);
 
     Grade = new tarvio::ui::Grid(body());
@@ -161,7 +169,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
     optVendaDireta = opcao(QStringLiteral("optVendaDireta"), QStringLiteral("Venda Direta"), frmEtapa1);
     optEstoque = opcao(QStringLiteral("optEstoque"), QStringLiteral("Estoque"), frmEtapa1);
     optLicitacao = opcao(QStringLiteral("optLicitacao"), QStringLiteral("Licitação"), frmEtapa1);
-    optLevantamento = opcao(QStringLiteral("optLevantamento"), QStringLiteral("Levantamento de Valores"), frmEtapa1);
+    optLevantamento =
+        opcao(QStringLiteral("optLevantamento"), QStringLiteral("Levantamento de Valores"), frmEtapa1);
     for (QRadioButton* r : {optVendaDireta, optEstoque, optLicitacao, optLevantamento})
         etapa1->addWidget(r);
     etapa1->addStretch(1);
@@ -172,7 +181,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
     escolhas->addLayout(lugar1);
     fraEtapa2 = quadro(QStringLiteral("fraEtapa2"), QStringLiteral("Situação:"), body());
     auto* etapa2 = new QVBoxLayout(fraEtapa2);
-    optNegociarValores = opcao(QStringLiteral("optNegociarValores"), QStringLiteral("Negociar Valores"), fraEtapa2);
+    optNegociarValores =
+        opcao(QStringLiteral("optNegociarValores"), QStringLiteral("Negociar Valores"), fraEtapa2);
     optFracassou = opcao(QStringLiteral("optFracassou"), QStringLiteral("Fracassou"), fraEtapa2);
     optSucesso = opcao(QStringLiteral("optSucesso"), QStringLiteral("Sucesso"), fraEtapa2);
     for (QRadioButton* r : {optNegociarValores, optFracassou, optSucesso})
@@ -217,7 +227,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
     escolhas->addLayout(lugar2, 1);
     fraSucesso = quadro(QStringLiteral("fraSucesso"), QStringLiteral("Sucesso"), body());
     tarvio::ui::FormBuilder fs(fraSucesso);
-    txtNumeroPedido = fs.text(QStringLiteral("txtNumeroPedido"), QStringLiteral("Número do Pedido:"), false, 20);
+    txtNumeroPedido =
+        fs.text(QStringLiteral("txtNumeroPedido"), QStringLiteral("Número do Pedido:"), false, 20);
     lugar2->addWidget(fraSucesso, 0, 0, Qt::AlignTop | Qt::AlignLeft);
 
     fraFracassou = quadro(QStringLiteral("fraFracassou"), QStringLiteral("Fracassou"), body());
@@ -237,8 +248,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
         opcao(QStringLiteral("optDescontoInsuficiente"), QStringLiteral("Desconto Insuficiente"), motivos);
     optPreco = opcao(QStringLiteral("optPreco"), QStringLiteral("Preço"), motivos);
     optSemEstoque = opcao(QStringLiteral("optSemEstoque"), QStringLiteral("Sem Estoque"), motivos);
-    const QRadioButton* const ordem[] = {optCliDesistiu, optCondicao, optLimite,
-                                         optDescontoInsuficiente, optPreco, optSemEstoque};
+    const QRadioButton* const ordem[] = {optCliDesistiu,          optCondicao, optLimite,
+                                         optDescontoInsuficiente, optPreco,    optSemEstoque};
     for (int i = 0; i < 6; ++i)
         motivosLayout->addWidget(const_cast<QRadioButton*>(ordem[i]), i % 3, i / 3);
     fra->addWidget(motivos, 1, 1);
@@ -248,7 +259,8 @@ void frmMovOrcamentosDetalhes::montarTela() {
     txtProdutoSimilar->setMaxLength(200);
     fra->addWidget(txtProdutoSimilar, 2, 1);
     fra->addWidget(new QLabel(QStringLiteral("Observações:"), fraFracassou), 3, 0, Qt::AlignTop);
-    txtObservacao = new tarvio::sales::CaixaTextoLimitada(QStringLiteral("txtObservacao"), 2000, fraFracassou);
+    txtObservacao =
+        new tarvio::sales::CaixaTextoLimitada(QStringLiteral("txtObservacao"), 2000, fraFracassou);
     fra->addWidget(txtObservacao, 3, 1);
     fra->setRowStretch(3, 1);
     fra->setColumnStretch(1, 1);
@@ -265,10 +277,12 @@ void frmMovOrcamentosDetalhes::montarTela() {
 
     auto* operacoes = new tarvio::ui::OperationsFrame(body());
     operacoes->setObjectName(QStringLiteral("Frame1"));
-    btnSalvar = operacoes->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
-    btnGerarPDF =
-        operacoes->addButton(QStringLiteral("btnGerarPDF"), QStringLiteral("imprimir"), QStringLiteral("Gerar PDF"));
-    btnFechar = operacoes->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnSalvar =
+        operacoes->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnGerarPDF = operacoes->addButton(QStringLiteral("btnGerarPDF"), QStringLiteral("imprimir"),
+                                       QStringLiteral("Gerar PDF"));
+    btnFechar =
+        operacoes->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     corpo->addWidget(operacoes);
     connect(btnSalvar, &QToolButton::clicked, this, &frmMovOrcamentosDetalhes::Salvar);
     connect(btnGerarPDF, &QToolButton::clicked, this, &frmMovOrcamentosDetalhes::GerarPDF);
@@ -349,7 +363,8 @@ void frmMovOrcamentosDetalhes::marcar(QRadioButton* opcao) {
 }
 
 void frmMovOrcamentosDetalhes::EsconderQuadros() {
-    for (QGroupBox* q : {fraEstoque, fraFracassou, fraLicitacao, fraNegociarValores, fraSucesso, frmEstoque, fraPreco})
+    for (QGroupBox* q :
+         {fraEstoque, fraFracassou, fraLicitacao, fraNegociarValores, fraSucesso, frmEstoque, fraPreco})
         q->setVisible(false);
 }
 
@@ -370,11 +385,12 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2})
         q->setEnabled(true);
     m_itens->LiberarProposta(true);
-    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_COncorrentes"),
-                               {}, QStringLiteral("Nome"));
+    Componentes().ComboCarrega(this, cboConcorrente, QStringLiteral("Codigo,Nome"),
+                               QStringLiteral("Cad_COncorrentes"), {}, QStringLiteral("Nome"));
 
     const QString codigo = QString::number(llngCodigo);
-    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos"), QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
+    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos"),
+                          QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
                           QStringLiteral("Codigo=") + codigo) <= 0)
         return;
     const tarvio::db::Recordset& orc = Module1::gobjRegistros;
@@ -384,33 +400,35 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     const QString cliente = texto(orc.field(QStringLiteral("Codigo_Cliente")));
 
     if (!cliente.isEmpty() &&
-        Dados().Consultar(QStringLiteral("Cad_Clientes"),
-                          QStringLiteral("Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
-                                         "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
-                                         "Cliente_LimiteCredito"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {cliente.toInt()}) <= 0)
+        Dados().Consultar(
+            QStringLiteral("Cad_Clientes"),
+            QStringLiteral("Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
+                           "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
+                           "Cliente_LimiteCredito"),
+            QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {cliente.toInt()}) <= 0)
         return;
     const tarvio::db::Recordset& cli = Module1::gobjRegistros;
     txtCodigo->setText(texto(cli.field(QStringLiteral("Codigo"))));
     txtNome->setText(texto(cli.field(QStringLiteral("Nome"))));
     txtSituacao->setText(texto(cli.field(QStringLiteral("Cliente_Situacao"))));
     txtLimite->setText(Funcoes().FormataMoeda(cli.field(QStringLiteral("Cliente_LimiteCredito"))));
-    txtTelefone->setText(QStringLiteral("(") + texto(cli.field(QStringLiteral("Cliente_DDD"))) + QStringLiteral(") ") +
-                         texto(cli.field(QStringLiteral("cliente_Telefone"))));
+    txtTelefone->setText(QStringLiteral("(") + texto(cli.field(QStringLiteral("Cliente_DDD"))) +
+                         QStringLiteral(") ") + texto(cli.field(QStringLiteral("cliente_Telefone"))));
     txtEmail->setText(texto(cli.field(QStringLiteral("Cliente_Email"))));
 
-    Componentes().GradeCarrega(true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
-                               QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
-                               QStringLiteral("Cad_OrcamentoItens TblItens"),
-                               QStringLiteral("tblpro.Referencia, tblPro.Descricao, tblItens.Qtde, "
-                                              "(tblItens.Valor_Unitario+tblItens.Valor_IPI)"),
-                               QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-                               QStringLiteral("tblItens.Codigo_Orcamento=") + sqlQuote(codigo),
-                               QStringLiteral("tblItens.Codigo"));
+    Componentes().GradeCarrega(
+        true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
+        QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
+        QStringLiteral("Cad_OrcamentoItens TblItens"),
+        QStringLiteral("tblpro.Referencia, tblPro.Descricao, tblItens.Qtde, "
+                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI)"),
+        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+        QStringLiteral("tblItens.Codigo_Orcamento=") + sqlQuote(codigo), QStringLiteral("tblItens.Codigo"));
     m_itens->CarregarGradeValores();
 
     if (Dados().Consultar(QStringLiteral("Mov_Agenda"), QStringLiteral("*"),
-                          QStringLiteral("Codigo=") + codigo + QStringLiteral(" and Tipo='O' and RecebeuOrcamento='S'")) > 0) {
+                          QStringLiteral("Codigo=") + codigo +
+                              QStringLiteral(" and Tipo='O' and RecebeuOrcamento='S'")) > 0) {
         const tarvio::db::Recordset& mov = Module1::gobjRegistros;
         const QString status = texto(mov.field(QStringLiteral("Status")));
         const QString situacao = texto(mov.field(QStringLiteral("Situacao"))).toUpper();
@@ -451,14 +469,16 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
 }
 
 QDate frmMovOrcamentosDetalhes::dataOrcamento() const {
-    const QDate d = QDate::fromString(txtDataOrcamento->text().trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
+    const QDate d =
+        QDate::fromString(txtDataOrcamento->text().trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? d : kSemData;
 }
 
 void frmMovOrcamentosDetalhes::Salvar() {
     // D. Checks, in this order.
     if (txtStatus->text().trimmed() == QLatin1String("S")) {
-        message(QStringLiteral("Não é possível salvar alterações, está aguardando Supervisor(a)!"), MsgIcon::Critical);
+        message(QStringLiteral("Não é possível salvar alterações, está aguardando Supervisor(a)!"),
+                MsgIcon::Critical);
         return;
     }
     if (!optRecebeuSim->isChecked() && !optRecebeuNao->isChecked()) {
@@ -494,8 +514,8 @@ void frmMovOrcamentosDetalhes::Salvar() {
             status = QStringLiteral("F");
         } else if (optFracassou->isChecked()) {
             const QPair<QRadioButton*, const char*> motivos[] = {
-                {optCliDesistiu, "CLI"}, {optCondicao, "CON"}, {optLimite, "LIM"},
-                {optDescontoInsuficiente, "DES"}, {optPreco, "PRE"}, {optSemEstoque, "EST"}};
+                {optCliDesistiu, "CLI"},          {optCondicao, "CON"}, {optLimite, "LIM"},
+                {optDescontoInsuficiente, "DES"}, {optPreco, "PRE"},    {optSemEstoque, "EST"}};
             for (const auto& m : motivos)
                 if (m.first->isChecked())
                     motivo = QLatin1String(m.second);
@@ -535,9 +555,8 @@ void frmMovOrcamentosDetalhes::Salvar() {
         data = orcamento;
     }
 
-    const qint32 concorrente = cboConcorrente->currentIndex() > 0
-                                   ? Componentes().ComboCodigoRetorna(this, cboConcorrente)
-                                   : 0;
+    const qint32 concorrente =
+        cboConcorrente->currentIndex() > 0 ? Componentes().ComboCodigoRetorna(this, cboConcorrente) : 0;
     const SqlParams valores{
         textoGravado(optRecebeuNao->isChecked() ? QStringLiteral("N") : QStringLiteral("S")),
         textoGravado(situacao),
@@ -584,12 +603,14 @@ void frmMovOrcamentosDetalhes::GerarPDF() {
     // product copy does not hold goes in empty.
     Dados().Consultar(
         QStringLiteral("Cad_OrcamentoItens TblItens"),
-        QStringLiteral("tblPro.Referencia as Referencia, tblItens.Qtde as qtde, '' as PrazoEntrega, "
-                       "round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2) as ValorUnitario, "
-                       "round(tblItens.Qtde*round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2),2) as Subtotal, "
-                       "'' as Apresentacao, '' as Marca, 'NORMAL' as TipoDescricao, tblPro.Descricao as Descricao, "
-                       "tblItens.Codigo_Produto as CodigoProduto, 'N' as PossuiFoto, '' as DescricaoDetalhada, "
-                       "'' as Observacao"),
+        QStringLiteral(
+            "tblPro.Referencia as Referencia, tblItens.Qtde as qtde, '' as PrazoEntrega, "
+            "round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2) as ValorUnitario, "
+            "round(tblItens.Qtde*round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2),2) as "
+            "Subtotal, "
+            "'' as Apresentacao, '' as Marca, 'NORMAL' as TipoDescricao, tblPro.Descricao as Descricao, "
+            "tblItens.Codigo_Produto as CodigoProduto, 'N' as PossuiFoto, '' as DescricaoDetalhada, "
+            "'' as Observacao"),
         QStringLiteral("tblItens.Codigo_Orcamento=?"),
         QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
         QStringLiteral("tblItens.Codigo"), false, QStringLiteral("tblItens"), {}, {numero.toInt()});
@@ -598,6 +619,7 @@ void frmMovOrcamentosDetalhes::GerarPDF() {
     entrada.lblTelefone = txtTelefone->text();
     entrada.lblEmail = txtEmail->text();
     entrada.Hoje = hoje();
-    const QString mes = QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(entrada.Hoje.month());
+    const QString mes =
+        QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(entrada.Hoje.month());
     Funcoes().GeraPDF(numero, mes, txtNome->text(), entrada);
 }

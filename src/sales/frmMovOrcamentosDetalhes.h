@@ -53,9 +53,9 @@ private:
     QHash<QRadioButton*, std::function<void()>> m_acoes;
 
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtTelefone = nullptr, *txtEmail = nullptr,
-              *txtLimite = nullptr, *txtSituacao = nullptr, *txtStatus = nullptr, *txtCodigoOrcamento = nullptr,
-              *txtValorTotal = nullptr, *txtDataOrcamento = nullptr, *txtNumeroPedido = nullptr,
-              *txtProdutoSimilar = nullptr;
+              *txtLimite = nullptr, *txtSituacao = nullptr, *txtStatus = nullptr,
+              *txtCodigoOrcamento = nullptr, *txtValorTotal = nullptr, *txtDataOrcamento = nullptr,
+              *txtNumeroPedido = nullptr, *txtProdutoSimilar = nullptr;
     tarvio::ui::Grid* Grade = nullptr;
     QGroupBox *fraRecebeu = nullptr, *frmEtapa1 = nullptr, *fraEtapa2 = nullptr, *frmEstoque = nullptr,
               *fraLicitacao = nullptr, *fraSucesso = nullptr, *fraFracassou = nullptr,
@@ -66,8 +66,9 @@ private:
                  *optCliDesistiu = nullptr, *optCondicao = nullptr, *optLimite = nullptr,
                  *optDescontoInsuficiente = nullptr, *optPreco = nullptr, *optSemEstoque = nullptr,
                  *optSim = nullptr, *optNao = nullptr;
-    tarvio::ui::MaskedDateBox *txtDataEstData1 = nullptr, *txtDataEstData2 = nullptr, *txtDataEstData3 = nullptr,
-                              *txtDataLicitacao = nullptr, *txtDataLicData1 = nullptr, *txtDataLicData2 = nullptr,
+    tarvio::ui::MaskedDateBox *txtDataEstData1 = nullptr, *txtDataEstData2 = nullptr,
+                              *txtDataEstData3 = nullptr, *txtDataLicitacao = nullptr,
+                              *txtDataLicData1 = nullptr, *txtDataLicData2 = nullptr,
                               *txtDataLicData3 = nullptr;
     tarvio::ui::ChoiceList* cboConcorrente = nullptr;
     tarvio::sales::CaixaTextoLimitada* txtObservacao = nullptr;

@@ -54,7 +54,8 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
     Frame1->setObjectName(QStringLiteral("Frame1"));
     btnPesquisar = Frame1->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
                                      QStringLiteral("Atualizar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
@@ -67,8 +68,8 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
 
 void frmMovOrcamentosGeral::Form_Load() {
     Funcoes().LimpaCampos(this);
-    Componentes().ComboCarrega(this, cboVendedor, QStringLiteral("Codigo,Nome"), QStringLiteral("Cad_Vendedores"), {},
-                               QStringLiteral("Nome"));
+    Componentes().ComboCarrega(this, cboVendedor, QStringLiteral("Codigo,Nome"),
+                               QStringLiteral("Cad_Vendedores"), {}, QStringLiteral("Nome"));
     txtData->setDate(tarvio::agenda::hoje());
 }
 
@@ -95,9 +96,9 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
     // sale, a negotiation) is: it is written with the absent date, which is before
     // any end date, and must not drop out of the list.
     const QDate semData(1900, 1, 1);
-    const QString condicaoVendedor = vendedor <= 0
-                                         ? QStringLiteral("1=1")
-                                         : QStringLiteral("tblOrc.Codigo_Vendedor=") + QString::number(vendedor);
+    const QString condicaoVendedor =
+        vendedor <= 0 ? QStringLiteral("1=1")
+                      : QStringLiteral("tblOrc.Codigo_Vendedor=") + QString::number(vendedor);
     Componentes().GradeCarrega(
         lblnCarregaDados, this, Grade,
         QStringLiteral("Tipo, Vendedor, Número, Data, Nome/Razão,Status, DDD, Telefone, E-Mail"),
@@ -106,16 +107,16 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
         QStringLiteral("'ORÇAMENTO',tblVen.Nome, tblOrc.Codigo Codigo_Orcamento, "
                        "convert(varchar,tblOrc.Data_orcamento,103), tblCli.Cliente_Nome, tblMov.Status, "
                        "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
-        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
-                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo inner join Cad_Vendedores tblVen on "
-                       "TblOrc.Codigo_Vendedor=tblVen.Codigo"),
-        condicaoVendedor +
-            QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
-                           "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
-                           "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
-                           "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?) or "
-                           "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and "
-                           "tblMov.Data_Agendada3 = ?))"),
+        QStringLiteral(
+            "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+            "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo inner join Cad_Vendedores tblVen on "
+            "TblOrc.Codigo_Vendedor=tblVen.Codigo"),
+        condicaoVendedor + QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                                          "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
+                                          "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
+                                          "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?) or "
+                                          "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and "
+                                          "tblMov.Data_Agendada3 = ?))"),
         QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
         {semData, fim, semData, fim, semData, fim, semData, semData, semData});
     CarregaGradeAgenda(vendedor);
@@ -133,31 +134,36 @@ void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor) {
         true, this, GradeAgenda, QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
         QStringLiteral("1300,1300,4500, 500,1000,1000, 3800"), QStringLiteral("tblAge"),
         QStringLiteral("Cad_Agenda tblAge"),
-        QStringLiteral("'AGENDA', tblVen.Nome ,tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
-                       "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+        QStringLiteral(
+            "'AGENDA', tblVen.Nome ,tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+            "convert(varchar,tblAge.Data,103), tblAge.Obs"),
         QStringLiteral(" inner join Cad_Vendedores tblVen on(tblAge.CodVendedor = tblVen.codigo) inner join "
                        "Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
-        lintCodigoVendedor <= 0 ? QString() : QStringLiteral("CodVendedor=") + QString::number(lintCodigoVendedor),
+        lintCodigoVendedor <= 0 ? QString()
+                                : QStringLiteral("CodVendedor=") + QString::number(lintCodigoVendedor),
         QStringLiteral("tblAge.Data desc, Cliente_Nome asc"));
 }
 
 void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor) {
-    const QString condicao =
-        (lintCodigoVendedor <= 0 ? QStringLiteral("1=1 ")
-                                 : QStringLiteral("tblMov.Codigo_Vendedor=") + QString::number(lintCodigoVendedor)) +
-        QStringLiteral(" and Data_Preenchimento is null");
+    const QString condicao = (lintCodigoVendedor <= 0 ? QStringLiteral("1=1 ")
+                                                      : QStringLiteral("tblMov.Codigo_Vendedor=") +
+                                                            QString::number(lintCodigoVendedor)) +
+                             QStringLiteral(" and Data_Preenchimento is null");
     Componentes().GradeCarrega(
         true, this, GradePosVenda,
-        QStringLiteral("Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
+        QStringLiteral(
+            "Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
         QStringLiteral("1300, 1300, 900, 4500, 600,900,1300,1300"), QStringLiteral("tblPed"),
         QStringLiteral("Cad_Pedidos TblPed"),
-        QStringLiteral(" Distinct 'PÓS-VENDA', tblVen.Nome, tblPed.Nro_Nota, tblCLi.CLIENTE_NOME, "
-                       "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
-                       "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+        QStringLiteral(
+            " Distinct 'PÓS-VENDA', tblVen.Nome, tblPed.Nro_Nota, tblCLi.CLIENTE_NOME, "
+            "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+            "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
         QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
                        "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo inner join Cad_Vendedores tblVen "
                        "on(tblMov.Codigo_Vendedor = tblVen.codigo)"),
-        condicao, QStringLiteral("convert(varchar,tblMov.Data_Prevista,103) desc,tblPed.Nro_Nota desc"), {}, 0, true);
+        condicao, QStringLiteral("convert(varchar,tblMov.Data_Prevista,103) desc,tblPed.Nro_Nota desc"), {},
+        0, true);
 }
 
 void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor) {
@@ -168,8 +174,9 @@ void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor) {
         QStringLiteral("Mov_Prospeccao PRO"),
         QStringLiteral("'PROSPECÇÃO',Cli.CLiente_NOme, Cli.Cliente_DDD, Cli.CLiente_telefone, "
                        "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao, Cli.Cliente_LimiteCredito"),
-        QStringLiteral("inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
-                       "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+        QStringLiteral(
+            "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+            "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
         QStringLiteral("Pro.Status='A' and Pro.CodigoVendedor=") + QString::number(lintCodigoVendedor),
         QStringLiteral("Data_Agendada1 desc"));
 }

@@ -24,16 +24,16 @@
 #include <exception>
 
 using tarvio::MsgIcon;
-using tarvio::Services::message;
 using tarvio::sales::CaixaTextoLimitada;
+using tarvio::Services::message;
 
 namespace {
 
 const QString kOrigem = QStringLiteral("frmMovOrcamentosRetorno");
 
 // A frame of the client's proposal and the counter-proposal, both free text.
-QGroupBox* quadroNegociacao(const QString& nome, const QString& titulo, const QString& prefixo, QWidget* parent,
-                            CaixaTextoLimitada*& proposta, CaixaTextoLimitada*& contra) {
+QGroupBox* quadroNegociacao(const QString& nome, const QString& titulo, const QString& prefixo,
+                            QWidget* parent, CaixaTextoLimitada*& proposta, CaixaTextoLimitada*& contra) {
     auto* quadro = new QGroupBox(titulo, parent);
     quadro->setObjectName(nome);
     auto* v = new QVBoxLayout(quadro);
@@ -92,9 +92,10 @@ frmMovOrcamentosRetorno::frmMovOrcamentosRetorno(QWidget* parent) : tarvio::ui::
     meio->addWidget(Frame3);
 
     auto* negociacao = new QVBoxLayout;
-    fraNegociarValores = quadroNegociacao(QStringLiteral("fraNegociarValores"), QStringLiteral("Negociar Valores"),
-                                          QStringLiteral("txtNegociarValores"), body(), txtNegociarValoresProposta,
-                                          txtNegociarValoresContraProposta);
+    fraNegociarValores =
+        quadroNegociacao(QStringLiteral("fraNegociarValores"), QStringLiteral("Negociar Valores"),
+                         QStringLiteral("txtNegociarValores"), body(), txtNegociarValoresProposta,
+                         txtNegociarValoresContraProposta);
     fraCondicoesPagamento = quadroNegociacao(
         QStringLiteral("fraCondicoesPagamento"), QStringLiteral("Negociar Condições de Pagamento"),
         QStringLiteral("txtNegociarCondicoes"), body(), txtNegociarCondicoesProposta,
@@ -118,8 +119,10 @@ frmMovOrcamentosRetorno::frmMovOrcamentosRetorno(QWidget* parent) : tarvio::ui::
 
     Frame1 = new tarvio::ui::OperationsFrame(body());
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    btnSalvar = Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnSalvar =
+        Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Atualizar"), QStringLiteral("Esc - Fechar")});
@@ -200,7 +203,8 @@ void frmMovOrcamentosRetorno::CarregarItens(qint32 llngCodigo) {
         QStringLiteral("Cad_OrcamentoItens TblItens"),
         QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, tblItens.Valor_Unitario"),
         QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo_Orcamento=") + tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
+        QStringLiteral("tblItens.Codigo_Orcamento=") +
+            tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
         QStringLiteral("tblItens.Codigo"));
     if (Grade->rows() > 1) {
         Grade->setRow(1);

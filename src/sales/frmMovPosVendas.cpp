@@ -88,7 +88,8 @@ frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
 
     Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
     esquerda->addWidget(Grade, 3);
-    fraItens = moldura(QStringLiteral("fraItens"), QStringLiteral("Itens Mais Cotados/Comprados"), body(), true);
+    fraItens =
+        moldura(QStringLiteral("fraItens"), QStringLiteral("Itens Mais Cotados/Comprados"), body(), true);
     auto* layoutItens = new QVBoxLayout(fraItens);
     gradeItens = tarvio::agenda::novaGrade(QStringLiteral("gradeItens"), fraItens);
     layoutItens->addWidget(gradeItens);
@@ -97,8 +98,10 @@ frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
 
     Frame1 = new tarvio::ui::OperationsFrame(body());
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    btnSalvar = Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
-    btnFechar = Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
+    btnSalvar =
+        Frame1->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
+    btnFechar =
+        Frame1->addButton(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"));
     principal->addWidget(Frame1);
 
     setKeyHints({QStringLiteral("F5 - Pesquisar"), QStringLiteral("Esc - Fechar")});
@@ -109,12 +112,14 @@ frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
 void frmMovPosVendas::PesquisarDados(qint32 llngCodigo) {
     if (Dados().Consultar(
             QStringLiteral("Cad_Pedidos TblPed"),
-            QStringLiteral("tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) Expedicao, "
-                           "convert(varchar,tblMov.Data_Prevista,103) Prevista, isnull(tblCLi.Cliente_DDD,'') DDD, "
-                           "isnull(tblCli.Cliente_Telefone,'') Telefone"),
+            QStringLiteral(
+                "tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) Expedicao, "
+                "convert(varchar,tblMov.Data_Prevista,103) Prevista, isnull(tblCLi.Cliente_DDD,'') DDD, "
+                "isnull(tblCli.Cliente_Telefone,'') Telefone"),
             QStringLiteral("tblPed.Codigo=") + QString::number(llngCodigo),
-            QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
-                           "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
+            QStringLiteral(
+                "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+                "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
             {}, false, QStringLiteral("tblPed")) <= 0)
         return;
     const tarvio::db::Recordset& r = Module1::gobjRegistros;
@@ -123,9 +128,10 @@ void frmMovPosVendas::PesquisarDados(qint32 llngCodigo) {
                  r.field(4).toString(), r.field(5).toString());
 }
 
-void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lStrNota, const QString& lstrNome,
-                                   const QString& lStrExpedicao, const QString& lStrEntrega,
-                                   const QString& lstrDDD, const QString& lstrTelefone) {
+void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lStrNota,
+                                   const QString& lstrNome, const QString& lStrExpedicao,
+                                   const QString& lStrEntrega, const QString& lstrDDD,
+                                   const QString& lstrTelefone) {
     Funcoes().LimpaCampos(this);
     txtNota->setText(lStrNota);
     txtNome->setText(lstrNome);
@@ -135,7 +141,8 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
     txtTelefone->setText(lstrTelefone);
 
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Referência, Descrição, Valor Unit, Qtde, Desconto, SubTotal, Observações"),
+        true, this, Grade,
+        QStringLiteral("Referência, Descrição, Valor Unit, Qtde, Desconto, SubTotal, Observações"),
         QStringLiteral("1300, 4900, 850,650, 850, 800,3200"), QStringLiteral("tblItens"),
         QStringLiteral("Cad_PedidoItens tblItens"),
         QStringLiteral("tblitens.Referencia,tblItens.Descricao, tblItens.VlrUnitario, tblItens.Qtde, "
@@ -145,8 +152,8 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
     // Client codes fit a signed 16-bit integer in this system.
     qint16 cliente = 0;
     bool achou = false;
-    if (Dados().Consultar(QStringLiteral("Cad_notas"), QStringLiteral("CodCliente"), QStringLiteral("Codigo=?"), {},
-                          {}, false, {}, {}, {numeroNota(lStrNota)}) > 0) {
+    if (Dados().Consultar(QStringLiteral("Cad_notas"), QStringLiteral("CodCliente"),
+                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {numeroNota(lStrNota)}) > 0) {
         cliente = qint16(Module1::gobjRegistros.field(0).toInt());
         achou = true;
     }
@@ -176,15 +183,16 @@ void frmMovPosVendas::Salvar() {
         return;
     const QDateTime agora = tarvio::db::sqlNow();
     const SqlParam nota = numeroNota(txtNota->text());
-    if (!Dados().Alterar(QStringLiteral("Mov_Pedidos"),
-                         QStringLiteral("Concluido='S', Data_Prevista=isnull(Data_Prevista,?), Data_Preenchimento=?"),
-                         QStringLiteral("Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)"), true,
-                         {agora.date(), agora, nota})) {
+    if (!Dados().Alterar(
+            QStringLiteral("Mov_Pedidos"),
+            QStringLiteral("Concluido='S', Data_Prevista=isnull(Data_Prevista,?), Data_Preenchimento=?"),
+            QStringLiteral("Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)"), true,
+            {agora.date(), agora, nota})) {
         tarvio::Services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
         return;
     }
-    Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Status='C'"), QStringLiteral("Codigo=? and Tipo='P'"),
-                    false, {nota});
+    Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Status='C'"),
+                    QStringLiteral("Codigo=? and Tipo='P'"), false, {nota});
     tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>()->CarregaGradePosVendas();
     closeScreen();
 }

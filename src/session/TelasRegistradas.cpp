@@ -9,7 +9,8 @@
 void RegistrarTelas() {
     using tarvio::ui::ScreenRegistry;
     // Each screen loads itself when it opens.
-    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_retorno"), [] { ScreenRegistry::open<frmMovOrcamentos>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_retorno"),
+                                [] { ScreenRegistry::open<frmMovOrcamentos>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_AgendaGeral"),
                                 [] { ScreenRegistry::open<frmMovOrcamentosGeral>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_Negociacoes"),

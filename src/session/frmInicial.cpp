@@ -11,7 +11,8 @@
 
 namespace {
 
-QLabel* rotulo(const QString& nome, const QString& texto, QWidget* parent, int pontos = 0, bool negrito = false) {
+QLabel* rotulo(const QString& nome, const QString& texto, QWidget* parent, int pontos = 0,
+               bool negrito = false) {
     auto* l = new QLabel(texto, parent);
     l->setObjectName(nome);
     l->setAlignment(Qt::AlignCenter);
@@ -39,8 +40,8 @@ frmInicial::frmInicial(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 24, 30, 20);
-    layout->addWidget(rotulo(QStringLiteral("lblTitulo"), QStringLiteral("Customer Relationship Management"), this, 20,
-                             true));
+    layout->addWidget(rotulo(QStringLiteral("lblTitulo"), QStringLiteral("Customer Relationship Management"),
+                             this, 20, true));
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setAlignment(Qt::AlignCenter);

@@ -49,8 +49,8 @@ frmLogin::frmLogin(QWidget* parent)
 
     btnConectar = new tarvio::ui::ImageButton(QStringLiteral("btnConectar"), QStringLiteral("confirmar"),
                                               QStringLiteral("Confirmar"), this);
-    btnSair = new tarvio::ui::ImageButton(QStringLiteral("btnSair"), QStringLiteral("sair"), QStringLiteral("Sair"),
-                                          this);
+    btnSair = new tarvio::ui::ImageButton(QStringLiteral("btnSair"), QStringLiteral("sair"),
+                                          QStringLiteral("Sair"), this);
     raiz->addWidget(btnConectar);
     raiz->addWidget(btnSair);
 
@@ -62,7 +62,9 @@ frmLogin::frmLogin(QWidget* parent)
     setFixedSize(440, 96);
 }
 
-QString frmLogin::CondicaoLogin() { return QStringLiteral("Login=?"); }
+QString frmLogin::CondicaoLogin() {
+    return QStringLiteral("Login=?");
+}
 
 void frmLogin::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -84,14 +86,16 @@ void frmLogin::Validar() {
         QString senha;
     };
     QList<Linha> linhas;
-    if (Dados().Consultar(QStringLiteral("Cad_Login CadLog"),
-                          QStringLiteral("CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
-                          CondicaoLogin(),
-                          QStringLiteral("LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel"), {}, false,
-                          QStringLiteral("CadLog"), {}, {login}) > 0) {
+    if (Dados().Consultar(
+            QStringLiteral("Cad_Login CadLog"),
+            QStringLiteral("CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
+            CondicaoLogin(),
+            QStringLiteral("LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel"), {}, false,
+            QStringLiteral("CadLog"), {}, {login}) > 0) {
         for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
             linhas.append({rs.field(QStringLiteral("Vendedor")), rs.field(QStringLiteral("Codigo")),
-                           rs.field(QStringLiteral("NivelUsuario")), rs.field(QStringLiteral("Senha")).toString()});
+                           rs.field(QStringLiteral("NivelUsuario")),
+                           rs.field(QStringLiteral("Senha")).toString()});
     }
     const Linha* achada = nullptr;
     for (const Linha& l : linhas) {
@@ -101,7 +105,8 @@ void frmLogin::Validar() {
         }
     }
     if (!achada) {
-        tarvio::Services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"), MsgIcon::Critical);
+        tarvio::Services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"),
+                                  MsgIcon::Critical);
         return;
     }
 

@@ -29,9 +29,9 @@ namespace {
 
 enum class Acao {
     Submenu,
-    Tela,       // a working screen, through the registry
-    Nada,       // no screen
-    Status,     // writes the status bar only
+    Tela,   // a working screen, through the registry
+    Nada,   // no screen
+    Status, // writes the status bar only
     Conexao,
     Versao,
     Sair,
@@ -99,7 +99,9 @@ QHash<QString, std::function<void()>>& telas() {
     return t;
 }
 
-QString chave(const QString& nome) { return nome.toLower(); }
+QString chave(const QString& nome) {
+    return nome.toLower();
+}
 
 } // namespace
 
@@ -157,7 +159,9 @@ frmPrincipal::~frmPrincipal() {
         tarvio::ui::ScreenRegistry::setArea(nullptr);
 }
 
-frmPrincipal* frmPrincipal::Instancia() { return s_instancia.data(); }
+frmPrincipal* frmPrincipal::Instancia() {
+    return s_instancia.data();
+}
 
 frmPrincipal* frmPrincipal::Abrir() {
     if (!s_instancia) {
@@ -276,9 +280,13 @@ QAction* frmPrincipal::Botao(int posicao) const {
     return posicao >= 1 && posicao <= m_botoes.size() ? m_botoes.at(posicao - 1) : nullptr;
 }
 
-QString frmPrincipal::Painel1() const { return m_painel1->text(); }
+QString frmPrincipal::Painel1() const {
+    return m_painel1->text();
+}
 
-void frmPrincipal::MostrarStatus(const QString& texto) { m_painel1->setText(texto); }
+void frmPrincipal::MostrarStatus(const QString& texto) {
+    m_painel1->setText(texto);
+}
 
 void frmPrincipal::AplicarNivel(const QString& nivel) {
     auto mostrar = [this](std::initializer_list<const char*> nomes, bool v) {
@@ -299,7 +307,8 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
         mostrar({"mnu_Cadastro", "mnu_cad_Agenda", "mnu_mov_retorno", "mnu_Movimento", "mnu_sac",
                  "mnu_sac_chamadoandamento"},
                 true);
-        mostrar({"mnu_mov_romaneio_embarque", "mnu_Cad_Concorrentes", "mnu_mov_previsao", "mnu_Finaceiro"}, false);
+        mostrar({"mnu_mov_romaneio_embarque", "mnu_Cad_Concorrentes", "mnu_mov_previsao", "mnu_Finaceiro"},
+                false);
         m_bloqueados << QStringLiteral("mnu_mov_Negociacoes");
         Item(QStringLiteral("mnu_mov_Negociacoes"))->setEnabled(false);
         AbrirTela(QStringLiteral("mnu_mov_retorno"));
@@ -309,13 +318,14 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
     } else if (nivel == QString::fromUtf8("Coordenação")) {
         botoes({1, 2, 3, 4, 5, 6, 7});
         // Enabled as far as its screen exists.
-        Item(QStringLiteral("mnu_mov_previsao"))->setEnabled(TelaDisponivel(QStringLiteral("mnu_mov_previsao")));
+        Item(QStringLiteral("mnu_mov_previsao"))
+            ->setEnabled(TelaDisponivel(QStringLiteral("mnu_mov_previsao")));
         mostrar({"mnu_sac"}, true);
     } else if (nivel == QString::fromUtf8("Expedição")) {
         botoes({3, 4, 5, 7});
         mostrar({"mnu_mov_romaneio_embarque", "mnu_mov_previsao"}, true);
-        mostrar({"mnu_Finaceiro", "mnu_Cadastro", "mnu_mov_Negociacoes", "mnu_mov_retorno", "mnu_Cad_Concorrentes",
-                 "mnu_mov_prospeccao", "mnu_mov_AgendaGeral", "mnu_cad_Agenda"},
+        mostrar({"mnu_Finaceiro", "mnu_Cadastro", "mnu_mov_Negociacoes", "mnu_mov_retorno",
+                 "mnu_Cad_Concorrentes", "mnu_mov_prospeccao", "mnu_mov_AgendaGeral", "mnu_cad_Agenda"},
                 false);
     } else if (nivel == QLatin1String("Financeiro")) {
         botoes({6, 7});
@@ -385,13 +395,15 @@ void frmPrincipal::VerificaDadosEmpresa() {
         d.Telefone3 = campo("Telefone3");
         d.Fax = campo("Fax");
     } catch (const std::exception& e) {
-        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"), objectName());
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"),
+                            objectName());
     }
 }
 
 void frmPrincipal::VerificaCaminhoAcrobat() {
     try {
-        tarvio::db::Recordset rs = Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * FROM CaminhoAcrobat"));
+        tarvio::db::Recordset rs =
+            Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * FROM CaminhoAcrobat"));
         for (; !rs.eof(); rs.moveNext())
             Module1::gstrCaminhoAcrobat = rs.field(QStringLiteral("Caminho")).toString();
     } catch (const std::exception&) {

@@ -32,7 +32,8 @@ public:
     QLineEdit* text(const QString& objectName, const QString& caption, bool required = false,
                     int maxLength = 0, int span = 1);
     MaskedDateBox* date(const QString& objectName, const QString& caption, bool required = false);
-    ChoiceList* choice(const QString& objectName, const QString& caption, bool required = false, int span = 1);
+    ChoiceList* choice(const QString& objectName, const QString& caption, bool required = false,
+                       int span = 1);
 
     QGridLayout* layout() const { return m_layout; }
     QWidget* form() const { return m_form; }

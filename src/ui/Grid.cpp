@@ -193,13 +193,17 @@ void GridModel::setColorIn(QVector<QRgb>& plane, int row, int col, const QColor&
     cellChanged(row, col, role);
 }
 
-QColor GridModel::backColor(int row, int col) const { return colorIn(m_back, row, col); }
+QColor GridModel::backColor(int row, int col) const {
+    return colorIn(m_back, row, col);
+}
 
 void GridModel::setBackColor(int row, int col, const QColor& color) {
     setColorIn(m_back, row, col, color, Qt::BackgroundRole);
 }
 
-QColor GridModel::foreColor(int row, int col) const { return colorIn(m_fore, row, col); }
+QColor GridModel::foreColor(int row, int col) const {
+    return colorIn(m_fore, row, col);
+}
 
 void GridModel::setForeColor(int row, int col, const QColor& color) {
     setColorIn(m_fore, row, col, color, Qt::ForegroundRole);

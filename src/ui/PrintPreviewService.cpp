@@ -15,7 +15,8 @@ void QtPrintPreviewService::preview(const QString& title, QPageLayout::Orientati
     QPrintPreviewDialog dialog(&printer);
     dialog.setWindowTitle(title);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
     dialog.exec();
 }
 
@@ -23,7 +24,8 @@ void ScriptedPrintPreviewService::preview(const QString& title, QPageLayout::Ori
                                           const std::function<void(QPrinter*)>& paint) {
     Request request{title, orientation, {}};
     if (!m_folder.isEmpty()) {
-        request.pdfFile = QDir(m_folder).filePath(QStringLiteral("preview_%1.pdf").arg(m_requests.size() + 1));
+        request.pdfFile =
+            QDir(m_folder).filePath(QStringLiteral("preview_%1.pdf").arg(m_requests.size() + 1));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(request.pdfFile);

@@ -67,7 +67,8 @@ Screen::Screen(QWidget* parent) : QWidget(parent) {
 }
 
 void Screen::setKeyHints(const QStringList& hints) {
-    for (QLabel* label : m_statusBar->findChildren<QLabel*>(QStringLiteral("keyHint"), Qt::FindDirectChildrenOnly)) {
+    for (QLabel* label :
+         m_statusBar->findChildren<QLabel*>(QStringLiteral("keyHint"), Qt::FindDirectChildrenOnly)) {
         m_statusBar->removeWidget(label);
         delete label;
     }
@@ -81,7 +82,8 @@ void Screen::setKeyHints(const QStringList& hints) {
 
 QStringList Screen::keyHints() const {
     QStringList out;
-    for (QLabel* label : m_statusBar->findChildren<QLabel*>(QStringLiteral("keyHint"), Qt::FindDirectChildrenOnly))
+    for (QLabel* label :
+         m_statusBar->findChildren<QLabel*>(QStringLiteral("keyHint"), Qt::FindDirectChildrenOnly))
         out << label->text();
     return out;
 }

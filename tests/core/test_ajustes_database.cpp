@@ -60,7 +60,8 @@ TEST_F(AjustesDatabaseTest, MissingVersionTableIsCreatedAndTheProgramEnds) {
     tarvio::schema::AjustesDatabase();
     EXPECT_EQ(versions(), (QList<int>{1, 2, 2}));
     EXPECT_EQ(messages().texts(), QStringList{"atualizar a view CAD_NOT"});
-    EXPECT_TRUE(hasObject("Mov_NotaEntrada") && hasObject("Mov_Cubagem") && hasObject("Mov_RomaneioEmbarque"));
+    EXPECT_TRUE(hasObject("Mov_NotaEntrada") && hasObject("Mov_Cubagem") &&
+                hasObject("Mov_RomaneioEmbarque"));
     EXPECT_TRUE(hasColumn("Mov_Prospeccao", "PessoaContato"));
     EXPECT_FALSE(hasObject("Cad_Not"));
 }
@@ -75,8 +76,9 @@ TEST_F(AjustesDatabaseTest, EmptyVersionTableRunsTheFirstStep) {
     EXPECT_EQ(versions(), QList<int>{1});
     EXPECT_TRUE(hasColumn("Mov_Pedidos", "ValorFrete"));
     EXPECT_EQ(count("Cad_Login", "Meta=100000"), 1);
-    for (const char* t : {"Cad_Empresa", "Mov_Frete", "Mov_NotaEntrada", "Mov_NotaEntradaChaves", "Mov_Cubagem",
-                          "Mov_RomaneioEmbarque", "idx_Cad_Pedidos", "idx_Cad_PedidoItens", "idx_mov_pedidos"})
+    for (const char* t :
+         {"Cad_Empresa", "Mov_Frete", "Mov_NotaEntrada", "Mov_NotaEntradaChaves", "Mov_Cubagem",
+          "Mov_RomaneioEmbarque", "idx_Cad_Pedidos", "idx_Cad_PedidoItens", "idx_mov_pedidos"})
         EXPECT_TRUE(hasObject(t)) << t;
     EXPECT_FALSE(hasObject("Cad_Not"));
     EXPECT_EQ(count("Cad_Notas"), 0);
@@ -114,9 +116,13 @@ TEST_F(AjustesDatabaseTest, VersionTwoAddsColumnsAndRefillsClientsAndProducts) {
     tarvio::schema::AjustesDatabase();
     EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
     EXPECT_EQ(versions(), (QList<int>{1, 2, 3}));
-    for (auto [t, c] : {std::pair{"Cad_Clientes", "NomeFantasia"}, {"Cad_Clientes", "CNPJ"},
-                        {"Mov_Prospeccao", "MensagemSupervisor"}, {"Cad_Produtos", "Referencia"},
-                        {"Mov_Agenda", "ProdutoSimilar"}, {"Mov_Agenda", "Observacao"}, {"Mov_Agenda", "GanhouLicitacao"}})
+    for (auto [t, c] : {std::pair{"Cad_Clientes", "NomeFantasia"},
+                        {"Cad_Clientes", "CNPJ"},
+                        {"Mov_Prospeccao", "MensagemSupervisor"},
+                        {"Cad_Produtos", "Referencia"},
+                        {"Mov_Agenda", "ProdutoSimilar"},
+                        {"Mov_Agenda", "Observacao"},
+                        {"Mov_Agenda", "GanhouLicitacao"}})
         EXPECT_TRUE(hasColumn(t, c)) << t << "." << c;
     EXPECT_EQ(count("Cad_Clientes", "Codigo=7"), 1);
 }

@@ -1,8 +1,8 @@
+#include "TestDatabase.h"
 #include "core/Module1.h"
 #include "core/clsDados.h"
 #include "core/db/SqliteFunctions.h"
 #include "support/TestSupport.h"
-#include "TestDatabase.h"
 
 using tarvio::MsgAnswer;
 using tarvio::MsgIcon;
@@ -19,8 +19,10 @@ protected:
             rootDir() + "/mdb/dados.mdb",
             {"create table cad_StatusSAC(Codigo int IDENTITY(1,1) NOT NULL,StatusSAC nchar(150) NULL,[Ativo] "
              "[nchar](1) NULL)",
-             "CREATE TABLE Cad_Orcamentos(Codigo int, Codigo_Cliente int, Valor_Orcamento float, Ativo nchar(1))",
-             "CREATE TABLE Mov_Agenda(Codigo int, Tipo nchar(1), Situacao nchar(50), Status nchar(1), Ativo nchar(1))",
+             "CREATE TABLE Cad_Orcamentos(Codigo int, Codigo_Cliente int, Valor_Orcamento float, Ativo "
+             "nchar(1))",
+             "CREATE TABLE Mov_Agenda(Codigo int, Tipo nchar(1), Situacao nchar(50), Status nchar(1), Ativo "
+             "nchar(1))",
              "insert into Cad_Orcamentos values(15, 7, 100.5, 'S')",
              "insert into Cad_Orcamentos values(16, 7, 20, 'N')",
              "insert into Cad_Orcamentos values(17, 8, 30, 'S')",
@@ -36,11 +38,13 @@ protected:
 
 TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
     clsDados& d = Dados();
-    const qint32 n = d.Consultar("Cad_Orcamentos tblOrc", "tblOrc.Codigo, tblAge.Situacao", "tblOrc.Codigo=15",
-                                 "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo", "", false, "tblOrc");
-    EXPECT_EQ(Module1::gstrSQL.toStdString(),
-              "SELECT tblOrc.Codigo, tblAge.Situacao FROM Cad_Orcamentos tblOrc inner join Mov_Agenda tblAge on "
-              "tblAge.Codigo=tblOrc.Codigo  WHERE tblOrc.Codigo=15 and tblOrc.Ativo='S'");
+    const qint32 n =
+        d.Consultar("Cad_Orcamentos tblOrc", "tblOrc.Codigo, tblAge.Situacao", "tblOrc.Codigo=15",
+                    "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo", "", false, "tblOrc");
+    EXPECT_EQ(
+        Module1::gstrSQL.toStdString(),
+        "SELECT tblOrc.Codigo, tblAge.Situacao FROM Cad_Orcamentos tblOrc inner join Mov_Agenda tblAge on "
+        "tblAge.Codigo=tblOrc.Codigo  WHERE tblOrc.Codigo=15 and tblOrc.Ativo='S'");
     // Only the aliased table is filtered: the joined row is inactive but still read.
     ASSERT_EQ(n, 1);
     EXPECT_EQ(Module1::gobjRegistros.field("situacao").toString().trimmed().toStdString(), "Venda Direta");
@@ -57,8 +61,10 @@ TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
         {"Cad_Orcamentos", "*", "", "", "", "", "SELECT * FROM Cad_Orcamentos where Ativo='S'"},
         {"  Cad_Orcamentos  ", "  Codigo ", "", " 1 desc ", "tbl.Orc.", "",
          "SELECT Codigo FROM Cad_Orcamentos where tblOrc.Ativo='S' Order by 1 desc"},
-        {"Cad_Orcamentos", "Codigo_Cliente, count(0) as n", " Valor_Orcamento > 1 ", " 3 asc ", "", "Codigo_Cliente",
-         "SELECT Codigo_Cliente, count(0) as n FROM Cad_Orcamentos WHERE Valor_Orcamento > 1 and Ativo='S' Group By "
+        {"Cad_Orcamentos", "Codigo_Cliente, count(0) as n", " Valor_Orcamento > 1 ", " 3 asc ", "",
+         "Codigo_Cliente",
+         "SELECT Codigo_Cliente, count(0) as n FROM Cad_Orcamentos WHERE Valor_Orcamento > 1 and Ativo='S' "
+         "Group By "
          "Codigo_Cliente Order by 3 asc"},
     };
     for (const Case& c : cases) {
@@ -90,7 +96,8 @@ TEST_F(ClsDadosTest, ConsultarFailureLogsTwoRecordsAndTheAccessRow) {
 TEST_F(ClsDadosTest, IncluirUpperCasesMarksActiveAndSetsTheLastCode) {
     clsDados& d = Dados();
     ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "'aberto'"));
-    EXPECT_EQ(Module1::gstrSQL.toStdString(), "INSERT INTO Cad_StatusSAC(StatusSAC, Ativo ) VALUES ('ABERTO', 'S');");
+    EXPECT_EQ(Module1::gstrSQL.toStdString(),
+              "INSERT INTO Cad_StatusSAC(StatusSAC, Ativo ) VALUES ('ABERTO', 'S');");
     EXPECT_EQ(Module1::glngUltimoCodigo, 1);
     ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "?", true, "", "", {QString("em análise")}));
     EXPECT_EQ(Module1::glngUltimoCodigo, 2);
@@ -134,7 +141,8 @@ TEST_F(ClsDadosTest, AlterarAndExcluirWriteTheirStatements) {
     EXPECT_EQ(Module1::gstrSQL.toStdString(), "UPDATE Cad_Orcamentos SET Ativo='N'  WHERE Codigo=17;");
     EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo"), 1);
     // Removal never deletes.
-    EXPECT_EQ(Module1::gobjConexao->execute("select count(*) as n from Cad_Orcamentos").field("n").toInt(), 3);
+    EXPECT_EQ(Module1::gobjConexao->execute("select count(*) as n from Cad_Orcamentos").field("n").toInt(),
+              3);
 }
 
 TEST_F(ClsDadosTest, ExcluirAsksFirst) {
@@ -169,11 +177,13 @@ TEST_F(ClsDadosTest, AccessLogRowTurnsQuotesIntoHashAndStampsDateAndTime) {
 
 TEST_F(ClsDadosTest, BoundValuesShowInlineInTheLogButSecretsNever) {
     const SqlParams p{QString("O'Brien; --"), 15, SqlParam::Secret(QString("s3nh@'x"))};
-    Dados().Consultar("Cad_Orcamentos", "Codigo", "Codigo_Cliente=? and Codigo=? and ?<>'?'", "", "", false, "", "", p);
+    Dados().Consultar("Cad_Orcamentos", "Codigo", "Codigo_Cliente=? and Codigo=? and ?<>'?'", "", "", false,
+                      "", "", p);
     const QString row = accessLog().last();
-    EXPECT_EQ(row.toStdString(),
-              "SELECT Codigo FROM Cad_Orcamentos WHERE Codigo_Cliente=#O##Brien; --# and Codigo=15 and ?<>#?# and "
-              "Ativo=#S#");
+    EXPECT_EQ(
+        row.toStdString(),
+        "SELECT Codigo FROM Cad_Orcamentos WHERE Codigo_Cliente=#O##Brien; --# and Codigo=15 and ?<>#?# and "
+        "Ativo=#S#");
     EXPECT_FALSE(row.contains("s3nh"));
     EXPECT_FALSE(readErrorLog().contains("s3nh"));
     EXPECT_EQ(clsDados::TextoComParametros("x=? and [a?]=? and y='?'", {1, QDate(2016, 3, 5)}).toStdString(),
@@ -181,12 +191,14 @@ TEST_F(ClsDadosTest, BoundValuesShowInlineInTheLogButSecretsNever) {
 }
 
 TEST_F(ClsDadosTest, TypedTextsReachTheDatabaseAsData) {
-    const QStringList typed{"D'Ávila", "a'; delete from Mov_Agenda; --", "x /* y */ + 'z'", QString(140, QChar(0x6B)),
-                            "Ωμέγα 漢字"};
+    const QStringList typed{"D'Ávila", "a'; delete from Mov_Agenda; --", "x /* y */ + 'z'",
+                            QString(140, QChar(0x6B)), "Ωμέγα 漢字"};
     clsDados& d = Dados();
     for (const QString& t : typed) {
         ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "?", false, "", "", {t}));
-        ASSERT_EQ(d.Consultar("Cad_StatusSAC", "StatusSAC", "Codigo=" + QString::number(Module1::glngUltimoCodigo)), 1);
+        ASSERT_EQ(
+            d.Consultar("Cad_StatusSAC", "StatusSAC", "Codigo=" + QString::number(Module1::glngUltimoCodigo)),
+            1);
         EXPECT_EQ(Module1::gobjRegistros.field(0).toString(), t.toUpper());
         QString quoted = t;
         quoted.replace("'", "''");

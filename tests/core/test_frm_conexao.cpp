@@ -71,7 +71,9 @@ protected:
                         rs.field(3).toString(), rs.field(4).toString(), rs.field(5).toString()});
         return out;
     }
-    void gravar(const ConfiguracaoLocal::Conexao& c) { ConfiguracaoLocal::GravarConexao(*Module1::gobjConexaoLocal, c); }
+    void gravar(const ConfiguracaoLocal::Conexao& c) {
+        ConfiguracaoLocal::GravarConexao(*Module1::gobjConexaoLocal, c);
+    }
 
     std::shared_ptr<ScriptedFileDialog> dialog;
     QString dadosMdb;
@@ -136,7 +138,8 @@ TEST_F(FrmConexaoTest, LoadingShowsTheStoredKindWithItsPasswordReadable) {
     delete tela;
 
     // A plain password of an earlier installation, kind stored as " 2".
-    Module1::gobjConexaoLocal->execute("update tbl_Conexao set TipoBanco=' 2', Senha='antiga', Usuario='ora'");
+    Module1::gobjConexaoLocal->execute(
+        "update tbl_Conexao set TipoBanco=' 2', Senha='antiga', Usuario='ora'");
     t = abrir();
     EXPECT_TRUE(t->Option2->isChecked());
     EXPECT_TRUE(t->FrameOracle->isVisible());

@@ -1,9 +1,9 @@
+#include "TestDatabase.h"
 #include "core/Module1.h"
 #include "core/widgets/frmConExterno.h"
-#include "ui/Screen.h"
 #include "support/TestSupport.h"
-#include "TestDatabase.h"
 #include "support_erp.h"
+#include "ui/Screen.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -27,8 +27,8 @@ protected:
         run("insert into erp_cli values(2, 'BETA SA', 4, 'S', 'BETA', '2')");
         run("insert into erp_orc values(10, 1, '2016-03-04 00:00:00', 100, 3, 'S')");
         run("insert into erp_orc values(11, 2, '2016-03-05 00:00:00', 200, 4, 'S')");
-        run("insert into erp_orcitens values(1, 23, 1, 5, 'S')");  // "1"+"23" = "123"
-        run("insert into erp_orcitens values(12, 3, 1, 5, 'S')");  // "12"+"3" = "123" too
+        run("insert into erp_orcitens values(1, 23, 1, 5, 'S')"); // "1"+"23" = "123"
+        run("insert into erp_orcitens values(12, 3, 1, 5, 'S')"); // "12"+"3" = "123" too
         run("insert into erp_orcitens values(10, 7, 2, 9, 'S')");
         run("insert into erp_ped values(500, 1, '6,7', 'S')");
         run("insert into erp_ped values(501, 2, '4', 'S')");
@@ -62,7 +62,9 @@ TEST_F(ImportacaoTest, NewQuotationsAndOrdersGetTheirFollowUpRows) {
                                    "Data_Preenchimento is null and Ativo='S'"),
               1);
     // An order whose seller is the text 6,7 is followed up under seller 6.
-    EXPECT_EQ(Module1::gobjConexao->execute("select Codigo_Vendedor from Mov_Pedidos where Codigo=500").field(0).toInt(),
+    EXPECT_EQ(Module1::gobjConexao->execute("select Codigo_Vendedor from Mov_Pedidos where Codigo=500")
+                  .field(0)
+                  .toInt(),
               6);
     EXPECT_EQ(count("Mov_Pedidos", "Codigo=501 and Codigo_Vendedor=4"), 1);
 }
@@ -109,7 +111,8 @@ TEST_F(ImportacaoTest, AViewMissingOrChangedSkipsItsStepOnly) {
     importAll();
     run("drop view Cad_TRansp");
     run("drop view Cad_cli");
-    run("create view Cad_cli as select Codigo, Cliente_Nome, Codigo_Vendedor, Ativo from erp_cli"); // lacks 2 columns
+    run("create view Cad_cli as select Codigo, Cliente_Nome, Codigo_Vendedor, Ativo from erp_cli"); // lacks 2
+                                                                                                    // columns
     run("insert into erp_orc values(13, 1, '2016-03-07 00:00:00', 1, 3, 'S')");
     importAll();
     // The failed refills leave their copies empty until the next good import.
@@ -135,10 +138,11 @@ TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
         QTest::qWait(100);
     ASSERT_TRUE(tela.isNull()) << "the screen did not close itself";
 
-    const QStringList expected{"0|0%|Tempo 00:00:00",   "20|10%|Tempo 00:00:00",  "30|30%|Tempo 00:00:00",
-                               "40|40%|Tempo 00:00:00", "50|50%|Tempo 00:00:00",  "60|60%|Tempo 00:00:00",
-                               "70|70%|Tempo 00:00:00", "80|80%|Tempo 00:00:00",  "90|90%|Tempo 00:00:00",
-                               "100|100%|Tempo 00:00:00", "100|100%|Dados Importados!"};
+    const QStringList expected{
+        "0|0%|Tempo 00:00:00",     "20|10%|Tempo 00:00:00",     "30|30%|Tempo 00:00:00",
+        "40|40%|Tempo 00:00:00",   "50|50%|Tempo 00:00:00",     "60|60%|Tempo 00:00:00",
+        "70|70%|Tempo 00:00:00",   "80|80%|Tempo 00:00:00",     "90|90%|Tempo 00:00:00",
+        "100|100%|Tempo 00:00:00", "100|100%|Dados Importados!"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(messages().shown().last().icon, tarvio::MsgIcon::Information);
     EXPECT_EQ(count("Cad_Orcamentos"), 2);

@@ -95,7 +95,7 @@ TEST_F(Module1Test, FailuresShowTheErrorThenLeadToTheSettings) {
         {"3", false}, // Access file missing: never created in its place
         {"0", true},  // no kind chosen: the upgrade meets a closed connection
         {"abc", true},
-        {"2", true},  // Oracle without its driver
+        {"2", true}, // Oracle without its driver
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -48,7 +48,9 @@ void fotografar(QWidget* tela, const QString& nome);
 } // namespace tarvio::test::agenda
 
 #include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace tarvio::test::agenda {
 /// Double-clicks a data row of a grid as a user would (on column 1).

@@ -89,7 +89,8 @@ int DetalhesTest::orcamentoAberto(int minimoItens) {
     if (modelo <= 0)
         return 0;
     const int codigo = valor("select max(Codigo) from Cad_Orcamentos").toInt() + 1;
-    executar("insert into Cad_Orcamentos(Codigo, Codigo_Cliente, Data_Orcamento, Valor_Orcamento, Codigo_Vendedor, "
+    executar("insert into Cad_Orcamentos(Codigo, Codigo_Cliente, Data_Orcamento, Valor_Orcamento, "
+             "Codigo_Vendedor, "
              "Ativo) select ?, Codigo_Cliente, Data_Orcamento, Valor_Orcamento, Codigo_Vendedor, 'S' from "
              "Cad_Orcamentos where Codigo=?",
              {codigo, modelo});
@@ -104,9 +105,11 @@ int DetalhesTest::orcamentoAberto(int minimoItens) {
 }
 
 int DetalhesTest::orcamentoCom(const QString& status, const QString& situacao) {
-    return valor("select min(o.Codigo) from Cad_Orcamentos o inner join Mov_Agenda m on m.Codigo=o.Codigo and "
-                 "m.Tipo='O' where o.Codigo_Vendedor=1 and m.Status=? and m.Situacao=? and m.RecebeuOrcamento='S'",
-                 {status, situacao})
+    return valor(
+               "select min(o.Codigo) from Cad_Orcamentos o inner join Mov_Agenda m on m.Codigo=o.Codigo and "
+               "m.Tipo='O' where o.Codigo_Vendedor=1 and m.Status=? and m.Situacao=? and "
+               "m.RecebeuOrcamento='S'",
+               {status, situacao})
         .toInt();
 }
 

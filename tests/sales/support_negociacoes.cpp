@@ -19,7 +19,8 @@ void NegociacaoTest::SetUp() {
 
 int NegociacaoTest::orcamentoNegociado(int vendedor, const QString& status) {
     const int codigo = novoOrcamento(vendedor, status, tarvio::test::agenda::kHoje.addDays(-7));
-    executar("update Mov_Agenda set Situacao='NEV', RecebeuOrcamento='S' where Codigo=? and Tipo='O'", {codigo});
+    executar("update Mov_Agenda set Situacao='NEV', RecebeuOrcamento='S' where Codigo=? and Tipo='O'",
+             {codigo});
     const int p1 = valor("select min(Codigo) from Cad_Produtos").toInt();
     const int p2 = valor("select min(Codigo) from Cad_Produtos where Codigo>?", {p1}).toInt();
     executar("insert into Cad_OrcamentoItens(Codigo, Codigo_Orcamento, Codigo_Produto, Qtde, Valor_Unitario, "

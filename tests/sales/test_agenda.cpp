@@ -48,8 +48,8 @@ TEST(AgendaRegraDiaUtil, FimEfetivoDeCadaDiaDaSemana) {
         {{2024, 5, 20}, {2024, 5, 17}}, // Monday: the Friday before
         {{2024, 5, 21}, {2024, 5, 20}}, {{2024, 5, 22}, {2024, 5, 21}}, {{2024, 5, 23}, {2024, 5, 22}},
         {{2024, 5, 24}, {2024, 5, 23}}, {{2024, 5, 25}, {2024, 5, 24}}, // Saturday: the day before
-        {{2024, 5, 26}, {2024, 5, 24}}, // Sunday: the Friday before
-        {{2024, 3, 1}, {2024, 2, 29}},  // across a leap day
+        {{2024, 5, 26}, {2024, 5, 24}},                                 // Sunday: the Friday before
+        {{2024, 3, 1}, {2024, 2, 29}},                                  // across a leap day
     };
     for (const Caso& c : casos)
         EXPECT_EQ(tarvio::agenda::fimEfetivo(c.referencia), c.fim) << c.referencia.toString().toStdString();
@@ -128,11 +128,11 @@ TEST_F(AgendaDiariaTest, RegraDoDiaUtilComSegundaEDomingo) {
         QSet<int> listados;
     };
     const Caso casos[] = {
-        {{2024, 5, 17}, {}},                                  // Friday: never on the date itself
-        {{2024, 5, 18}, {sexta}},                             // Saturday
-        {{2024, 5, 19}, {sexta}},                             // Sunday: the Friday before
-        {{2024, 5, 20}, {sexta}},                             // Monday: the weekend waits
-        {{2024, 5, 21}, {sexta, sabado, domingo, segunda}},   // Tuesday
+        {{2024, 5, 17}, {}},                                // Friday: never on the date itself
+        {{2024, 5, 18}, {sexta}},                           // Saturday
+        {{2024, 5, 19}, {sexta}},                           // Sunday: the Friday before
+        {{2024, 5, 20}, {sexta}},                           // Monday: the weekend waits
+        {{2024, 5, 21}, {sexta, sabado, domingo, segunda}}, // Tuesday
     };
     frmMovOrcamentos* tela = abrir();
     for (const Caso& c : casos) {
@@ -188,7 +188,8 @@ TEST_F(AgendaDiariaTest, DuploCliqueEmAguardandoSupervisorERecusado) {
     const int telasAntes = int(ScreenRegistry::openScreens().size());
     duploClique(tela->Grade, r);
     processar();
-    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Orçamento Bloqueado até Resposta do Supervisor")}));
+    EXPECT_EQ(messages().texts(),
+              QStringList({QString::fromUtf8("Orçamento Bloqueado até Resposta do Supervisor")}));
     ASSERT_FALSE(messages().shown().isEmpty());
     EXPECT_EQ(messages().shown().first().icon, tarvio::MsgIcon::Critical);
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela) << "the agenda stays open";
@@ -242,11 +243,13 @@ TEST_F(AgendaDiariaTest, ListasDoPeriodoIncluemODiaFinal) {
              "Data_Agendada1, Ativo) values(1, 1, ?, 1, ?, 'A', ?, 'S')",
              {QDateTime(fim, QTime(18, 0)), cliente, QDateTime(fim, QTime(18, 0))});
     const int contato = valor("select max(Codigo) from Mov_Prospeccao").toInt();
-    executar("insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'no dia', 'S')",
-             {cliente, fim});
+    executar(
+        "insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'no dia', 'S')",
+        {cliente, fim});
     const int nota = valor("select max(Codigo) from Cad_Agenda").toInt();
-    executar("insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'depois', 'S')",
-             {cliente, fim.addDays(1)});
+    executar(
+        "insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(1, ?, ?, 'depois', 'S')",
+        {cliente, fim.addDays(1)});
     const int depois = valor("select max(Codigo) from Cad_Agenda").toInt();
 
     frmMovOrcamentos* tela = abrir();

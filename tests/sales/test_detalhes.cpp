@@ -34,7 +34,9 @@ QStringList visiveis(QWidget* tela) {
     return out;
 }
 
-QLineEdit* caixa(QWidget* tela, const char* nome) { return tela->findChild<QLineEdit*>(nome); }
+QLineEdit* caixa(QWidget* tela, const char* nome) {
+    return tela->findChild<QLineEdit*>(nome);
+}
 
 class OutcomeTest : public DetalhesTest {};
 
@@ -54,12 +56,14 @@ TEST_F(OutcomeTest, LoadFillsTheHeaderAndTheItemsWithTheirTax) {
     EXPECT_EQ(caixa(tela, "txtNome")->text(), QString::fromUtf8("DROGARIA SÃO PAULO"));
     EXPECT_EQ(caixa(tela, "txtTelefone")->text(), "(11) 3333-4444");
     const QDate data = QDate::fromString(
-        valor("select Data_Orcamento from Cad_Orcamentos where Codigo=?", {orc}).toString().left(10), Qt::ISODate);
+        valor("select Data_Orcamento from Cad_Orcamentos where Codigo=?", {orc}).toString().left(10),
+        Qt::ISODate);
     EXPECT_EQ(caixa(tela, "txtDataOrcamento")->text(), data.toString("dd/MM/yyyy"));
     const double total = valor("select Valor_Orcamento from Cad_Orcamentos where Codigo=?", {orc}).toDouble();
     EXPECT_EQ(caixa(tela, "txtValorTotal")->text(), QString::number(total, 'f', 2).replace('.', ','));
 
-    const int itens = valor("select count(*) from Cad_OrcamentoItens where Codigo_Orcamento=?", {orc}).toInt();
+    const int itens =
+        valor("select count(*) from Cad_OrcamentoItens where Codigo_Orcamento=?", {orc}).toInt();
     auto* grade = tela->findChild<tarvio::ui::Grid*>("Grade");
     ASSERT_EQ(grade->rows(), itens + 1);
     EXPECT_EQ(grade->textMatrix(0, 4).trimmed(), "Valor Unit");
@@ -68,7 +72,8 @@ TEST_F(OutcomeTest, LoadFillsTheHeaderAndTheItemsWithTheirTax) {
                                   "i.Codigo_Orcamento=? order by i.Codigo, i.rowid limit 1",
                                   {orc})
                                 .toDouble();
-    EXPECT_NEAR(QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(grade->textMatrix(1, 4)), primeiro, 0.005);
+    EXPECT_NEAR(QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(grade->textMatrix(1, 4)), primeiro,
+                0.005);
     EXPECT_EQ(tela->findChild<tarvio::ui::Grid*>("GradeValores")->rows(), itens + 1);
     // Nothing recorded yet: only the question whether it arrived shows.
     EXPECT_EQ(visiveis(tela), QStringList{"fraRecebeu"});
@@ -157,7 +162,7 @@ TEST_F(OutcomeTest, EveryOutcomeWritesItsFollowUpRow) {
         const char* nome;
         std::function<void(QWidget*)> escolher;
         QString situacao, status;
-        int data; // 0 today, 1 quotation date, 2 the tender date
+        int data;         // 0 today, 1 quotation date, 2 the tender date
         QDate d1, d2, d3; // null: the quotation date
         QString motivo, concorrente, pedido, ganhou;
     };
@@ -235,10 +240,12 @@ TEST_F(OutcomeTest, EveryOutcomeWritesItsFollowUpRow) {
         EXPECT_EQ(m.value("Data_Agendada3").toDate(), c.d3);
         EXPECT_EQ(m.value("Motivo").toString(), c.motivo);
         EXPECT_FALSE(m.value("Motivo").isNull());
-        EXPECT_EQ(m.value("NomeConcorrente").toString(),
-                  c.concorrente == "3"
-                      ? valor("select Codigo from Cad_Concorrentes where Nome='Hospimax Produtos Médicos Ltda'").toString()
-                      : c.concorrente);
+        EXPECT_EQ(
+            m.value("NomeConcorrente").toString(),
+            c.concorrente == "3"
+                ? valor("select Codigo from Cad_Concorrentes where Nome='Hospimax Produtos Médicos Ltda'")
+                      .toString()
+                : c.concorrente);
         EXPECT_EQ(m.value("NroPedido").toString(), c.pedido);
         EXPECT_EQ(m.value("GanhouLicitacao").toString(), c.ganhou);
         EXPECT_EQ(m.value("PropCli").toString(), "");
@@ -267,7 +274,8 @@ TEST_F(OutcomeTest, AQuotationWaitingForTheSupervisorCannotBeSaved) {
     // Even with a choice forced on the disabled frames the save is refused.
     tela->findChild<QRadioButton*>("optLevantamento")->setChecked(true);
     clicar(tela, "btnSalvar");
-    EXPECT_EQ(messages().texts(), QStringList{"Não é possível salvar alterações, está aguardando Supervisor(a)!"});
+    EXPECT_EQ(messages().texts(),
+              QStringList{"Não é possível salvar alterações, está aguardando Supervisor(a)!"});
     EXPECT_EQ(agenda(orc), antes);
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentosDetalhes>(), tela);
 

@@ -69,9 +69,10 @@ TEST_F(OutcomeWalkTest, ClosingQuotationsFromTheAgendaLeavesTheRightFollowUps) {
              dataEm(t, "txtDataLicData1", r2);
          },
          "LIC", "A", r2, kSemData, "", false},
-        {"licitação sem retorno", [](QWidget* t) { clicar(t, "optLicitacao"); }, "LIC", "F", kSemData, kSemData,
-         "", false},
-        {"levantamento", [](QWidget* t) { clicar(t, "optLevantamento"); }, "LEV", "F", kSemData, kSemData, "", false},
+        {"licitação sem retorno", [](QWidget* t) { clicar(t, "optLicitacao"); }, "LIC", "F", kSemData,
+         kSemData, "", false},
+        {"levantamento", [](QWidget* t) { clicar(t, "optLevantamento"); }, "LEV", "F", kSemData, kSemData, "",
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

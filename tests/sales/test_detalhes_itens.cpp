@@ -24,7 +24,8 @@ protected:
     QVariantList propostas(int orc) {
         QVariantList out;
         tarvio::db::Recordset r = Module1::gobjConexao->execute(
-            "select Valor_Proposta from Cad_OrcamentoItens where Codigo_Orcamento=? order by Codigo, rowid", {orc});
+            "select Valor_Proposta from Cad_OrcamentoItens where Codigo_Orcamento=? order by Codigo, rowid",
+            {orc});
         for (; !r.eof(); r.moveNext())
             out << r.field(0);
         return out;
@@ -87,10 +88,11 @@ TEST_F(ItemGridsTest, TheInformedPriceIsTheProposalAndStockFlagsFlip) {
     clicar(tela, "optPreco");
     auto* preco = tela->findChild<tarvio::ui::Grid*>("gradePreco");
     ASSERT_GE(preco->rows(), 3);
-    EXPECT_EQ(preco->textMatrix(1, 1),
-              valor("select Codigo_Produto from Cad_OrcamentoItens where Codigo_Orcamento=? order by Codigo, rowid",
-                    {orc})
-                  .toString());
+    EXPECT_EQ(
+        preco->textMatrix(1, 1),
+        valor("select Codigo_Produto from Cad_OrcamentoItens where Codigo_Orcamento=? order by Codigo, rowid",
+              {orc})
+            .toString());
     duploClique(preco, 1);
     tela->findChild<QLineEdit*>("txtpreco")->setText("99,9");
     clicar(tela, "btnOkPreco");
@@ -115,9 +117,10 @@ TEST_F(ItemGridsTest, TheInformedPriceIsTheProposalAndStockFlagsFlip) {
     auto* estoque = tela->findChild<tarvio::ui::Grid*>("gradeEstoque");
     auto semEstoque = [&] {
         QStringList out;
-        tarvio::db::Recordset r = Module1::gobjConexao->execute(
-            "select ifnull(Sem_Estoque,'') from Cad_OrcamentoItens where Codigo_Orcamento=? order by Codigo, rowid",
-            {orc});
+        tarvio::db::Recordset r =
+            Module1::gobjConexao->execute("select ifnull(Sem_Estoque,'') from Cad_OrcamentoItens where "
+                                          "Codigo_Orcamento=? order by Codigo, rowid",
+                                          {orc});
         for (; !r.eof(); r.moveNext())
             out << r.field(0).toString();
         return out.mid(0, 2);
@@ -153,11 +156,12 @@ TEST_F(ItemGridsTest, GerarPdfWritesTheQuotationDocumentWithItsItems) {
         GTEST_SKIP() << "pdftotext not available";
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QString::number(orc)));
-    const QString ref = valor("select p.Referencia from Cad_OrcamentoItens i inner join Cad_Produtos p on "
-                              "p.Codigo=i.Codigo_Produto where i.Codigo_Orcamento=? order by i.Codigo, i.rowid",
-                              {orc})
-                            .toString()
-                            .trimmed();
+    const QString ref =
+        valor("select p.Referencia from Cad_OrcamentoItens i inner join Cad_Produtos p on "
+              "p.Codigo=i.Codigo_Produto where i.Codigo_Orcamento=? order by i.Codigo, i.rowid",
+              {orc})
+            .toString()
+            .trimmed();
     EXPECT_TRUE(texto.contains(ref)) << ref.toStdString();
     EXPECT_TRUE(texto.contains(nome.section(' ', 0, 0))) << nome.toStdString();
 }

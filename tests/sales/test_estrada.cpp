@@ -78,12 +78,14 @@ protected:
         executar("insert into erp_Orcamentos(Id, IdCliente, Emissao, Valor, IdVendedor, Excluido) "
                  "values(?, ?, ?, 380, ?, 0)",
                  {codigo, clienteDe(vendedor), emissao, vendedor});
-        executar("insert into erp_OrcamentoItens(IdOrcamento, IdProduto, Qtde, ValorUnitario, ValorIPI, Excluido) "
-                 "values(?, ?, 2, 100, 10, 0)",
-                 {codigo, m_produto1});
-        executar("insert into erp_OrcamentoItens(IdOrcamento, IdProduto, Qtde, ValorUnitario, ValorIPI, Excluido) "
-                 "values(?, ?, 3, 50, 0, 0)",
-                 {codigo, m_produto2});
+        executar(
+            "insert into erp_OrcamentoItens(IdOrcamento, IdProduto, Qtde, ValorUnitario, ValorIPI, Excluido) "
+            "values(?, ?, 2, 100, 10, 0)",
+            {codigo, m_produto1});
+        executar(
+            "insert into erp_OrcamentoItens(IdOrcamento, IdProduto, Qtde, ValorUnitario, ValorIPI, Excluido) "
+            "values(?, ?, 3, 50, 0, 0)",
+            {codigo, m_produto2});
         Module1::ImportarOrcamentos();
         Module1::ImportarOrcamentoItens();
         return codigo;
@@ -102,9 +104,10 @@ protected:
     static QString dia(const QVariant& v) { return v.toString().left(10); }
 
     QVariant doItem(const char* campo, int codigo, int produto) {
-        return valor(QStringLiteral("select %1 from Cad_OrcamentoItens where Codigo_Orcamento=? and Codigo_Produto=?")
-                         .arg(QLatin1String(campo)),
-                     {codigo, produto});
+        return valor(
+            QStringLiteral("select %1 from Cad_OrcamentoItens where Codigo_Orcamento=? and Codigo_Produto=?")
+                .arg(QLatin1String(campo)),
+            {codigo, produto});
     }
 
     // The row of the quotation in the daily agenda (0 when absent), opened if it is

@@ -43,15 +43,17 @@ protected:
     }
 
     QVariantList agenda() {
-        return linha("select Status, Situacao, PropCli, ContraProp, Observacoes, AceiteProp, AceiteParcial, "
-                     "AceiteContraProp, Recusado, DirecaoDefinir, Data from Mov_Agenda where Codigo=? and Tipo='O'",
-                     {m_codigo});
+        return linha(
+            "select Status, Situacao, PropCli, ContraProp, Observacoes, AceiteProp, AceiteParcial, "
+            "AceiteContraProp, Recusado, DirecaoDefinir, Data from Mov_Agenda where Codigo=? and Tipo='O'",
+            {m_codigo});
     }
 
     QVariant contraProposta(int item) {
-        return valor("select Valor_ContraProposta from Cad_OrcamentoItens where Codigo=? order by Codigo_Produto "
-                     "limit 1 offset ?",
-                     {m_codigo, item});
+        return valor(
+            "select Valor_ContraProposta from Cad_OrcamentoItens where Codigo=? order by Codigo_Produto "
+            "limit 1 offset ?",
+            {m_codigo, item});
     }
 };
 
@@ -80,9 +82,10 @@ TEST_F(Negociacoes, ListsEveryWaitingQuotationOfEverySalesperson) {
 }
 
 TEST_F(Negociacoes, CounterProposalTypedWithADotIsShownWithACommaAndTheAnswerHandsTheQuotationBack) {
-    executar("update Cad_Clientes set NomeFantasia='  DROGARIA SÃO PAULO ' where Codigo=(select Codigo_Cliente "
-             "from Cad_Orcamentos where Codigo=?)",
-             {m_codigo});
+    executar(
+        "update Cad_Clientes set NomeFantasia='  DROGARIA SÃO PAULO ' where Codigo=(select Codigo_Cliente "
+        "from Cad_Orcamentos where Codigo=?)",
+        {m_codigo});
     frmMovNegociacoesDetalhes* detalhe = abrirDetalhe();
     ASSERT_NE(detalhe, nullptr);
     EXPECT_EQ(ScreenRegistry::find<frmMovNegociacoes>(), nullptr) << "opening the detail closes the list";
@@ -182,8 +185,9 @@ TEST_F(Negociacoes, SavingWithoutAnAnswerIsRefusedAndAnAnswerWithoutCounterPropo
 }
 
 TEST_F(Negociacoes, TheAnswerLeavesAnAgendaNoteWithTheSameCodeAlone) {
-    executar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1) values(?, 'A', 'A', 'S', ?)",
-             {m_codigo, kHoje});
+    executar(
+        "insert into Mov_Agenda(Codigo, Tipo, Status, Ativo, Data_Agendada1) values(?, 'A', 'A', 'S', ?)",
+        {m_codigo, kHoje});
     frmMovNegociacoesDetalhes* detalhe = abrirDetalhe();
     ASSERT_NE(detalhe, nullptr);
     EXPECT_EQ(detalhe->findChild<Grid*>("Grade")->rows(), 3) << "one row per item, not per follow-up row";
@@ -191,8 +195,8 @@ TEST_F(Negociacoes, TheAnswerLeavesAnAgendaNoteWithTheSameCodeAlone) {
     clicar(detalhe, "btnSalvar");
     processar();
     EXPECT_EQ(agenda()[0], "R");
-    const QVariantList nota =
-        linha("select Status, AceiteProp, Situacao, Data from Mov_Agenda where Codigo=? and Tipo='A'", {m_codigo});
+    const QVariantList nota = linha(
+        "select Status, AceiteProp, Situacao, Data from Mov_Agenda where Codigo=? and Tipo='A'", {m_codigo});
     ASSERT_EQ(nota.size(), 4);
     EXPECT_EQ(nota[0].toString(), "A");
     EXPECT_TRUE(nota[1].isNull());

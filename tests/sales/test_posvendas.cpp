@@ -32,9 +32,10 @@ protected:
         return ScreenRegistry::find<frmMovPosVendas>();
     }
     QVariantList pedido(const QString& nota) {
-        return linha("select m.Concluido, m.Data_Prevista, m.Data_Preenchimento from Mov_Pedidos m inner join "
-                     "Cad_Pedidos p on p.Codigo=m.Codigo where p.Nro_Nota=?",
-                     {nota.toInt()});
+        return linha(
+            "select m.Concluido, m.Data_Prevista, m.Data_Preenchimento from Mov_Pedidos m inner join "
+            "Cad_Pedidos p on p.Codigo=m.Codigo where p.Nro_Nota=?",
+            {nota.toInt()});
     }
 };
 
@@ -45,13 +46,15 @@ TEST_F(PosVendasTest, MostraItensDoPedidoEMaisComprados) {
     ASSERT_NE(tela, nullptr);
     fotografar(tela, "pos_vendas");
     EXPECT_EQ(tela->windowTitle(), QString::fromUtf8("Pós-Vendas"));
-    EXPECT_EQ(tela->Grade->rows() - 1,
-              valor("select count(*) from Cad_PedidoItens where Nro_Nota=? and Ativo='S'", {nota.toInt()}).toInt());
+    EXPECT_EQ(
+        tela->Grade->rows() - 1,
+        valor("select count(*) from Cad_PedidoItens where Nro_Nota=? and Ativo='S'", {nota.toInt()}).toInt());
     EXPECT_EQ(tela->Grade->row(), 1);
     ASSERT_GT(tela->gradeItens->rows(), 1);
     // Largest total quantity first.
     for (int r = 2; r < tela->gradeItens->rows(); ++r)
-        EXPECT_GE(tela->gradeItens->textMatrix(r - 1, 1).toDouble(), tela->gradeItens->textMatrix(r, 1).toDouble());
+        EXPECT_GE(tela->gradeItens->textMatrix(r - 1, 1).toDouble(),
+                  tela->gradeItens->textMatrix(r, 1).toDouble());
     EXPECT_FALSE(tela->optSim->isChecked());
     EXPECT_FALSE(tela->optNao->isChecked());
 
@@ -68,7 +71,8 @@ TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
     ASSERT_NE(tela, nullptr);
     const QVariantList antes = pedido(nota);
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
-    EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Selecione se o pedido foi entregue SIM/NÃO")}));
+    EXPECT_EQ(messages().texts(),
+              QStringList({QString::fromUtf8("Selecione se o pedido foi entregue SIM/NÃO")}));
     messages().clear();
     tela->optNao->setChecked(true);
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
@@ -84,7 +88,8 @@ TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
     ASSERT_GT(agenda->GradePosVenda->rows(), 2);
     const QString comPrevisao = agenda->GradePosVenda->textMatrix(1, 2);
     const QString semPrevisao = agenda->GradePosVenda->textMatrix(2, 2);
-    executar("update Mov_Pedidos set Data_Prevista=? where Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)",
+    executar("update Mov_Pedidos set Data_Prevista=? where Codigo in(select Codigo from Cad_Pedidos where "
+             "Nro_Nota=?)",
              {QDate(2024, 5, 20), comPrevisao.toInt()});
     executar("update Mov_Pedidos set Data_Prevista=null where Codigo in(select Codigo from Cad_Pedidos where "
              "Nro_Nota=?)",
@@ -113,8 +118,9 @@ TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
     }
     EXPECT_EQ(pedido(comPrevisao).value(1), previstaAntes);
     EXPECT_EQ(pedido(semPrevisao).value(1).toDate(), kHoje);
-    EXPECT_EQ(valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {semPrevisao.toInt()}).toString(),
-              "C");
+    EXPECT_EQ(
+        valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {semPrevisao.toInt()}).toString(),
+        "C");
 }
 
 class AgendaNotaTest : public AgendaTest {};
@@ -134,14 +140,16 @@ TEST_F(AgendaNotaTest, ExcluirPedeConfirmacaoELimpaATela) {
     // Answering No keeps everything.
     messages().enqueue(MsgAnswer::No);
     QTest::keyClick(tela->txtMensagem, Qt::Key_F9);
-    EXPECT_EQ(messages().texts(), QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Exclusão Cancelada")}));
+    EXPECT_EQ(messages().texts(),
+              QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Exclusão Cancelada")}));
     EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "S");
     EXPECT_EQ(tela->txtCodigo->text(), codigo);
 
     messages().clear();
     QTest::mouseClick(tela->btnExcluir, Qt::LeftButton);
     processar();
-    EXPECT_EQ(messages().texts(), QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Dados Excluídos !")}));
+    EXPECT_EQ(messages().texts(),
+              QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Dados Excluídos !")}));
     EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "N");
     EXPECT_TRUE(tela->txtCodigo->text().isEmpty());
     EXPECT_TRUE(tela->txtMensagem->toPlainText().isEmpty());

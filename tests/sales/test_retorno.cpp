@@ -20,7 +20,8 @@ using namespace tarvio::test::negociacoes;
 namespace {
 
 const char* const kOpcoes[] = {"optAceite", "optParcial", "optContraProposta", "optRecusado", "optDirecao"};
-const char* const kFlags[] = {"AceiteProp", "AceiteParcial", "AceiteContraProp", "Recusado", "DirecaoDefinir"};
+const char* const kFlags[] = {"AceiteProp", "AceiteParcial", "AceiteContraProp", "Recusado",
+                              "DirecaoDefinir"};
 
 class Retorno : public NegociacaoTest {
 protected:
@@ -47,22 +48,28 @@ protected:
         return out;
     }
 
-    bool visivel(QWidget* tela, const char* quadro) { return tela->findChild<QGroupBox*>(quadro)->isVisible(); }
+    bool visivel(QWidget* tela, const char* quadro) {
+        return tela->findChild<QGroupBox*>(quadro)->isVisible();
+    }
 
     QVariantList agenda() {
-        return linha("select Status, Situacao, PropCli, ContraProp, Observacoes, AceiteProp, AceiteParcial, "
-                     "AceiteContraProp, Recusado, DirecaoDefinir, Data from Mov_Agenda where Codigo=? and Tipo='O'",
-                     {m_codigo});
+        return linha(
+            "select Status, Situacao, PropCli, ContraProp, Observacoes, AceiteProp, AceiteParcial, "
+            "AceiteContraProp, Recusado, DirecaoDefinir, Data from Mov_Agenda where Codigo=? and Tipo='O'",
+            {m_codigo});
     }
 };
 
 TEST_F(Retorno, RestoresTheQuotationTheClientAndTheSupervisorsAnswer) {
-    executar("update Cad_Clientes set NomeFantasia='FANTASIA', Cliente_Nome='RAZAO SOCIAL LTDA', Cliente_DDD=' 11 ', "
-             "Cliente_Telefone=' 3322-7710 ', Cliente_Email='compras@x.com' where Codigo=(select Codigo_Cliente from "
+    executar("update Cad_Clientes set NomeFantasia='FANTASIA', Cliente_Nome='RAZAO SOCIAL LTDA', "
+             "Cliente_DDD=' 11 ', "
+             "Cliente_Telefone=' 3322-7710 ', Cliente_Email='compras@x.com' where Codigo=(select "
+             "Codigo_Cliente from "
              "Cad_Orcamentos where Codigo=?)",
              {m_codigo});
-    executar("update Mov_Agenda set PropCli='Cliente pede 5%', ContraProp='Damos 3%' where Codigo=? and Tipo='O'",
-             {m_codigo});
+    executar(
+        "update Mov_Agenda set PropCli='Cliente pede 5%', ContraProp='Damos 3%' where Codigo=? and Tipo='O'",
+        {m_codigo});
     frmMovOrcamentosRetorno* tela = abrir();
 
     EXPECT_EQ(tela->windowTitle(), "Retorno ao Cliente");

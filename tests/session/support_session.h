@@ -22,7 +22,8 @@ protected:
     int codigoDoLogin(const QString& login);
     /// A new live login with the given stored password, level name and seller;
     /// returns its code.
-    int criarLogin(const QString& login, const QString& senhaGravada, const QString& nivel, const QVariant& vendedor);
+    int criarLogin(const QString& login, const QString& senhaGravada, const QString& nivel,
+                   const QVariant& vendedor);
     /// Grants menu items to a login (by Cad_Permissoes.NomeMenu).
     void conceder(int codigoUsuario, const QStringList& nomesMenu);
 };

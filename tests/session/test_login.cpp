@@ -100,10 +100,11 @@ TEST_F(LoginTest, StatementIsLoggedWithTheLoginAndWithoutThePassword) {
     ASSERT_NE(entrar("AUDITOR", senha), nullptr);
     const QStringList log = logDeAcesso();
     ASSERT_FALSE(log.isEmpty());
-    EXPECT_EQ(log.first(),
-              "SELECT CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha FROM Cad_Login "
-              "CadLog LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel  WHERE Login=#AUDITOR# and "
-              "CadLog.Ativo=#S#");
+    EXPECT_EQ(
+        log.first(),
+        "SELECT CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha FROM Cad_Login "
+        "CadLog LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel  WHERE Login=#AUDITOR# and "
+        "CadLog.Ativo=#S#");
     for (const QString& l : log) {
         EXPECT_FALSE(l.contains("Segr3d0")) << l.toStdString();
         EXPECT_FALSE(l.contains(tarvio::Secrets::kHashPrefix)) << l.toStdString();
@@ -148,7 +149,8 @@ TEST_F(LoginTest, StoredFormsOfEarlierAndCurrentInstallationsVerify) {
 TEST_F(LoginTest, OddLoginNamesAreMatchedLiterally) {
     const QString hash = tarvio::Secrets::hashPassword("pw");
     const QString longo = QString(100, QChar('L')); // the column's limit
-    const QStringList logins{"O'BRIEN", QString::fromUtf8("JOÃO"), longo, QString::fromUtf8("TAB\tNOME\u00e9")};
+    const QStringList logins{"O'BRIEN", QString::fromUtf8("JOÃO"), longo,
+                             QString::fromUtf8("TAB\tNOME\u00e9")};
     for (const QString& l : logins)
         criarLogin(l, hash, "Administração", 0);
     for (const QString& l : logins) {
@@ -218,7 +220,8 @@ TEST_F(LoginTest, SplashTimerFiresOnceAfterTwoSecondsAndLeadsToTheLogin) {
     QStringList textos;
     for (QLabel* l : splash->findChildren<QLabel*>())
         textos << l->text();
-    for (const char* t : {"Customer Relationship Management", "Direitos Reservados", "Versão 1.3", "32/64 Bits"})
+    for (const char* t :
+         {"Customer Relationship Management", "Direitos Reservados", "Versão 1.3", "32/64 Bits"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     // Its own connection is what is under test: let it fire now rather than wait.
     splash->Timer1->setInterval(0);

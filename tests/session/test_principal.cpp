@@ -2,8 +2,8 @@
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosGeral.h"
 #include "session/TelasRegistradas.h"
-#include "ui/Screen.h"
 #include "support_session.h"
+#include "ui/Screen.h"
 
 #include "DemoInstallation.h"
 #include "core/Module1.h"
@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
-#include <QRadioButton>
 #include <QMenuBar>
+#include <QRadioButton>
 
 using tarvio::MsgAnswer;
 using tarvio::MsgButtons;
@@ -50,7 +50,8 @@ QStringList arvoreInteira() {
                        "Movimento/Prospecção",
                        "Movimento/Expedição - Cotação de Frete",
                        "Movimento/Expedição - Romaneio de Embarque"} +
-           kSac + QStringList{"Financeiro", "Financeiro/Lançamento de Frete", "Financeiro/Conciliação de Frete"} +
+           kSac +
+           QStringList{"Financeiro", "Financeiro/Lançamento de Frete", "Financeiro/Conciliação de Frete"} +
            kConfiguracoes;
 }
 
@@ -65,7 +66,8 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         // also the management agenda and the negotiations.
         QStringList mov{"Movimento", "Movimento/Agenda Diária"};
         if (u.vendedor == 1)
-            mov << "Movimento/Agenda Gerencial" << "Movimento/Negociações Supervisor";
+            mov << "Movimento/Agenda Gerencial"
+                << "Movimento/Negociações Supervisor";
         mov << "Movimento/Prospecção";
         return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, {1, 2, 3, 7}};
     }
@@ -112,8 +114,9 @@ TEST_F(PrincipalTest, SellerWithoutGrantsSeesOnlyWhatTheSellerRuleShows) {
     novoVendedor({});
     frmPrincipal* w = entrarComo("VENDEDOR9");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(itensVistos(w), (QStringList{"Cadastro", "Cadastro/Agenda", "Movimento", "Movimento/Agenda Diária", "SAC",
-                                           "SAC/Novo Chamado", "SAC/Chamados em Andamento"}));
+    EXPECT_EQ(itensVistos(w),
+              (QStringList{"Cadastro", "Cadastro/Agenda", "Movimento", "Movimento/Agenda Diária", "SAC",
+                           "SAC/Novo Chamado", "SAC/Chamados em Andamento"}));
     EXPECT_EQ(botoesVistos(w), (QList<int>{1, 2, 3, 7}));
 }
 
@@ -121,8 +124,8 @@ TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
     const int codigo = novoVendedor({"mnu_mov_Negociacoes", "mnu_Cad_Concorrentes", "mnu_Finaceiro",
                                      "mnu_fin_LanFrete", "mnuConfiguracoes", "menu_versao"});
     // A grant whose NomeMenu is written in capitals, and one removed earlier.
-    Module1::gobjConexao->execute(
-        "insert into Cad_Permissoes(Menu, NomeMenu, Ativo) values('Status de SAC', 'MNU_CAD_STATUSSAC', 'S')");
+    Module1::gobjConexao->execute("insert into Cad_Permissoes(Menu, NomeMenu, Ativo) values('Status de SAC', "
+                                  "'MNU_CAD_STATUSSAC', 'S')");
     conceder(codigo, {"MNU_CAD_STATUSSAC", "mnu_cad_empresas"});
     Module1::gobjConexao->execute(
         "update Mov_Permissoes set Ativo='N' where CodigoUsuario=? and CodigoPermissao in "
@@ -133,9 +136,9 @@ TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(itensVistos(w),
               (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Status de SAC", "Movimento",
-                           "Movimento/Agenda Diária", "Movimento/Negociações Supervisor", "SAC", "SAC/Novo Chamado",
-                           "SAC/Chamados em Andamento", "Configurações", "Configurações/Versão",
-                           "Configurações/Sair"}));
+                           "Movimento/Agenda Diária", "Movimento/Negociações Supervisor", "SAC",
+                           "SAC/Novo Chamado", "SAC/Chamados em Andamento", "Configurações",
+                           "Configurações/Versão", "Configurações/Sair"}));
     QAction* negociacoes = w->Item("mnu_mov_Negociacoes");
     EXPECT_TRUE(negociacoes->isVisible());
     EXPECT_FALSE(negociacoes->isEnabled());
@@ -291,9 +294,10 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
     QStringList cadastro;
     for (QAction* a : w->Item("mnu_Cadastro")->menu()->actions())
         cadastro << a->objectName() + (a->isVisible() ? "" : " (oculto)");
-    EXPECT_EQ(cadastro, (QStringList{"mnu_cad_Agenda", "mnu_cad_promocao", "mnu_cad_vendedores (oculto)",
-                                     "mnu_cad_transportadoras (oculto)", "mnu_cad_Login", "mnu_cad_empresas",
-                                     "mnu_Cad_Concorrentes", "mnu_cad_statusSAC", "mnu_cad_importador (oculto)"}));
+    EXPECT_EQ(cadastro,
+              (QStringList{"mnu_cad_Agenda", "mnu_cad_promocao", "mnu_cad_vendedores (oculto)",
+                           "mnu_cad_transportadoras (oculto)", "mnu_cad_Login", "mnu_cad_empresas",
+                           "mnu_Cad_Concorrentes", "mnu_cad_statusSAC", "mnu_cad_importador (oculto)"}));
     QStringList conf;
     for (QAction* a : w->Item("mnuConfiguracoes")->menu()->actions())
         conf << a->text();
@@ -303,8 +307,8 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
         barra << w->Botao(p)->text();
         EXPECT_FALSE(w->Botao(p)->icon().isNull()) << p;
     }
-    EXPECT_EQ(barra, (QStringList{"Agenda", "Agenda Diária", "Atualização de Banco de Dados", "Cotação de Frete",
-                                  "Romaneio de Embarque", "Importar XML", "Sair"}));
+    EXPECT_EQ(barra, (QStringList{"Agenda", "Agenda Diária", "Atualização de Banco de Dados",
+                                  "Cotação de Frete", "Romaneio de Embarque", "Importar XML", "Sair"}));
     EXPECT_TRUE(w->Item("mnu_Relatorios")->menu()->actions().isEmpty());
 }
 

@@ -20,8 +20,17 @@ QString imprimiveis() {
 }
 
 TEST(Scrambler, RoundTripGivesEveryPrintableTextBack) {
-    const QStringList textos{"", "a", "1234", "SENHA", "senha", "O'Brien", "  brancos  ", "~}|{`_^]\\[", imprimiveis(),
-                             imprimiveis() + imprimiveis(), QString(150, 'x')};
+    const QStringList textos{"",
+                             "a",
+                             "1234",
+                             "SENHA",
+                             "senha",
+                             "O'Brien",
+                             "  brancos  ",
+                             "~}|{`_^]\\[",
+                             imprimiveis(),
+                             imprimiveis() + imprimiveis(),
+                             QString(150, 'x')};
     for (const QString& chave : {kChave, QStringLiteral("0000"), QStringLiteral("9876")})
         for (const QString& t : textos) {
             const QString e = S::Criptografar(t, chave);
@@ -83,7 +92,7 @@ TEST(Scrambler, KnownValuesStayTheSame) {
     // Worked out apart from the code; passwords stored by earlier installations verify
     // only while these hold.
     EXPECT_EQ(S::NumericPassword(""), 0);
-    EXPECT_EQ(S::NumericPassword("1"), 0);                             // 49 ^ 49
+    EXPECT_EQ(S::NumericPassword("1"), 0);                              // 49 ^ 49
     EXPECT_EQ(S::NumericPassword("12"), qint32((50 << 3) ^ (50 << 5))); // shifts 3 and 5
     EXPECT_EQ(S::NumericPassword(kChave), 1752872);
     EXPECT_EQ(S::Criptografar("1234", kChave), QStringLiteral("~Wf$"));

@@ -7,8 +7,9 @@ namespace tarvio::test {
 void openMainDatabase(const QString& path, const QStringList& tsqlStatements) {
     Module1::reset();
     Module1::gobjConexao->openSqliteFile(path, true);
-    Module1::gobjConexao->execute("create table log_Acessos(descricao varchar(8000), data_operacao varchar(8), "
-                                  "hora varchar(6))");
+    Module1::gobjConexao->execute(
+        "create table log_Acessos(descricao varchar(8000), data_operacao varchar(8), "
+        "hora varchar(6))");
     for (const QString& s : tsqlStatements)
         Module1::gobjConexao->execute(s);
 }

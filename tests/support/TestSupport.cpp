@@ -14,7 +14,9 @@ std::shared_ptr<ScriptedMessageService>& scripted() {
 }
 } // namespace
 
-ScriptedMessageService& messages() { return *scripted(); }
+ScriptedMessageService& messages() {
+    return *scripted();
+}
 
 void TempProgramTest::SetUp() {
     m_tmp = std::make_unique<QTemporaryDir>();
@@ -35,11 +37,14 @@ void TempProgramTest::TearDown() {
     m_tmp.reset();
 }
 
-QString TempProgramTest::readErrorLog() const { return readText(m_programDir + "/ErroSistema.txt"); }
+QString TempProgramTest::readErrorLog() const {
+    return readText(m_programDir + "/ErroSistema.txt");
+}
 
 QString fixturesDir() {
     const QByteArray src = qgetenv("TARVIO_SOURCE_DIR");
-    return (src.isEmpty() ? QStringLiteral(TARVIO_TEST_SOURCE_DIR) : QString::fromLocal8Bit(src)) + "/tests/fixtures";
+    return (src.isEmpty() ? QStringLiteral(TARVIO_TEST_SOURCE_DIR) : QString::fromLocal8Bit(src)) +
+           "/tests/fixtures";
 }
 
 QString readText(const QString& path) {

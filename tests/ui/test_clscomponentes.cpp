@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "TestDatabase.h"
+#include "TestSupport.h"
 
 #include "core/Module1.h"
 #include "core/widgets/clsComponentes.h"
@@ -48,9 +48,10 @@ protected:
     bool carrega(Grid& grid, const QString& titulos, const QString& larguras, const QString& campos,
                  int numeroLinhas = 0, const QString& condicao = {}, bool naoUsarCodigo = false,
                  bool carregarDados = true) {
-        return Componentes().GradeCarrega(carregarDados, nullptr, &grid, titulos, larguras, QStringLiteral("p"),
-                                          QStringLiteral("Cad_Pedidos p"), campos, {}, condicao,
-                                          QStringLiteral("p.Codigo"), {}, numeroLinhas, naoUsarCodigo, false);
+        return Componentes().GradeCarrega(carregarDados, nullptr, &grid, titulos, larguras,
+                                          QStringLiteral("p"), QStringLiteral("Cad_Pedidos p"), campos, {},
+                                          condicao, QStringLiteral("p.Codigo"), {}, numeroLinhas,
+                                          naoUsarCodigo, false);
     }
     static QStringList linha(const Grid& grid, int r) {
         QStringList out;
@@ -129,10 +130,10 @@ TEST_F(ComponentesTest, RowLimitAndEmptyResults) {
         QString ultimaCheia;
     };
     const QList<Caso> casos{
-        {0, "p.Codigo > 100", 1, {}},          // no rows: header only
-        {10, "p.Codigo <= 13", 11, "GAMA"},    // rows 4 to 10 left empty
-        {2, "", 3, "BETA "},                   // only the first two
-        {0, "", 6, "EPSILON"},                 // no limit
+        {0, "p.Codigo > 100", 1, {}},       // no rows: header only
+        {10, "p.Codigo <= 13", 11, "GAMA"}, // rows 4 to 10 left empty
+        {2, "", 3, "BETA "},                // only the first two
+        {0, "", 6, "EPSILON"},              // no limit
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.numeroLinhas);

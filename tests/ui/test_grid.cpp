@@ -110,8 +110,10 @@ TEST_F(GridTest, CellColoursReachTheViewAndTheHeader) {
     grid.setCellBackColor(1, 1, QColor(243, 243, 243));
     grid.setCellForeColor(1, 1, Qt::blue);
     const QAbstractItemModel* m = grid.model();
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(227, 108, 10));
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(227, 108, 10));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::white));
     EXPECT_EQ(m->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(243, 243, 243));
     EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::blue));
     // A cell given no colour is white, not the grey behind the cells.

@@ -92,7 +92,8 @@ TEST_F(ScreenTest, EscClosesAndDeletesTheScreen) {
 
 TEST_F(ScreenTest, StatusBarListsTheKeyHints) {
     auto* tela = ScreenRegistry::open<frmTeste>();
-    EXPECT_EQ(tela->keyHints(), (QStringList{QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar")}));
+    EXPECT_EQ(tela->keyHints(),
+              (QStringList{QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar")}));
     tela->setKeyHints({QStringLiteral("Esc - Fechar")});
     EXPECT_EQ(tela->keyHints(), QStringList{QStringLiteral("Esc - Fechar")});
     EXPECT_TRUE(tela->statusBar()->isVisibleTo(tela));

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include "core/widgets/FormHelpers.h"
-#include "ui/ChoiceList.h"
 #include "core/widgets/clsFuncoes.h"
+#include "ui/ChoiceList.h"
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -69,9 +69,9 @@ TEST_F(ToolkitTest, ChoiceListCarriesCodes) {
 }
 
 TEST_F(ToolkitTest, IconsAreNeverEmptyAndButtonsShowOnlyThePicture) {
-    for (const char* name : {"confirmar", "sair", "pesquisar", "novo", "salvar", "excluir", "limpar", "imprimir",
-                             "agenda", "agenda_diaria", "atualizar_banco", "cotacao_frete", "romaneio",
-                             "importar_xml", "logo", "nome_que_nao_existe"}) {
+    for (const char* name : {"confirmar", "sair", "pesquisar", "novo", "salvar", "excluir", "limpar",
+                             "imprimir", "agenda", "agenda_diaria", "atualizar_banco", "cotacao_frete",
+                             "romaneio", "importar_xml", "logo", "nome_que_nao_existe"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Icons::get(QString::fromUtf8(name)).pixmap(32, 32).isNull());
     }
@@ -112,10 +112,11 @@ TEST_F(ToolkitTest, FormBuilderNamesCaptionsAndMarksRequiredInputs) {
 TEST_F(ToolkitTest, ScriptedPreviewRecordsAndDrawsThePages) {
     auto preview = std::make_shared<ScriptedPrintPreviewService>(rootDir());
     PrintPreview::setService(preview);
-    PrintPreview::service().preview(QStringLiteral("Romaneio"), QPageLayout::Landscape, [](QPrinter* printer) {
-        QPainter painter(printer);
-        painter.drawText(100, 100, QStringLiteral("Romaneio de carga"));
-    });
+    PrintPreview::service().preview(QStringLiteral("Romaneio"), QPageLayout::Landscape,
+                                    [](QPrinter* printer) {
+                                        QPainter painter(printer);
+                                        painter.drawText(100, 100, QStringLiteral("Romaneio de carga"));
+                                    });
     ASSERT_EQ(preview->requests().size(), 1);
     EXPECT_EQ(preview->requests().at(0).title, QStringLiteral("Romaneio"));
     EXPECT_EQ(preview->requests().at(0).orientation, QPageLayout::Landscape);
@@ -147,13 +148,15 @@ public:
         leftLayout->addWidget(Grade, 1);
         row->addWidget(left, 1);
         auto* ops = new OperationsFrame(body());
-        ops->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Pesquisar"));
+        ops->addButton(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"),
+                       QStringLiteral("Pesquisar"));
         ops->addButton(QStringLiteral("btnNovo"), QStringLiteral("novo"), QStringLiteral("Novo"));
         ops->addButton(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
         ops->addButton(QStringLiteral("btnImprimir"), QStringLiteral("imprimir"), QStringLiteral("Imprimir"));
         ops->addButton(QStringLiteral("btnSair"), QStringLiteral("sair"), QStringLiteral("Sair"));
         row->addWidget(ops);
-        setKeyHints({QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar"), QStringLiteral("Enter - Abrir")});
+        setKeyHints({QStringLiteral("Esc - Fechar"), QStringLiteral("F5 - Pesquisar"),
+                     QStringLiteral("Enter - Abrir")});
 
         const QStringList titulos{"", "Orçamento", "Cliente", "Data", "Valor"};
         const QList<int> larguras{0, 1300, 4200, 1400, 1400};
@@ -165,8 +168,8 @@ public:
             Grade->setCellBackColor(0, c, Theme::kGridHeader);
             Grade->setCellForeColor(0, c, Theme::kText);
         }
-        const QStringList clientes{"HOSPITAL SANTA CLARA", "LABORATÓRIO VIDA", "CLÍNICA SÃO LUCAS",
-                                   "INSTITUTO BIOMÉDICO", "HOSPITAL REGIONAL", "LAB. ANÁLISES CENTRO",
+        const QStringList clientes{"HOSPITAL SANTA CLARA", "LABORATÓRIO VIDA",  "CLÍNICA SÃO LUCAS",
+                                   "INSTITUTO BIOMÉDICO",  "HOSPITAL REGIONAL", "LAB. ANÁLISES CENTRO",
                                    "PRONTO SOCORRO NORTE", "CENTRO DIAGNÓSTICO"};
         for (int r = 1; r < 9; ++r) {
             Grade->setTextMatrix(r, 0, QString::number(r));
@@ -204,14 +207,16 @@ TEST_F(ToolkitTest, SampleScreenHasTheDarkLook) {
     EXPECT_EQ(image.pixelColor(3, 3), Theme::kBackground);
     EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("LabelCliente"))->palette().color(QPalette::WindowText),
               Theme::kText);
-    EXPECT_EQ(QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
-              Theme::kFrameCaption);
+    EXPECT_EQ(
+        QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
+        Theme::kFrameCaption);
     // A caption colour set by a screen wins over the theme's orange.
     QPalette red = ops->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     ops->setPalette(red);
-    EXPECT_EQ(QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
-              QColor(Qt::red));
+    EXPECT_EQ(
+        QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
+        QColor(Qt::red));
     delete tela;
 
     QApplication::setStyle(savedStyleName);

@@ -6,13 +6,13 @@
 #include "core/db/TsqlTranslator.h"
 
 #include <QAtomicInt>
-#include <QHash>
 #include <QCoreApplication>
-#include <QMutex>
-#include <QSet>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -168,7 +168,8 @@ void countOdbcDiagnostics(const QSqlQuery& q, QStringList& into) {
         SQLINTEGER native = 0;
         SQLCHAR text[1024] = {0};
         SQLSMALLINT len = 0;
-        const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof(text), &len);
+        const SQLRETURN rc =
+            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, text, sizeof(text), &len);
         if (!SQL_SUCCEEDED(rc))
             break;
         into << QString::fromUtf8(reinterpret_cast<const char*>(text), qMin<int>(len, int(sizeof(text)) - 1));
@@ -184,8 +185,8 @@ void setOdbcQueryTimeout(const QSqlQuery& q, int seconds) {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.constData());
     if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)),
-                       SQL_IS_UINTEGER);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), SQL_IS_UINTEGER);
 }
 
 } // namespace
@@ -197,15 +198,21 @@ Connection::~Connection() {
         close();
 }
 
-void Connection::setProvider(const QString& provider) { m_provider = provider; }
+void Connection::setProvider(const QString& provider) {
+    m_provider = provider;
+}
 
 void Connection::setProperty(const QString& name, const QString& value) {
     m_properties.insert(name.trimmed().toLower(), value);
 }
 
-QString Connection::property(const QString& name) const { return m_properties.value(name.trimmed().toLower()); }
+QString Connection::property(const QString& name) const {
+    return m_properties.value(name.trimmed().toLower());
+}
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(m_name, false);
+}
 
 bool Connection::isOpen() const {
     return m_registered && m_dialect != Dialect::None && database().isOpen();

@@ -64,7 +64,7 @@ private:
     void openSqlite(const QString& path, bool create);
     Recordset runOne(const QString& sql, const QVariantList& params, bool optional);
 
-    QString m_name; // Qt connection name
+    QString m_name;            // Qt connection name
     bool m_registered = false; // known to Qt's registry of connections
     QString m_provider;
     QMap<QString, QString> m_properties; // keys lower-cased

@@ -10,7 +10,8 @@ namespace tarvio::db {
 
 bool isJetProvider(const QString& provider) {
     const QString p = provider.trimmed().toLower();
-    return p.startsWith(QLatin1String("microsoft.jet.oledb")) || p.startsWith(QLatin1String("microsoft.ace.oledb"));
+    return p.startsWith(QLatin1String("microsoft.jet.oledb")) ||
+           p.startsWith(QLatin1String("microsoft.ace.oledb"));
 }
 
 bool isSqlServerProvider(const QString& provider) {
@@ -132,7 +133,8 @@ ConnectionTarget mapConnectionString(const QString& connectionString) {
     }
     t.kind = ConnectionTarget::Odbc;
     t.odbcString = connectionString;
-    t.sqlServer = pick(pairs, QStringLiteral("DRIVER")).contains(QLatin1String("SQL Server"), Qt::CaseInsensitive);
+    t.sqlServer =
+        pick(pairs, QStringLiteral("DRIVER")).contains(QLatin1String("SQL Server"), Qt::CaseInsensitive);
     return t;
 }
 
@@ -173,7 +175,8 @@ ConnectionTarget mapSqlOleDb(const QMap<QString, QString>& props, int commandTim
     if (!database.isEmpty())
         s += QStringLiteral("DATABASE=%1;").arg(odbcValue(database));
     s += QStringLiteral("UID=%1;PWD=%2;")
-             .arg(odbcValue(props.value(QStringLiteral("user id"))), odbcValue(props.value(QStringLiteral("password"))));
+             .arg(odbcValue(props.value(QStringLiteral("user id"))),
+                  odbcValue(props.value(QStringLiteral("password"))));
     if (freetds) // Qt binds text as UTF-8 bytes for this driver
         s += QStringLiteral("TDS_Version=7.4;ClientCharset=UTF-8;");
     t.kind = ConnectionTarget::Odbc;
@@ -192,7 +195,8 @@ QStringList installedOdbcDrivers() {
     SQLCHAR attrs[2048];
     SQLSMALLINT nameLen = 0, attrsLen = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDrivers(env, direction, name, sizeof(name), &nameLen, attrs, sizeof(attrs), &attrsLen))) {
+    while (SQL_SUCCEEDED(
+        SQLDrivers(env, direction, name, sizeof(name), &nameLen, attrs, sizeof(attrs), &attrsLen))) {
         drivers << QString::fromUtf8(reinterpret_cast<const char*>(name), nameLen);
         direction = SQL_FETCH_NEXT;
     }

@@ -26,7 +26,9 @@ QString Recordset::fieldName(int index) const {
     return m_names.at(index);
 }
 
-bool Recordset::hasField(const QString& name) const { return indexOf(name) >= 0; }
+bool Recordset::hasField(const QString& name) const {
+    return indexOf(name) >= 0;
+}
 
 int Recordset::indexOf(const QString& name) const {
     // Qualified names ("tblOrc.Codigo") come back from the drivers as the bare column name.

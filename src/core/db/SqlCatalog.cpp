@@ -36,7 +36,8 @@ ColumnType columnTypeOf(const QString& declaredType) {
         return ColumnType::Unknown;
     if (t == QLatin1String("date"))
         return ColumnType::Date;
-    if (t == QLatin1String("datetime") || t == QLatin1String("datetime2") || t == QLatin1String("smalldatetime"))
+    if (t == QLatin1String("datetime") || t == QLatin1String("datetime2") ||
+        t == QLatin1String("smalldatetime"))
         return ColumnType::DateTime;
     if (t == QLatin1String("int") || t == QLatin1String("integer") || t == QLatin1String("bigint") ||
         t == QLatin1String("smallint") || t == QLatin1String("tinyint") || t == QLatin1String("bit"))
@@ -88,7 +89,8 @@ SqlCatalog SqlCatalog::fromSqlite(sqlite3* handle) {
             const QByteArray n = name.toUtf8();
             sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(s) == SQLITE_ROW)
-                cols.append({columnText(s, 0), columnTypeOf(columnText(s, 1)), declaredLength(columnText(s, 1))});
+                cols.append(
+                    {columnText(s, 0), columnTypeOf(columnText(s, 1)), declaredLength(columnText(s, 1))});
         }
         sqlite3_finalize(s);
         c.setTable(name, cols);

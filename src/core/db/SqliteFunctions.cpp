@@ -722,7 +722,8 @@ void fnDateColumn(sqlite3_context* ctx, int, Args argv) {
     }
     auto s = stampOf(v, Order::DMY);
     if (!s || !s->date.isValid() || s->date.year() > 9999 || (!dateOnly && s->date.year() < 1753)) {
-        resultError(ctx, QStringLiteral("Falha ao converter data e/ou hora a partir da cadeia de caracteres."));
+        resultError(ctx,
+                    QStringLiteral("Falha ao converter data e/ou hora a partir da cadeia de caracteres."));
         return;
     }
     if (dateOnly)

@@ -1128,8 +1128,8 @@ Seq rewriteChains(const Seq& s) {
 bool isComparison(const Node& n) {
     if (!isKind(n, TokenKind::Operator))
         return false;
-    static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
-                                      QStringLiteral("<"),  QStringLiteral("<="), QStringLiteral(">"),
+    static const QSet<QString> ops = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="),
+                                      QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                                       QStringLiteral(">=")};
     return ops.contains(n.tok.text);
 }
@@ -1654,9 +1654,9 @@ void convertInsert(Seq& s) {
     // Each member of a compound select; from the last, so that positions hold.
     QVector<int> selects;
     for (int j = i; j < s.size(); ++j)
-        if (isWord(s[j], QLatin1String("select")) && (j == i || isSetOperator(s[j - 1]) ||
-                                                      (isWord(s[j - 1], QLatin1String("all")) && j - 2 >= i &&
-                                                       isSetOperator(s[j - 2]))))
+        if (isWord(s[j], QLatin1String("select")) &&
+            (j == i || isSetOperator(s[j - 1]) ||
+             (isWord(s[j - 1], QLatin1String("all")) && j - 2 >= i && isSetOperator(s[j - 2]))))
             selects.append(j);
     for (int m = int(selects.size()) - 1; m >= 0; --m) {
         int start = selects[m] + 1;
@@ -1707,7 +1707,8 @@ void convertUpdate(Seq& s) {
     while (set < s.size() && !isWord(s[set], QLatin1String("set")))
         ++set;
     int end = set + 1;
-    while (end < s.size() && !isWord(s[end], QLatin1String("from")) && !isWord(s[end], QLatin1String("where")))
+    while (end < s.size() && !isWord(s[end], QLatin1String("from")) &&
+           !isWord(s[end], QLatin1String("where")))
         ++end;
     if (set >= s.size())
         return;
@@ -1741,8 +1742,9 @@ SqlCatalog::Columns viewColumns(const Seq& select, const Node* names) {
         if (item.isEmpty())
             continue;
         const Node& last = item.last();
-        if (item.size() == 1 && (isOp(last, QLatin1String("*")) ||
-                                 (last.kind == Node::Compound && isOp(last.kids.last(), QLatin1String("*"))))) {
+        if (item.size() == 1 &&
+            (isOp(last, QLatin1String("*")) ||
+             (last.kind == Node::Compound && isOp(last.kids.last(), QLatin1String("*"))))) {
             QStringList tables = c.tables;
             if (last.kind == Node::Compound) {
                 const QString q = last.kids[last.kids.size() - 3].tok.text;
@@ -1814,7 +1816,8 @@ QVector<Output> translateStatement(const Seq& raw) {
             const int as = named ? 4 : 3;
             QVector<Output> out{Output{translateSeq(s)}};
             if (isWordAt(stmt, as, QLatin1String("as")))
-                noteChange({CatalogChange::SetTable, lastNamePart(stmt[2]),
+                noteChange({CatalogChange::SetTable,
+                            lastNamePart(stmt[2]),
                             viewColumns(stmt.mid(as + 1), named ? &stmt[3] : nullptr),
                             {}});
             return out;

@@ -39,10 +39,11 @@ void ValidaMenus(QWidget* lobjForm) {
         const qint64 usuario = Module1::gstrCodigoUsuario.trimmed().toLongLong(&ok);
         // A user code that is not a number finds no grant (and never reaches the statement).
         if (ok &&
-            Dados().Consultar(QStringLiteral("Mov_Permissoes tblMov"), QStringLiteral("tblCad.nomeMenu"),
-                              QStringLiteral("CodigoUsuario=") + QString::number(usuario),
-                              QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
-                              {}, false, QStringLiteral("tblMov")) > 0) {
+            Dados().Consultar(
+                QStringLiteral("Mov_Permissoes tblMov"), QStringLiteral("tblCad.nomeMenu"),
+                QStringLiteral("CodigoUsuario=") + QString::number(usuario),
+                QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
+                {}, false, QStringLiteral("tblMov")) > 0) {
             for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
                 concedidos << rs.field(QStringLiteral("nomeMenu")).toString().trimmed().toUpper();
         }

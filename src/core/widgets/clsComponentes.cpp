@@ -148,7 +148,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
                 ehData[f] = rs.fieldName(f).contains(QStringLiteral("DATA"), Qt::CaseInsensitive);
             int r = 1;
             while (!rs.eof() && r <= total) {
-                const QColor fundo = (r % 2 == 1) ? tarvio::ui::Theme::kGridOdd : tarvio::ui::Theme::kGridEven;
+                const QColor fundo =
+                    (r % 2 == 1) ? tarvio::ui::Theme::kGridOdd : tarvio::ui::Theme::kGridEven;
                 for (int f = 0; f < campos; ++f) {
                     const int c = inicio + f;
                     const QVariant valor = rs.field(f); // throws past the last field
@@ -192,7 +193,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
 
 bool clsComponentes::ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const QString& lstrCampos,
                                   const QString& lstrTabela, const QString& lstrCondicao,
-                                  const QString& lstrOrdem, const QString& lstrGroupBy, const SqlParams& params) {
+                                  const QString& lstrOrdem, const QString& lstrGroupBy,
+                                  const SqlParams& params) {
     Q_UNUSED(lobjForm);
     auto* combo = qobject_cast<QComboBox*>(lobjCombo);
     auto* lista = qobject_cast<QListWidget*>(lobjCombo);
@@ -203,8 +205,8 @@ bool clsComponentes::ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const Q
             combo->clear();
         else
             lista->clear();
-        const qint32 total =
-            Dados().Consultar(lstrTabela, lstrCampos, lstrCondicao, {}, lstrOrdem, false, {}, lstrGroupBy, params);
+        const qint32 total = Dados().Consultar(lstrTabela, lstrCampos, lstrCondicao, {}, lstrOrdem, false, {},
+                                               lstrGroupBy, params);
         if (combo)
             combo->addItem(QStringLiteral("SELECIONE"), QVariant(qint32(0)));
         tarvio::db::Recordset& rs = Module1::gobjRegistros;
@@ -280,7 +282,8 @@ bool clsComponentes::ComboCodigoSeleciona(QWidget* lobjForm, QWidget* lobjCombo,
         lista->setCurrentRow(lista->count() > 0 ? achado : -1);
         return true;
     }
-    Funcoes().trataerro(QStringLiteral("Controle não é uma lista"), QStringLiteral("ComboCodigoSeleciona"), kOrigem);
+    Funcoes().trataerro(QStringLiteral("Controle não é uma lista"), QStringLiteral("ComboCodigoSeleciona"),
+                        kOrigem);
     return false;
 }
 

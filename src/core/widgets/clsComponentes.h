@@ -26,13 +26,15 @@ public:
                       const QString& lstrSiglaTabela, const QString& lstrTabela, const QString& lstrCampos,
                       const QString& lstrInnerJoin = {}, const QString& lstrCondicao = {},
                       const QString& lstrOrdem = {}, const QString& lstrGroupBy = {}, int NumeroLinhas = 0,
-                      bool lblnNaoUsarCodigo = false, bool lblnDistinct = false, const SqlParams& params = {});
+                      bool lblnNaoUsarCodigo = false, bool lblnDistinct = false,
+                      const SqlParams& params = {});
 
     /// Fills a combo list (after the placeholder "SELECIONE") or a list box with
     /// "Codigo, Descricao" rows: the text from the second field, the code from the first.
-    bool ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const QString& lstrCampos, const QString& lstrTabela,
-                      const QString& lstrCondicao = {}, const QString& lstrOrdem = {},
-                      const QString& lstrGroupBy = {}, const SqlParams& params = {});
+    bool ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const QString& lstrCampos,
+                      const QString& lstrTabela, const QString& lstrCondicao = {},
+                      const QString& lstrOrdem = {}, const QString& lstrGroupBy = {},
+                      const SqlParams& params = {});
 
     /// The code of the selected item; 0 (logged) when none is selected.
     qint32 ComboCodigoRetorna(QWidget* lobjForm, QWidget* lobjCombo);

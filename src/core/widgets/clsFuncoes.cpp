@@ -38,11 +38,14 @@ bool clsFuncoes::ValidaCampos(QWidget* lobjForm) {
     return tarvio::FormHelpers::ValidaCampos(lobjForm);
 }
 
-void clsFuncoes::AjustesDatabase() { tarvio::schema::AjustesDatabase(); }
+void clsFuncoes::AjustesDatabase() {
+    tarvio::schema::AjustesDatabase();
+}
 
 QVariant clsFuncoes::Criptografar(const QString& pTexto) {
     try {
-        return tarvio::Scrambler::Criptografar(pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+        return tarvio::Scrambler::Criptografar(
+            pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
     } catch (const std::exception& e) {
         trataerro(QString::fromUtf8(e.what()), QStringLiteral("Criptografar"), QStringLiteral("clsFuncoes"));
         return QString();
@@ -51,10 +54,11 @@ QVariant clsFuncoes::Criptografar(const QString& pTexto) {
 
 QVariant clsFuncoes::Descriptografar(const QString& pTexto) {
     try {
-        return tarvio::Scrambler::Descriptografar(pTexto,
-                                                  tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+        return tarvio::Scrambler::Descriptografar(
+            pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
     } catch (const std::exception& e) {
-        trataerro(QString::fromUtf8(e.what()), QStringLiteral("Descriptografar"), QStringLiteral("clsFuncoes"));
+        trataerro(QString::fromUtf8(e.what()), QStringLiteral("Descriptografar"),
+                  QStringLiteral("clsFuncoes"));
         return QString();
     }
 }
@@ -63,12 +67,15 @@ qint32 clsFuncoes::NumericPassword(const QString& chave) {
     try {
         return tarvio::Scrambler::NumericPassword(chave);
     } catch (const std::exception& e) {
-        trataerro(QString::fromUtf8(e.what()), QStringLiteral("NumericPassword"), QStringLiteral("clsFuncoes"));
+        trataerro(QString::fromUtf8(e.what()), QStringLiteral("NumericPassword"),
+                  QStringLiteral("clsFuncoes"));
         return 0;
     }
 }
 
-void clsFuncoes::ValidaMenus(QWidget* lobjForm) { tarvio::MenuPermissions::ValidaMenus(lobjForm); }
+void clsFuncoes::ValidaMenus(QWidget* lobjForm) {
+    tarvio::MenuPermissions::ValidaMenus(lobjForm);
+}
 
 void clsFuncoes::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,
                          const QString& pstrNomeFantasia, const EntradaCotacaoPDF& entrada) {

@@ -48,7 +48,9 @@ bool frmConExterno::eventFilter(QObject* watched, QEvent* event) {
     return tarvio::ui::Screen::eventFilter(watched, event);
 }
 
-bool frmConExterno::keyPressedFirst(QKeyEvent*) { return m_carregado; }
+bool frmConExterno::keyPressedFirst(QKeyEvent*) {
+    return m_carregado;
+}
 
 void frmConExterno::showEvent(QShowEvent* event) {
     tarvio::ui::Screen::showEvent(event);
@@ -66,7 +68,8 @@ void frmConExterno::Posicionar() {
     const int altura = qMax(ProgressBar1->sizeHint().height(), 24);
     ProgressBar1->setGeometry((area->width() - largura) / 2, area->height() / 2 - altura, largura, altura);
     const int alturaRotulo = lblTotal->sizeHint().height();
-    lblTotal->setGeometry(ProgressBar1->x(), ProgressBar1->y() + altura + alturaRotulo, largura, alturaRotulo);
+    lblTotal->setGeometry(ProgressBar1->x(), ProgressBar1->y() + altura + alturaRotulo, largura,
+                          alturaRotulo);
 }
 
 void frmConExterno::Timer1_Timer() {
@@ -77,16 +80,16 @@ void frmConExterno::Timer1_Timer() {
     m_executado = true;
 
     struct Etapa {
-        int antes;    // bar value the label shows
-        int barra;    // bar value during the step
+        int antes; // bar value the label shows
+        int barra; // bar value during the step
         void (*rotina)();
     };
     static const Etapa etapas[] = {
-        {0, 0, &Module1::ImportarClientes},         {10, 20, &Module1::ImportarOrcamentos},
-        {30, 30, &Module1::ImportarOrcamentoItens}, {40, 40, &Module1::ImportarPedidos},
-        {50, 50, &Module1::ImportarPedidoItens},    {60, 60, &Module1::ImportarProdutos},
+        {0, 0, &Module1::ImportarClientes},          {10, 20, &Module1::ImportarOrcamentos},
+        {30, 30, &Module1::ImportarOrcamentoItens},  {40, 40, &Module1::ImportarPedidos},
+        {50, 50, &Module1::ImportarPedidoItens},     {60, 60, &Module1::ImportarProdutos},
         {70, 70, &Module1::ImportarTransportadoras}, {80, 80, &Module1::ImportarVendedores},
-        {90, 90, &Module1::ImportarNotaItens},      {100, 100, &Module1::ImportarNotas},
+        {90, 90, &Module1::ImportarNotaItens},       {100, 100, &Module1::ImportarNotas},
     };
     for (const Etapa& e : etapas) {
         ProgressBar1->setValue(e.antes);

@@ -161,7 +161,8 @@ void frmConexao::Carregar() {
     }
     MostrarTipo();
     try {
-        tarvio::db::Recordset rs = Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * from tbl_Conexao"));
+        tarvio::db::Recordset rs =
+            Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * from tbl_Conexao"));
         for (; !rs.eof(); rs.moveNext()) {
             const QString senha = tarvio::Secrets::unprotect(rs.field(QStringLiteral("Senha")).toString());
             switch (numero(rs.field(QStringLiteral("TipoBanco")))) {
@@ -199,7 +200,8 @@ void frmConexao::MostrarTipo() {
 }
 
 void frmConexao::Command3_Click() {
-    const QString caminho = tarvio::Services::fileDialog().openFile(QString(), QString(), QStringLiteral("*.MDB *.mdb"));
+    const QString caminho =
+        tarvio::Services::fileDialog().openFile(QString(), QString(), QStringLiteral("*.MDB *.mdb"));
     if (caminho.isEmpty()) {
         message(QStringLiteral("Selecione um Arquivo!"), MsgIcon::Critical);
         return;
@@ -261,7 +263,8 @@ void frmConexao::Salvar() {
         message(QStringLiteral("Erro ao Salvar Configuração de Banco de Dados!"), MsgIcon::Critical);
         return;
     }
-    message(QStringLiteral("Conexão Ok com o Banco de Dados, O Sistema será finalizado!"), MsgIcon::Information);
+    message(QStringLiteral("Conexão Ok com o Banco de Dados, O Sistema será finalizado!"),
+            MsgIcon::Information);
     tarvio::Services::exit().exitProgram(0);
 }
 

@@ -17,10 +17,12 @@ protected:
     QString dbPath() const { return rootDir() + "/mdb/dados.mdb"; }
     void makeDb(Connection& c) {
         c.openSqliteFile(dbPath(), true);
-        c.execute("create table Cad_Teste(Codigo int, Nome varchar(8000), Valor float, Data datetime, Ativo char(1))");
+        c.execute("create table Cad_Teste(Codigo int, Nome varchar(8000), Valor float, Data datetime, Ativo "
+                  "char(1))");
         c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(1, 'ANA', 2.5, '2016-03-05 "
                   "00:00:00', 'S')");
-        c.execute("insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(2, 'BRUNO', null, null, 'S')");
+        c.execute(
+            "insert into Cad_Teste(Codigo, Nome, Valor, Data, Ativo) values(2, 'BRUNO', null, null, 'S')");
     }
 };
 
@@ -39,14 +41,15 @@ TEST(ProviderMappingTest, WindowsPathsAreNormalised) {
 }
 
 TEST(ProviderMappingTest, JetStringNamesTheFile) {
-    const ConnectionTarget t =
-        mapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/x/bin.\\Connect.ado.mdb");
+    const ConnectionTarget t = mapConnectionString(
+        "Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/x/bin.\\Connect.ado.mdb");
     EXPECT_EQ(t.kind, ConnectionTarget::SqliteFile);
     EXPECT_EQ(t.path.toStdString(), "/x/bin/Connect.ado.mdb");
     // A folder name with a ';' stays part of the path.
-    EXPECT_EQ(mapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/a;b/c.mdb")
-                  .path.toStdString(),
-              "/a;b/c.mdb");
+    EXPECT_EQ(
+        mapConnectionString("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=/a;b/c.mdb")
+            .path.toStdString(),
+        "/a;b/c.mdb");
     EXPECT_EQ(mapConnectionString("Provider=Unknown.1;Data Source=x").kind, ConnectionTarget::Invalid);
     EXPECT_EQ(mapConnectionString("nonsense").kind, ConnectionTarget::Invalid);
 }
@@ -68,7 +71,8 @@ TEST(ProviderMappingTest, SqlOleDbBecomesOdbcForTheFirstInstalledDriver) {
 }
 
 TEST(ProviderMappingTest, ConnectionStringValuesKeepTheirBraces) {
-    const auto pairs = parseConnectionString("UID={a;b};PWD={x}}y};DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
+    const auto pairs =
+        parseConnectionString("UID={a;b};PWD={x}}y};DRIVER={Microsoft ODBC for Oracle};SERVER=orcl;");
     ASSERT_EQ(pairs.size(), 4);
     EXPECT_EQ(pairs[0].second.toStdString(), "a;b");
     EXPECT_EQ(pairs[1].second.toStdString(), "x}y");
@@ -79,7 +83,8 @@ TEST(ProviderMappingTest, ConnectionStringValuesKeepTheirBraces) {
 
 TEST_F(ConnectionTest, JetStringOpensAnExistingFileAndNeverCreatesOne) {
     Connection c;
-    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()), DbError);
+    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()),
+                 DbError);
     EXPECT_FALSE(c.isOpen());
     EXPECT_FALSE(QFile::exists(dbPath()));
     EXPECT_GT(c.errorCount(), 0);
@@ -87,7 +92,8 @@ TEST_F(ConnectionTest, JetStringOpensAnExistingFileAndNeverCreatesOne) {
     Connection maker;
     makeDb(maker);
     maker.close();
-    c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + rootDir() + "/bin.\\..\\mdb\\dados.mdb");
+    c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + rootDir() +
+           "/bin.\\..\\mdb\\dados.mdb");
     EXPECT_TRUE(c.isOpen());
     EXPECT_EQ(c.dialect(), Dialect::Sqlite);
 }
@@ -98,7 +104,8 @@ TEST_F(ConnectionTest, AFileThatIsNotADatabaseIsAnError) {
     f.write(QByteArray(4096, 'x'));
     f.close();
     Connection c;
-    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()), DbError);
+    EXPECT_THROW(c.open("Provider=Microsoft.Jet.OLEDB.4.0; User ID=;Password=;Data Source=" + dbPath()),
+                 DbError);
     EXPECT_FALSE(c.isOpen());
 }
 
@@ -127,7 +134,8 @@ TEST_F(ConnectionTest, ServerKindsWithoutTheirDriverGiveAnError) {
 TEST_F(ConnectionTest, RecordsetReadsByNameInAnyCaseAndByPosition) {
     Connection c;
     makeDb(c);
-    Recordset rs = c.execute("select Codigo, Nome as NomeCliente, Valor, t.Data from Cad_Teste t order by Codigo");
+    Recordset rs =
+        c.execute("select Codigo, Nome as NomeCliente, Valor, t.Data from Cad_Teste t order by Codigo");
     ASSERT_EQ(rs.recordCount(), 2);
     ASSERT_EQ(rs.fieldCount(), 4);
     EXPECT_EQ(rs.fieldName(1).toStdString(), "NomeCliente");
@@ -155,8 +163,8 @@ TEST_F(ConnectionTest, RecordsetReadsByNameInAnyCaseAndByPosition) {
 TEST_F(ConnectionTest, BoundValuesAreDataNeverSql) {
     Connection c;
     makeDb(c);
-    const QStringList nasty{"O'Brien", "x'); drop table Cad_Teste; --", "/* c */ + 1", QString(5000, QChar(0x4E2D)),
-                            "ação ÇÃO"};
+    const QStringList nasty{"O'Brien", "x'); drop table Cad_Teste; --", "/* c */ + 1",
+                            QString(5000, QChar(0x4E2D)), "ação ÇÃO"};
     int code = 10;
     for (const QString& v : nasty) {
         c.execute("insert into Cad_Teste(Codigo, Nome, Ativo) values(?, ?, 'S')", {code, v});
@@ -171,7 +179,8 @@ TEST_F(ConnectionTest, BoundValuesAreDataNeverSql) {
 TEST_F(ConnectionTest, DatesAreBoundInTheStoredForm) {
     Connection c;
     makeDb(c);
-    c.execute("insert into Cad_Teste(Codigo, Data, Ativo) values(3, ?, 'S')", {QDateTime(QDate(2023, 12, 25), QTime(10, 5, 7, 123))});
+    c.execute("insert into Cad_Teste(Codigo, Data, Ativo) values(3, ?, 'S')",
+              {QDateTime(QDate(2023, 12, 25), QTime(10, 5, 7, 123))});
     c.execute("insert into Cad_Teste(Codigo, Data, Ativo) values(4, ?, 'S')", {QDate(2016, 3, 6)});
     Recordset rs = c.execute("select Codigo, Data from Cad_Teste where Data between ? and ? order by Data",
                              {QDate(2016, 3, 5), QDate(2023, 12, 26)});
@@ -234,11 +243,13 @@ TEST_F(ConnectionTest, ATextLongerThanItsColumnIsRefusedNotCut) {
     c.openSqliteFile(dbPath(), true);
     c.execute("create table Cad_Curto(Codigo int, Nome nchar(5), Obs varchar(max))");
     c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {1, "ABCDE"});
-    c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {2, "ABCDE   "}); // trailing blanks do not count
+    c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)",
+              {2, "ABCDE   "}); // trailing blanks do not count
     EXPECT_THROW(c.execute("insert into Cad_Curto(Codigo, Nome) values(?, ?)", {3, "ABCDEF"}), DbError);
     EXPECT_THROW(c.execute("update Cad_Curto set Nome = ? where Codigo = 1", {"ÁÉÍÓÚÇ"}), DbError);
     c.execute("insert into Cad_Curto(Codigo, Obs) values(?, ?)", {4, QString(20000, 'x')});
-    EXPECT_EQ(c.execute("select Nome from Cad_Curto where Codigo = 1").field(0).toString().toStdString(), "ABCDE");
+    EXPECT_EQ(c.execute("select Nome from Cad_Curto where Codigo = 1").field(0).toString().toStdString(),
+              "ABCDE");
     EXPECT_EQ(c.execute("select count(*) from Cad_Curto").field(0).toInt(), 3);
 }
 

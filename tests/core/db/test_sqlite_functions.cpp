@@ -29,7 +29,6 @@ struct Case {
 
 class SqliteFunctions : public tarvio::test::RawSqliteTest {
 protected:
-
     QSqlQuery exec(const QString& sql, bool mustWork = true) {
         QSqlQuery q(QSqlDatabase::database(m_name));
         const bool ok = q.exec(sql);
@@ -51,7 +50,6 @@ protected:
         for (const Case& c : cases)
             EXPECT_EQ(text(QStringLiteral("select ") + QString::fromUtf8(c.expr)), c.expected) << c.expr;
     }
-
 };
 
 TEST_F(SqliteFunctions, TextConversionPrintsLikeSqlServer) {
@@ -318,10 +316,14 @@ TEST(SqliteFunctionsDates, LiteralTextsReadAsSqlServerReadsThem) {
         bool dateOnly;
         const char* expected; // "" for no date
     } cases[] = {
-        {"05/03/2016", false, "2016-03-05 00:00:00"}, {"20160305", false, "2016-03-05 00:00:00"},
-        {"2016-03-05 10:30", false, "2016-03-05 10:30:00"}, {"2016-03-05 10:30", true, "2016-03-05 00:00:00"},
-        {"", false, "1900-01-01 00:00:00"},           {"20161305", false, ""},
-        {"abc", false, ""},                           {"32/01/2016", false, ""},
+        {"05/03/2016", false, "2016-03-05 00:00:00"},
+        {"20160305", false, "2016-03-05 00:00:00"},
+        {"2016-03-05 10:30", false, "2016-03-05 10:30:00"},
+        {"2016-03-05 10:30", true, "2016-03-05 00:00:00"},
+        {"", false, "1900-01-01 00:00:00"},
+        {"20161305", false, ""},
+        {"abc", false, ""},
+        {"32/01/2016", false, ""},
     };
     for (const Case& c : cases) {
         const auto d = canonicalDateText(QString::fromUtf8(c.text), c.dateOnly);

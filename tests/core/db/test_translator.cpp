@@ -110,7 +110,8 @@ TEST(TsqlTranslatorText, StatementsSplitAtSemicolonsOutsideLiteralsAndParenthese
     t = tr("Alter table Cad_X add A int, B varchar(10)");
     ASSERT_EQ(t.statements.size(), 2);
     EXPECT_EQ(str(t.statements[0].sql), "ALTER TABLE Cad_X ADD COLUMN A int");
-    EXPECT_EQ(str(t.statements[1].sql), "ALTER TABLE Cad_X ADD COLUMN B varchar(10) COLLATE TSQL_CI CHECK (length(rtrim(B)) <= 10)");
+    EXPECT_EQ(str(t.statements[1].sql),
+              "ALTER TABLE Cad_X ADD COLUMN B varchar(10) COLLATE TSQL_CI CHECK (length(rtrim(B)) <= 10)");
 
     t = tr("truncate table Cad_Notas");
     ASSERT_EQ(t.statements.size(), 2);
@@ -176,7 +177,6 @@ TEST(TsqlTranslatorText, SharedCacheIsSafeAcrossThreads) {
 
 class TranslatedOnSqlite : public tarvio::test::RawSqliteTest {
 protected:
-
     // Runs a statement written in SQL Server's dialect as a SQLite connection does;
     // gives the rows of its last result.
     QVector<QVariantList> run(const QString& tsql, const QVariantList& params = {}) {
@@ -291,7 +291,6 @@ protected:
         for (const char* s : ddl)
             run(QString::fromLatin1(s));
     }
-
 };
 
 TEST_F(TranslatedOnSqlite, UpgradeStatementsBuildTablesWithIdentityAndCaseInsensitiveText) {
@@ -584,12 +583,11 @@ namespace {
 
 SqlCatalog typedCatalog() {
     SqlCatalog c;
-    c.setTable(QStringLiteral("Cad_Tipos"),
-               {{QStringLiteral("Codigo"), ColumnType::Integer, 0},
-                {QStringLiteral("Nome"), ColumnType::Text, 5},
-                {QStringLiteral("Valor"), ColumnType::Real, 0},
-                {QStringLiteral("Data"), ColumnType::DateTime, 0},
-                {QStringLiteral("Dia"), ColumnType::Date, 0}});
+    c.setTable(QStringLiteral("Cad_Tipos"), {{QStringLiteral("Codigo"), ColumnType::Integer, 0},
+                                             {QStringLiteral("Nome"), ColumnType::Text, 5},
+                                             {QStringLiteral("Valor"), ColumnType::Real, 0},
+                                             {QStringLiteral("Data"), ColumnType::DateTime, 0},
+                                             {QStringLiteral("Dia"), ColumnType::Date, 0}});
     c.setTable(QStringLiteral("Cad_Outra"), {{QStringLiteral("Codigo"), ColumnType::Integer, 0},
                                              {QStringLiteral("Quando"), ColumnType::DateTime, 0}});
     return c;
@@ -608,7 +606,8 @@ TEST(TsqlTranslatorCatalog, TextsMeetingTypedColumnsTakeTheColumnsType) {
          "select t.Codigo from Cad_Tipos t where t.Data >= '2016-03-05 00:00:00' and '2016-03-07 10:30:00' > "
          "t.Data"},
         {"select Codigo from Cad_Tipos where Dia = '2016-03-15 10:00' or Dia not in ('20160305', ?)",
-         "select Codigo from Cad_Tipos where Dia = '2016-03-15 00:00:00' or Dia not in ('2016-03-05 00:00:00', "
+         "select Codigo from Cad_Tipos where Dia = '2016-03-15 00:00:00' or Dia not in ('2016-03-05 "
+         "00:00:00', "
          "tsql_datetime(?))"},
         {"select o.Codigo from Cad_Outra o inner join Cad_Tipos t on t.Codigo = o.Codigo where Quando <> ''",
          "select o.Codigo from Cad_Outra o inner join Cad_Tipos t on t.Codigo = o.Codigo where Quando <> "
@@ -624,7 +623,8 @@ TEST(TsqlTranslatorCatalog, TextsMeetingTypedColumnsTakeTheColumnsType) {
         {"select Codigo from Cad_Tipos where Data + 1 > '20160305'",
          "select Codigo from Cad_Tipos where tsql_add(Data, 1) > '20160305'"},
         // isnull has its first argument's type
-        {"select isnull(Valor, ''), isnull(Codigo, ' 7 '), isnull(Nome, ''), isnull(Data, ''), isnull(Valor, 'x') "
+        {"select isnull(Valor, ''), isnull(Codigo, ' 7 '), isnull(Nome, ''), isnull(Data, ''), isnull(Valor, "
+         "'x') "
          "from Cad_Tipos",
          "select ifnull(Valor, 0), ifnull(Codigo, 7), ifnull(Nome, ''), ifnull(Data, '1900-01-01 00:00:00'), "
          "ifnull(Valor, 'x') from Cad_Tipos"},
@@ -638,7 +638,8 @@ TEST(TsqlTranslatorCatalog, TextsMeetingTypedColumnsTakeTheColumnsType) {
          "Cad_Tipos t where Codigo = 1"},
         {"insert into Cad_Outra(Codigo, Quando) select Codigo, Data as D from Cad_Tipos union all select 2, "
          "'20160305'",
-         "insert into Cad_Outra(Codigo, Quando) select Codigo, tsql_datecol(Data, 0) as D from Cad_Tipos union "
+         "insert into Cad_Outra(Codigo, Quando) select Codigo, tsql_datecol(Data, 0) as D from Cad_Tipos "
+         "union "
          "all select 2, '2016-03-05 00:00:00'"},
     };
     TsqlTranslator translator;
@@ -668,14 +669,16 @@ TEST(TsqlTranslatorCatalog, LearntTablesChangeLaterTranslationsOfTheSameText) {
     TsqlTranslator translator;
     const QString query = QStringLiteral("select Codigo from Cad_Nova where Quando = '05/03/2016'");
     EXPECT_EQ(translator.translate(query).statements.value(0).sql, query);
-    ASSERT_TRUE(translator.translate(QStringLiteral("create table Cad_Nova(Codigo int, Nome varchar(10))")).ok());
+    ASSERT_TRUE(
+        translator.translate(QStringLiteral("create table Cad_Nova(Codigo int, Nome varchar(10))")).ok());
     EXPECT_EQ(translator.translate(query).statements.value(0).sql, query);
     ASSERT_TRUE(translator.translate(QStringLiteral("alter table Cad_Nova add Quando datetime")).ok());
     EXPECT_EQ(str(translator.translate(query).statements.value(0).sql),
               "select Codigo from Cad_Nova where Quando = '2016-03-05 00:00:00'");
     EXPECT_EQ(translator.learntCatalog().length(QStringLiteral("cad_nova"), QStringLiteral("NOME")), 10);
-    ASSERT_TRUE(translator.translate(QStringLiteral("create view Cad_NovaV as select Codigo, Quando as Q from "
-                                                    "Cad_Nova"))
+    ASSERT_TRUE(translator
+                    .translate(QStringLiteral("create view Cad_NovaV as select Codigo, Quando as Q from "
+                                              "Cad_Nova"))
                     .ok());
     EXPECT_EQ(translator.learntCatalog().column(QStringLiteral("Cad_NovaV"), QStringLiteral("Q")),
               ColumnType::DateTime);
@@ -692,8 +695,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         m_c.openSqliteFile(m_dir.filePath(QStringLiteral("tipos.db")), true);
-        m_c.execute(QStringLiteral("create table Cad_Agenda(Codigo int IDENTITY(1,1) NOT NULL, Data datetime, "
-                                   "Dia date, Obs varchar(10), Valor float)"));
+        m_c.execute(
+            QStringLiteral("create table Cad_Agenda(Codigo int IDENTITY(1,1) NOT NULL, Data datetime, "
+                           "Dia date, Obs varchar(10), Valor float)"));
     }
     QString text(const QString& sql) {
         const Recordset rs = m_c.execute(sql);
@@ -704,7 +708,8 @@ protected:
 };
 
 TEST_F(TypedColumnsOnConnection, TextDatesAreStoredAndComparedAsDates) {
-    m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values ('15/03/2016', '2016-03-15', 'A')"));
+    m_c.execute(
+        QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values ('15/03/2016', '2016-03-15', 'A')"));
     m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values (?, ?, 'B')"),
                 {QStringLiteral("20160305"), QStringLiteral("05/03/2016 10:00")});
     m_c.execute(QStringLiteral("insert into Cad_Agenda(Data, Dia, Obs) values (?, '', 'C')"),
@@ -712,8 +717,9 @@ TEST_F(TypedColumnsOnConnection, TextDatesAreStoredAndComparedAsDates) {
     EXPECT_EQ(str(text("select Data from Cad_Agenda where Obs = 'A'")), "2016-03-15 00:00:00");
     EXPECT_EQ(str(text("select Dia from Cad_Agenda where Obs = 'B'")), "2016-03-05 00:00:00");
     EXPECT_EQ(str(text("select Dia from Cad_Agenda where Obs = 'C'")), "1900-01-01 00:00:00");
-    EXPECT_EQ(str(text("select count(*) from Cad_Agenda where Data between '20160301' and '10/03/2016 09:30'")),
-              "2");
+    EXPECT_EQ(
+        str(text("select count(*) from Cad_Agenda where Data between '20160301' and '10/03/2016 09:30'")),
+        "2");
     EXPECT_EQ(str(text("select Obs from Cad_Agenda where Dia = '20160305'")), "B");
     EXPECT_EQ(str(text("select convert(varchar, Dia, 103) from Cad_Agenda where Obs = 'C'")), "01/01/1900");
     m_c.execute(QStringLiteral("update Cad_Agenda set Data = '' where Obs = 'A'"));
@@ -735,7 +741,8 @@ TEST_F(TypedColumnsOnConnection, ColumnsAddedLaterAreSeenByTheNextStatement) {
     EXPECT_EQ(str(text(query)), "1");
     // DDL by another handle on the same file
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tipos-outro"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tipos-outro"));
         other.setDatabaseName(m_dir.filePath(QStringLiteral("tipos.db")));
         ASSERT_TRUE(other.open());
         QSqlQuery q(other);
