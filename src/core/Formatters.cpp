@@ -158,6 +158,26 @@ QString FormataData(const QString& sData, int Formato) {
     return m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
 }
 
+QString TextoDoValor(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d))
+            return valor.toString();
+        // Fifteen significant digits hide the binary remainder of a sum of prices.
+        const double arredondado = QString::number(d, 'g', 15).toDouble();
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(arredondado, 'f', QLocale::FloatingPointShortest);
+    }
+    default:
+        return valor.toString();
+    }
+}
+
 QString FormataMoeda(const QVariant& lstrValor) {
     if (!lstrValor.isValid() || lstrValor.isNull())
         return zeroMoeda();

@@ -12,6 +12,10 @@ QString FormataData(const QString& sData, int Formato);
 /// Takes a number or a typed number ("2,5", "2.5"); null or blank gives "0,00" and a
 /// text that is no number comes back as it is.
 QString FormataMoeda(const QVariant& lstrValor);
+/// A field's value as a text box or a grid cell shows it: null is empty; a number has
+/// the decimal comma, no thousands separator, no exponent and at most fifteen
+/// significant digits (so 100000.0 is "100000" and 5915.639999999999 is "5915,64").
+QString TextoDoValor(const QVariant& valor);
 /// true: "'" -> "!#@"; false: "!#@" -> "'".
 QString TrataTexto(const QString& lstrTexto, bool lblnConverter);
 

@@ -128,11 +128,18 @@ QGroupBox* DetalhesItens::criarQuadroNegociacao(QWidget* parent) {
     return fraNegociarValores;
 }
 
+namespace {
+// Both lists' columns (5100 twips) and a scroll bar: the flag or the informed price
+// must be seen without scrolling sideways.
+constexpr int kLarguraListaMotivo = 5100 / 15 + 24;
+} // namespace
+
 QGroupBox* DetalhesItens::criarQuadroPreco(QWidget* parent) {
     fraPreco = new QGroupBox(QStringLiteral("Preço:"), parent);
     fraPreco->setObjectName(QStringLiteral("fraPreco"));
     auto* v = new QVBoxLayout(fraPreco);
     gradePreco = grade(QStringLiteral("gradePreco"), fraPreco);
+    gradePreco->setMinimumWidth(kLarguraListaMotivo);
     v->addWidget(gradePreco, 1);
     auto* linha = new QHBoxLayout;
     txtpreco = caixa(QStringLiteral("txtpreco"), fraPreco);
@@ -154,6 +161,7 @@ QGroupBox* DetalhesItens::criarQuadroEstoque(QWidget* parent) {
     fraEstoque->setObjectName(QStringLiteral("fraEstoque"));
     auto* v = new QVBoxLayout(fraEstoque);
     gradeEstoque = grade(QStringLiteral("gradeEstoque"), fraEstoque);
+    gradeEstoque->setMinimumWidth(kLarguraListaMotivo);
     v->addWidget(gradeEstoque, 1);
     connect(gradeEstoque, &tarvio::ui::Grid::dataRowDoubleClicked, this,
             &DetalhesItens::gradeEstoque_DblClick);

@@ -43,7 +43,7 @@ QLineEdit* travada(QLineEdit* caixa, bool desabilitada) {
 
 QString texto(const char* campo) {
     const QVariant v = Module1::gobjRegistros.field(QString::fromLatin1(campo));
-    return v.isNull() ? QString() : v.toString();
+    return tarvio::Formatters::TextoDoValor(v);
 }
 
 // "Every step that fails is skipped": a missing field or row only costs its step.

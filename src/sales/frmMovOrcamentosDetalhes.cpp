@@ -68,7 +68,7 @@ QString textoData(const QVariant& v) {
 }
 
 QString texto(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return tarvio::Formatters::TextoDoValor(v).trimmed();
 }
 
 // Bound as an empty text, not as NULL.
@@ -267,9 +267,11 @@ void frmMovOrcamentosDetalhes::montarTela() {
     // The price and stock frames share the right-hand side.
     fraPreco = m_itens->criarQuadroPreco(fraFracassou);
     fraEstoque = m_itens->criarQuadroEstoque(fraFracassou);
-    fra->addWidget(fraPreco, 0, 2, 4, 1);
-    fra->addWidget(fraEstoque, 0, 2, 4, 1);
-    fra->setColumnStretch(2, 1);
+    // Under the remarks, as wide as the frame: beside them the lists' last column
+    // would be out of sight.
+    fra->addWidget(fraPreco, 4, 0, 1, 2);
+    fra->addWidget(fraEstoque, 4, 0, 1, 2);
+    fra->setRowStretch(4, 1);
     lugar2->addWidget(fraFracassou, 0, 0);
 
     fraNegociarValores = m_itens->criarQuadroNegociacao(body());

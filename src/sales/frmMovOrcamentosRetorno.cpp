@@ -48,7 +48,7 @@ QGroupBox* quadroNegociacao(const QString& nome, const QString& titulo, const QS
 
 QString campo(const char* nome) {
     const QVariant v = Module1::gobjRegistros.field(QString::fromLatin1(nome));
-    return v.isNull() ? QString() : v.toString();
+    return tarvio::Formatters::TextoDoValor(v);
 }
 
 template <class F> void passo(F&& f) {

@@ -1,6 +1,7 @@
 #include "ui/Grid.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -246,6 +247,11 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     horizontalHeader()->setMinimumSectionSize(0);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setShowGrid(true);
+    // Column widths are given in twips for a narrow small face; in the desktop's
+    // wider default a date or a CNPJ no longer fits its column.
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPointSizeF(7.5);
+    setFont(face);
     // The header takes its colours from the title cells; a style that paints
     // its own gradient would hide them.
     horizontalHeader()->setAutoFillBackground(true);

@@ -118,6 +118,27 @@ TEST_F(FormatadoresTest, FormataMoedaFollowsTheRegionalDecimalSeparator) {
     EXPECT_EQ(c, "1234.50");
 }
 
+TEST_F(FormatadoresTest, TextoDoValorShowsNumbersWithoutExponentOrBinaryRemainder) {
+    struct Case {
+        QVariant valor;
+        const char* texto;
+    } cases[] = {
+        {QVariant(100000.0), "100000"},
+        {QVariant(5378.79 + 537.85), "5916,64"},
+        {QVariant(0.1 + 0.2), "0,3"},
+        {QVariant(47.5), "47,5"},
+        {QVariant(-1234567.25), "-1234567,25"},
+        {QVariant(1e16), "10000000000000000"},
+        {QVariant(12), "12"},
+        {QVariant(QStringLiteral(" texto ")), " texto "},
+        {QVariant(), ""},
+        {QVariant(QMetaType(QMetaType::Double)), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Formatters::TextoDoValor(c.valor), QString::fromUtf8(c.texto))
+            << c.valor.toString().toStdString();
+}
+
 TEST_F(FormatadoresTest, TrataTextoSwapsApostropheAndMarker) {
     EXPECT_EQ(Funcoes().TrataTexto("D'Ávila's", true), "D!#@Ávila!#@s");
     EXPECT_EQ(Funcoes().TrataTexto("D!#@Ávila!#@s", false), "D'Ávila's");

@@ -1,5 +1,6 @@
 #include "core/widgets/clsComponentes.h"
 
+#include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/widgets/clsFuncoes.h"
 #include "ui/Grid.h"
@@ -48,16 +49,7 @@ QStringList splitList(const QString& list) {
 
 // The text of a number as the system shows it: no group separator, no fixed decimals.
 QString numberText(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest).trimmed();
-    }
-    default:
-        return value.toString().trimmed();
-    }
+    return tarvio::Formatters::TextoDoValor(value).trimmed();
 }
 
 bool isNumber(const QVariant& value) {
