@@ -1,6 +1,5 @@
 #include "support_agenda.h"
 
-#include "DemoInstallation.h"
 #include "core/Module1.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/widgets/clsFuncoes.h"
@@ -10,45 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace tarvio::test::agenda {
-
-namespace {
-
-// Building the demo takes a while: once per process, copied for each test.
-QString bancoModelo() {
-    static QTemporaryDir pasta;
-    static const QString caminho = [] {
-        const QString banco = pasta.path() + "/dados.mdb";
-        tarvio::demo::CriarBancoDemo(banco, pasta.path() + "/demo", kHoje);
-        return banco;
-    }();
-    return caminho;
-}
-
-} // namespace
-
-void AgendaTest::SetUp() {
-    TempProgramTest::SetUp();
-    Module1::reset();
-    const QString banco = rootDir() + "/mdb/dados.mdb";
-    ASSERT_TRUE(QFile::copy(bancoModelo(), banco));
-    Module1::gobjConexao->openSqliteFile(banco, false);
-    tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
-    Module1::glngCodigoVendedor = 1;
-    Module1::gstrCodigoUsuario = QStringLiteral("1");
-    Module1::gstrNivelUsuario = QStringLiteral("Vendedor");
-}
-
-void AgendaTest::TearDown() {
-    tarvio::ui::ScreenRegistry::closeAll();
-    processar();
-    tarvio::db::setSqlClock({});
-    Module1::reset();
-    TempProgramTest::TearDown();
-}
 
 QVariantList AgendaTest::linha(const QString& sql, const QVariantList& params) {
     tarvio::db::Recordset r = Module1::gobjConexao->execute(sql, params);
@@ -58,15 +21,6 @@ QVariantList AgendaTest::linha(const QString& sql, const QVariantList& params) {
     for (int i = 0; i < r.fieldCount(); ++i)
         out << r.field(i);
     return out;
-}
-
-QVariant AgendaTest::valor(const QString& sql, const QVariantList& params) {
-    const QVariantList l = linha(sql, params);
-    return l.isEmpty() ? QVariant() : l.first();
-}
-
-void AgendaTest::executar(const QString& sql, const QVariantList& params) {
-    Module1::gobjConexao->execute(sql, params);
 }
 
 int AgendaTest::clienteDe(int vendedor) {
@@ -87,12 +41,6 @@ int AgendaTest::novoOrcamento(int vendedor, const QString& status, const QDate& 
     return codigo;
 }
 
-void processar() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 QStringList coluna(const tarvio::ui::Grid* grade, int col) {
     QStringList out;
     for (int r = 1; r < grade->rows(); ++r)
@@ -105,17 +53,6 @@ int linhaCom(const tarvio::ui::Grid* grade, int col, const QString& texto) {
         if (grade->textMatrix(r, col) == texto)
             return r;
     return 0;
-}
-
-void fotografar(QWidget* tela, const QString& nome) {
-    const QByteArray pasta = qgetenv("TARVIO_SCREENSHOTS");
-    if (pasta.isEmpty())
-        return;
-    QWidget* janela = tela->window();
-    janela->resize(1366, 768);
-    processar();
-    QDir().mkpath(QString::fromLocal8Bit(pasta));
-    janela->grab().save(QString::fromLocal8Bit(pasta) + '/' + nome + ".png");
 }
 
 } // namespace tarvio::test::agenda

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestSupport.h"
+#include "support_vendas.h"
 
 #include <QDate>
 #include <QString>
@@ -13,20 +13,15 @@ class Grid;
 
 namespace tarvio::test::agenda {
 
-/// The day the demo data is built for and the SQL clock shows: a Wednesday.
-inline const QDate kHoje{2024, 5, 15};
+using vendas::fotografar;
+using vendas::kHoje;
+using vendas::processar;
 
-/// A test over a copy of the demo database (built once per process for kHoje), with
-/// the clock fixed at kHoje and salesperson 1 logged in.
-class AgendaTest : public TempProgramTest {
+/// The demo database of the sales tests, with helpers for the agenda's lists.
+class AgendaTest : public vendas::VendasTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    /// Runs a statement on the test's database.
+    /// The first row of a statement on the test's database.
     QVariantList linha(const QString& sql, const QVariantList& params = {});
-    QVariant valor(const QString& sql, const QVariantList& params = {});
-    void executar(const QString& sql, const QVariantList& params = {});
 
     /// A new quotation of a client of the salesperson with its follow-up row;
     /// returns its code. A null date is written as the absent date 01/01/1900.
@@ -36,14 +31,10 @@ protected:
     int clienteDe(int vendedor);
 };
 
-/// Lets closed screens go away, as the event loop would.
-void processar();
 /// The texts of one column of a grid's data rows.
 QStringList coluna(const tarvio::ui::Grid* grade, int col);
 /// The data row whose column holds the text; 0 when none.
 int linhaCom(const tarvio::ui::Grid* grade, int col, const QString& texto);
-/// Writes a picture of the widget at 1366x768 to $TARVIO_SCREENSHOTS/<nome>.png when set.
-void fotografar(QWidget* tela, const QString& nome);
 
 } // namespace tarvio::test::agenda
 

@@ -1,65 +1,18 @@
 #include "support_detalhes.h"
 
-#include "DemoInstallation.h"
 #include "core/Module1.h"
 #include "core/db/SqliteFunctions.h"
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "ui/MaskedDateBox.h"
 #include "ui/Screen.h"
-#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace tarvio::test::detalhes {
-
-namespace {
-
-// Building the demo takes a while: once per process, copied for each test.
-QString bancoModelo() {
-    static QTemporaryDir pasta;
-    static const QString caminho = [] {
-        const QString banco = pasta.path() + "/dados.mdb";
-        tarvio::demo::CriarBancoDemo(banco, pasta.path() + "/demo", kHoje);
-        return banco;
-    }();
-    return caminho;
-}
-
-} // namespace
-
-void DetalhesTest::SetUp() {
-    TempProgramTest::SetUp();
-    Module1::reset();
-    const QString banco = rootDir() + "/mdb/dados.mdb";
-    ASSERT_TRUE(QFile::copy(bancoModelo(), banco));
-    Module1::gobjConexao->openSqliteFile(banco, false);
-    tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
-    Module1::glngCodigoVendedor = 1;
-    Module1::gstrCodigoUsuario = QStringLiteral("1");
-    Module1::gstrNivelUsuario = QStringLiteral("Vendedor");
-}
-
-void DetalhesTest::TearDown() {
-    tarvio::ui::ScreenRegistry::closeAll();
-    processar();
-    tarvio::db::setSqlClock({});
-    Module1::reset();
-    TempProgramTest::TearDown();
-}
-
-QVariant DetalhesTest::valor(const QString& sql, const QVariantList& params) {
-    tarvio::db::Recordset r = Module1::gobjConexao->execute(sql, params);
-    return r.eof() ? QVariant() : r.field(0);
-}
-
-void DetalhesTest::executar(const QString& sql, const QVariantList& params) {
-    Module1::gobjConexao->execute(sql, params);
-}
 
 QVariantMap DetalhesTest::agenda(int codigo) {
     tarvio::db::Recordset r =
@@ -119,13 +72,6 @@ frmMovOrcamentosDetalhes* DetalhesTest::abrir(int codigo) {
     return tela;
 }
 
-void processar() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 void clicar(QWidget* tela, const QString& nome) {
     auto* b = tela->findChild<QAbstractButton*>(nome);
     ASSERT_NE(b, nullptr) << nome.toStdString();
@@ -143,23 +89,6 @@ void dataEm(QWidget* tela, const QString& nome, const QDate& d) {
 bool visivel(QWidget* tela, const QString& nome) {
     auto* w = tela->findChild<QWidget*>(nome);
     return w && w->isVisibleTo(tela);
-}
-
-void fotografar(QWidget* tela, const QString& nome) {
-    const QByteArray pasta = qgetenv("TARVIO_SCREENSHOTS");
-    if (pasta.isEmpty())
-        return;
-    static const bool tema = [] {
-        tarvio::ui::Theme::apply(*qApp);
-        return true;
-    }();
-    Q_UNUSED(tema);
-    QWidget* janela = tela->window();
-    janela->showNormal();
-    janela->resize(1366, 768);
-    QApplication::processEvents();
-    QDir().mkpath(QString::fromLocal8Bit(pasta));
-    janela->grab().save(QString::fromLocal8Bit(pasta) + "/" + nome + ".png");
 }
 
 } // namespace tarvio::test::detalhes

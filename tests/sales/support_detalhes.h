@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestSupport.h"
+#include "support_vendas.h"
 
 #include <QDate>
 #include <QString>
@@ -11,18 +11,13 @@ class QWidget;
 
 namespace tarvio::test::detalhes {
 
-/// The day the demo data is built for and the SQL clock shows: a Wednesday.
-inline const QDate kHoje{2024, 5, 15};
+using vendas::fotografar;
+using vendas::kHoje;
+using vendas::processar;
 
-/// A copy of the demo database (built once per process), the clock at kHoje and
-/// salesperson 1 logged in.
-class DetalhesTest : public TempProgramTest {
+/// The demo database of the sales tests, with helpers for the outcome screen.
+class DetalhesTest : public vendas::VendasTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    QVariant valor(const QString& sql, const QVariantList& params = {});
-    void executar(const QString& sql, const QVariantList& params = {});
     /// The quotation's follow-up row, column name -> value (dates as QDate).
     QVariantMap agenda(int codigo);
     /// A new open quotation of salesperson 1, never recorded, copied from the demo's
@@ -35,15 +30,11 @@ protected:
     frmMovOrcamentosDetalhes* abrir(int codigo);
 };
 
-/// Lets closed screens go away, as the event loop would.
-void processar();
 /// Clicks the named button (option, push or image button) of the screen.
 void clicar(QWidget* tela, const QString& nome);
 /// Types a date into the named date box.
 void dataEm(QWidget* tela, const QString& nome, const QDate& d);
 /// Whether the named control would show with its screen.
 bool visivel(QWidget* tela, const QString& nome);
-/// Writes a picture of the widget at 1366x768 to $TARVIO_SCREENSHOTS/<nome>.png when set.
-void fotografar(QWidget* tela, const QString& nome);
 
 } // namespace tarvio::test::detalhes

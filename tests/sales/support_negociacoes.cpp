@@ -1,7 +1,6 @@
 #include "support_negociacoes.h"
 
 #include "ui/Grid.h"
-#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,19 +72,6 @@ void focar(QWidget* controle) {
     QApplication::processEvents();
     if (QApplication::focusWidget() != controle)
         ADD_FAILURE() << "no focus on " << controle->objectName().toStdString();
-}
-
-void fotografar(QWidget* tela, const QString& nome) {
-    const QString pasta = QString::fromLocal8Bit(qgetenv("TARVIO_SCREENSHOTS"));
-    if (pasta.isEmpty())
-        return;
-    tarvio::ui::Theme::apply(*qApp);
-    QWidget* janela = tela->window();
-    janela->showNormal();
-    janela->resize(1366, 768);
-    tarvio::test::agenda::processar();
-    QDir().mkpath(pasta);
-    janela->grab().save(pasta + '/' + nome + ".png");
 }
 
 void clicar(QWidget* tela, const QString& nome) {

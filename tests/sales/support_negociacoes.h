@@ -33,9 +33,7 @@ QString textoDe(QWidget* tela, const QString& nome);
 void digitar(QWidget* tela, const QString& nome, const QString& texto);
 /// Gives a control the focus in its active window, so the screen sees its keys.
 void focar(QWidget* controle);
-/// Writes a picture of the screen, in the program's look, at 1366x768 to
-/// $TARVIO_SCREENSHOTS/<nome>.png when that is set.
-void fotografar(QWidget* tela, const QString& nome);
+using vendas::fotografar;
 /// Clicks a button (image button, push button or option) by name.
 void clicar(QWidget* tela, const QString& nome);
 
