@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <cstdlib>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -38,6 +39,7 @@ QSet<Connection*>& liveConnections() {
     return s;
 }
 bool g_postRoutineAdded = false;
+bool g_exitHandlerAdded = false;
 
 void closeLiveConnections() {
     QList<Connection*> all;
@@ -55,6 +57,14 @@ void registerLive(Connection* c) {
     if (!g_postRoutineAdded && QCoreApplication::instance()) {
         qAddPostRoutine(closeLiveConnections);
         g_postRoutineAdded = true;
+    }
+    // exit() from inside the event loop (the display went away) skips the
+    // application's destruction; the static unique_ptrs holding connections would
+    // then be destroyed after Qt SQL's own registry. Registered after the driver's
+    // first addDatabase, this runs before that registry is gone.
+    if (!g_exitHandlerAdded) {
+        std::atexit(closeLiveConnections);
+        g_exitHandlerAdded = true;
     }
 }
 

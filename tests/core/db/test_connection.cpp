@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cstdlib>
+#include <memory>
 
 using namespace tarvio::db;
 
@@ -254,3 +256,19 @@ TEST_F(ConnectionTest, ATextLongerThanItsColumnIsRefusedNotCut) {
 }
 
 } // namespace
+
+// The program ends by exit() from inside the event loop when its display goes away;
+// the connection it keeps in a static must then close before Qt SQL's registry is gone.
+TEST_F(ConnectionTest, ExitWithAnOpenConnectionHeldInAStaticEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString path = rootDir() + "/saida.db";
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<Connection> guardada;
+            guardada = std::make_unique<Connection>();
+            guardada->openSqliteFile(path, true);
+            guardada->execute("select 1");
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
