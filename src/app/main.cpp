@@ -3,6 +3,7 @@
 #include "core/widgets/frmConexao.h"
 #include "session/TelasRegistradas.h"
 #include "session/frmInicial.h"
+#include "ui/Application.h"
 #include "ui/MessageBoxService.h"
 #include "ui/Theme.h"
 
@@ -11,7 +12,7 @@
 #include <QWidget>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tarvio::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvio"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sistema de Cotações"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/clsDados.h"
 #include "core/db/SqliteFunctions.h"
+#include "core/widgets/DadosDocumentos.h"
 #include "core/widgets/clsComponentes.h"
 #include "core/widgets/clsFuncoes.h"
 #include "documents/CotacaoPDF.h"
@@ -401,7 +402,8 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     txtDataOrcamento->setText(textoData(orc.field(QStringLiteral("Data_Orcamento"))));
     const QString cliente = texto(orc.field(QStringLiteral("Codigo_Cliente")));
 
-    if (!cliente.isEmpty() &&
+    // No client on the quotation: there is no row to show, as for a client not found.
+    if (cliente.isEmpty() ||
         Dados().Consultar(
             QStringLiteral("Cad_Clientes"),
             QStringLiteral("Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
@@ -601,6 +603,10 @@ void frmMovOrcamentosDetalhes::GerarPDF() {
     const QString numero = txtCodigoOrcamento->text().trimmed();
     if (numero.isEmpty())
         return;
+    // The firm's letterhead and the viewer are read where a document is made, before
+    // the item rows take the shared result set.
+    tarvio::VerificaDadosEmpresa(objectName());
+    tarvio::VerificaCaminhoAcrobat();
     // The item rows in the column names the quotation document reads; what the
     // product copy does not hold goes in empty.
     Dados().Consultar(

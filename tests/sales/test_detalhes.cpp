@@ -82,6 +82,22 @@ TEST_F(OutcomeTest, LoadFillsTheHeaderAndTheItemsWithTheirTax) {
     fotografar(tela, "detalhes_aberto");
 }
 
+TEST_F(OutcomeTest, AQuotationWithoutItsClientShowsOnlyTheQuotation) {
+    const int semCliente = orcamentoAberto(2);
+    executar("update Cad_Orcamentos set Codigo_Cliente=null where Codigo=?", {semCliente});
+    const int clienteAusente = orcamentoAberto(2);
+    executar("update Cad_Orcamentos set Codigo_Cliente=999999 where Codigo=?", {clienteAusente});
+    for (const int orc : {semCliente, clienteAusente}) {
+        auto* tela = abrir(orc);
+        EXPECT_EQ(caixa(tela, "txtCodigoOrcamento")->text(), QString::number(orc));
+        EXPECT_TRUE(caixa(tela, "txtNome")->text().isEmpty());
+        EXPECT_EQ(tela->findChild<tarvio::ui::Grid*>("Grade")->rows(), 1)
+            << "the load stops before the items";
+        ScreenRegistry::closeAll();
+        processar();
+    }
+}
+
 TEST_F(OutcomeTest, OptionsShowAndHideTheirFrames) {
     auto* tela = abrir(orcamentoAberto(2));
     struct Passo {

@@ -164,6 +164,11 @@ TEST_F(ItemGridsTest, GerarPdfWritesTheQuotationDocumentWithItsItems) {
             .trimmed();
     EXPECT_TRUE(texto.contains(ref)) << ref.toStdString();
     EXPECT_TRUE(texto.contains(nome.section(' ', 0, 0))) << nome.toStdString();
+    // The letterhead is the firm's record, read when the document is made.
+    const QString firma = valor("select RazaoSocial from Cad_DadosEmpresa").toString().trimmed();
+    ASSERT_FALSE(firma.isEmpty());
+    EXPECT_TRUE(texto.contains(firma)) << firma.toStdString();
+    EXPECT_EQ(Module1::gDadosEmpresa.RazaoSocial.trimmed(), firma);
 }
 
 } // namespace

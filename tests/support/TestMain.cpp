@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
-#include <QApplication>
+#include "ui/Application.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QApplication app(argc, argv);
+    tarvio::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

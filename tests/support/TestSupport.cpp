@@ -34,6 +34,14 @@ void TempProgramTest::SetUp() {
 
 void TempProgramTest::TearDown() {
     Services::clearExitRequest();
+    // An error that escaped an event handler is caught and logged by the application
+    // object; in a test it is a fault of the screen, not something to pass over.
+    if (!m_escapesExpected) {
+        const QStringList records = readErrorLog().split('\n');
+        for (const QString& r : records)
+            if (r.contains(QLatin1String(" - Sub:notify - ")))
+                ADD_FAILURE() << "error escaped an event handler: " << r.toStdString();
+    }
     m_tmp.reset();
 }
 

@@ -23,8 +23,11 @@ protected:
     QString programDir() const { return m_programDir; }
     QString rootDir() const { return m_tmp->path(); }
     QString readErrorLog() const;
+    /// For a test that makes an event handler fail on purpose.
+    void expectEscapedErrors() { m_escapesExpected = true; }
 
 private:
+    bool m_escapesExpected = false;
     std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_programDir;
 };

@@ -1,0 +1,48 @@
+#include "core/widgets/DadosDocumentos.h"
+
+#include "core/Module1.h"
+#include "core/Services.h"
+#include "core/clsDados.h"
+#include "core/widgets/clsFuncoes.h"
+
+#include <exception>
+
+namespace tarvio {
+
+void VerificaDadosEmpresa(const QString& origem) {
+    try {
+        if (Dados().Consultar(QStringLiteral("Cad_DadosEmpresa"), QStringLiteral("*")) <= 0)
+            return;
+        const tarvio::db::Recordset& rs = Module1::gobjRegistros;
+        auto campo = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)).toString(); };
+        Module1::DadosEmpresa& d = Module1::gDadosEmpresa;
+        d.RazaoSocial = campo("RazaoSocial");
+        d.CNPJ = campo("CNPJ");
+        d.IE = campo("IE");
+        d.Endereco = campo("Endereco");
+        d.Bairro = campo("Bairro");
+        d.Cidade = campo("Cidade");
+        d.CEP = campo("CEP");
+        d.Site = campo("Site");
+        d.Email = campo("Email");
+        d.Telefone1 = campo("Telefone1");
+        d.Telefone2 = campo("Telefone2");
+        d.Telefone3 = campo("Telefone3");
+        d.Fax = campo("Fax");
+    } catch (const std::exception& e) {
+        Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"), origem);
+    }
+}
+
+void VerificaCaminhoAcrobat() {
+    try {
+        tarvio::db::Recordset rs =
+            Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * FROM CaminhoAcrobat"));
+        for (; !rs.eof(); rs.moveNext())
+            Module1::gstrCaminhoAcrobat = rs.field(QStringLiteral("Caminho")).toString();
+    } catch (const std::exception&) {
+        tarvio::Services::message(QStringLiteral("erro no PDF"));
+    }
+}
+
+} // namespace tarvio
