@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -149,13 +150,18 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
                        "tblItens.VlrDesconto, tblItens.VlrTotal, tblItens.Observacoes"),
         {}, QStringLiteral("tblItens.Nro_Nota=") + tarvio::Formatters::sqlQuote(lStrPedido));
 
-    // Client codes fit a signed 16-bit integer in this system.
+    // Client codes fit a signed 16-bit integer in this system: a code beyond it
+    // overflows and skips the list rather than showing another client's purchases.
     qint16 cliente = 0;
     bool achou = false;
     if (Dados().Consultar(QStringLiteral("Cad_notas"), QStringLiteral("CodCliente"),
                           QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {numeroNota(lStrNota)}) > 0) {
-        cliente = qint16(Module1::gobjRegistros.field(0).toInt());
-        achou = true;
+        bool numero = false;
+        const qlonglong lido = Module1::gobjRegistros.field(0).toLongLong(&numero);
+        achou = numero && lido >= std::numeric_limits<qint16>::min() &&
+                lido <= std::numeric_limits<qint16>::max();
+        if (achou)
+            cliente = qint16(lido);
     }
     if (achou) {
         Componentes().GradeCarrega(

@@ -62,6 +62,13 @@ TEST_F(PosVendasTest, MostraItensDoPedidoEMaisComprados) {
     tela->CarregaDados(nota, "999999", "X", "", "", "", "");
     EXPECT_GT(tela->Grade->rows(), 1);
     EXPECT_LE(tela->gradeItens->rows(), 1);
+
+    // A client code beyond 16 bits overflows: no list, never the purchases of the
+    // client whose code it would wrap to (65536 + 1 would read as 1).
+    executar("update Cad_Notas set CodCliente=? where Codigo=?", {65536 + 1, nota.toInt()});
+    executar("update Cad_Notas set CodCliente=1 where Codigo<>?", {nota.toInt()});
+    tela->CarregaDados(nota, nota, "X", "", "", "", "");
+    EXPECT_LE(tela->gradeItens->rows(), 1);
 }
 
 TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
