@@ -64,6 +64,8 @@ template <class F> void passo(F&& f) {
 frmMovOrcamentosRetorno::frmMovOrcamentosRetorno(QWidget* parent) : tarvio::ui::Screen(parent) {
     setObjectName(QStringLiteral("frmMovOrcamentosRetorno"));
     setWindowTitle(QStringLiteral("Retorno ao Cliente"));
+    // Unlike the other screens, the callback opens minimised.
+    setOpensMinimized(true);
 
     auto* principal = new QHBoxLayout(body());
     principal->setContentsMargins(8, 8, 8, 8);

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvio::ui {
@@ -151,18 +153,41 @@ void ScreenRegistry::closeAll() {
 void ScreenRegistry::show(QWidget* screen) {
     screensRef().append(QPointer<QWidget>(screen));
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    const auto* own = qobject_cast<Screen*>(screen);
+    const bool minimized = own && own->opensMinimized();
     if (QMdiArea* mdi = area()) {
         QMdiSubWindow* sub = mdi->addSubWindow(screen);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(screen->windowTitle());
         sub->setWindowIcon(screen->windowIcon());
-        sub->showMaximized();
-        mdi->setActiveSubWindow(sub);
+        if (minimized) {
+            // Minimised once the event that opened it is over: the screen that opened
+            // it may close itself in the same event, and the area would then bring
+            // this one up maximised in its place. Qt's area also takes a maximised
+            // screen out of that state when another is minimised; it goes back.
+            QPointer<QMdiSubWindow> antes = mdi->activeSubWindow();
+            const bool antesMaximizada = antes && antes->isMaximized();
+            sub->show();
+            QTimer::singleShot(0, sub, [sub, mdi, antes, antesMaximizada] {
+                sub->showMinimized();
+                if (antesMaximizada && antes && antes->isVisible()) {
+                    antes->showMaximized();
+                    mdi->setActiveSubWindow(antes);
+                }
+            });
+        } else {
+            sub->showMaximized();
+            mdi->setActiveSubWindow(sub);
+        }
     } else {
-        screen->showMaximized();
+        if (minimized)
+            screen->showMinimized();
+        else
+            screen->showMaximized();
         screen->activateWindow();
     }
-    screen->setFocus(Qt::OtherFocusReason);
+    if (!minimized)
+        screen->setFocus(Qt::OtherFocusReason);
 }
 
 void ScreenRegistry::bringForward(QWidget* screen) {

@@ -29,6 +29,10 @@ public:
     /// Closes the screen with its MDI sub-window.
     void closeScreen();
 
+    /// A screen that opens minimised rather than maximised like the others.
+    void setOpensMinimized(bool minimized) { m_opensMinimized = minimized; }
+    bool opensMinimized() const { return m_opensMinimized; }
+
 protected:
     /// Called for every key pressed anywhere in the screen before the focused
     /// control gets it; return true when the screen handled it. The default closes
@@ -40,6 +44,7 @@ protected:
 private:
     QWidget* m_body = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    bool m_opensMinimized = false;
 };
 
 /// Opens screens inside the main window: one instance per type, created on first

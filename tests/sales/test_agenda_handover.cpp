@@ -41,6 +41,7 @@ TEST_F(AgendaPassagemTest, DuploCliqueAbreDetalhesOuRetornoEFechaAAgenda) {
                                     : static_cast<QWidget*>(ScreenRegistry::find<frmMovOrcamentosDetalhes>());
         ASSERT_NE(aberta, nullptr);
         EXPECT_EQ(codigoMostrado(aberta), QString::number(codigo));
+        EXPECT_EQ(aberta->window()->isMinimized(), c.retorno) << "only the callback opens minimised";
         ScreenRegistry::closeAll();
         processar();
         messages().clear();

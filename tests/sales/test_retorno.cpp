@@ -200,6 +200,7 @@ TEST_F(Retorno, AFailedSaveSaysSoAndKeepsWhatWasTyped) {
 TEST_F(Retorno, EscClosesAndBringsTheAgendaBack) {
     frmMovOrcamentosRetorno* tela = abrir();
     auto* obs = tela->findChild<QPlainTextEdit*>("txtObs");
+    tela->window()->showNormal(); // it opens minimised; the user restores it to type
     focar(obs);
     QTest::keyClick(obs, Qt::Key_Escape);
     processar();

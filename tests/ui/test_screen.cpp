@@ -48,6 +48,12 @@ class frmOutra : public Screen {
     Q_OBJECT
 };
 
+class frmMinimizada : public Screen {
+    Q_OBJECT
+public:
+    frmMinimizada() { setOpensMinimized(true); }
+};
+
 class ScreenTest : public tarvio::test::TempProgramTest {
 protected:
     void TearDown() override {
@@ -97,6 +103,30 @@ TEST_F(ScreenTest, StatusBarListsTheKeyHints) {
     tela->setKeyHints({QStringLiteral("Esc - Fechar")});
     EXPECT_EQ(tela->keyHints(), QStringList{QStringLiteral("Esc - Fechar")});
     EXPECT_TRUE(tela->statusBar()->isVisibleTo(tela));
+}
+
+TEST_F(ScreenTest, AScreenMayOpenMinimisedInsideTheMdiArea) {
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    ScreenRegistry::setArea(&area);
+    auto* maior = ScreenRegistry::open<frmTeste>();
+    auto* menor = ScreenRegistry::open<frmMinimizada>();
+    QApplication::processEvents();
+    auto* subMenor = qobject_cast<QMdiSubWindow*>(menor->parentWidget());
+    ASSERT_NE(subMenor, nullptr);
+    EXPECT_TRUE(subMenor->isMinimized());
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(maior->parentWidget())->isMaximized());
+
+    // Opened by the only other screen, which closes itself in the same event: it
+    // still ends minimised, not maximised in the closed one's place.
+    menor->closeScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* outra = ScreenRegistry::open<frmMinimizada>();
+    maior->closeScreen();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(outra->parentWidget())->isMinimized());
 }
 
 TEST_F(ScreenTest, RegistryKeepsOneInstancePerTypeInsideTheMdiArea) {
