@@ -415,7 +415,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     txtCodigo->setText(texto(cli.field(QStringLiteral("Codigo"))));
     txtNome->setText(texto(cli.field(QStringLiteral("Nome"))));
     txtSituacao->setText(texto(cli.field(QStringLiteral("Cliente_Situacao"))));
-    txtLimite->setText(Funcoes().FormataMoeda(cli.field(QStringLiteral("Cliente_LimiteCredito"))));
+    txtLimite->setText(texto(cli.field(QStringLiteral("Cliente_LimiteCredito"))));
     txtTelefone->setText(QStringLiteral("(") + texto(cli.field(QStringLiteral("Cliente_DDD"))) +
                          QStringLiteral(") ") + texto(cli.field(QStringLiteral("cliente_Telefone"))));
     txtEmail->setText(texto(cli.field(QStringLiteral("Cliente_Email"))));

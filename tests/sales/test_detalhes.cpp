@@ -46,7 +46,7 @@ TEST_F(OutcomeTest, LoadFillsTheHeaderAndTheItemsWithTheirTax) {
     // A trade name with blanks keeps them; only the outer ones go.
     const int cliente = valor("select Codigo_Cliente from Cad_Orcamentos where Codigo=?", {orc}).toInt();
     executar("update Cad_Clientes set NomeFantasia='  DROGARIA SÃO PAULO ', Cliente_DDD=' 11', "
-             "Cliente_Telefone='3333-4444 ' where Codigo=?",
+             "Cliente_Telefone='3333-4444 ', Cliente_LimiteCredito=100000 where Codigo=?",
              {cliente});
     auto* tela = abrir(orc);
     EXPECT_EQ(tela->windowTitle(), "Detalhes do Orçamento");
@@ -55,6 +55,7 @@ TEST_F(OutcomeTest, LoadFillsTheHeaderAndTheItemsWithTheirTax) {
     EXPECT_FALSE(caixa(tela, "txtCodigo")->isEnabled());
     EXPECT_EQ(caixa(tela, "txtNome")->text(), QString::fromUtf8("DROGARIA SÃO PAULO"));
     EXPECT_EQ(caixa(tela, "txtTelefone")->text(), "(11) 3333-4444");
+    EXPECT_EQ(caixa(tela, "txtLimite")->text(), "100000") << "the value as it is, never 1e+05";
     const QDate data = QDate::fromString(
         valor("select Data_Orcamento from Cad_Orcamentos where Codigo=?", {orc}).toString().left(10),
         Qt::ISODate);
