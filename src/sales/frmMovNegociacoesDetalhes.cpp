@@ -294,11 +294,11 @@ void frmMovNegociacoesDetalhes::PesquisarDados(qint32 llngCodigo) {
     } catch (const std::exception& e) {
         Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("PesquisarDados"), kOrigem);
     }
-    // Without its client the quotation's items are still worth showing.
-    m_cabecalho.carregarCliente(
-        QStringLiteral("isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as "
-                       "Cliente_Nome"),
-        cliente);
+    if (!m_cabecalho.carregarCliente(
+            QStringLiteral("isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as "
+                           "Cliente_Nome"),
+            cliente))
+        return; // no client row: the load stops before the items
     CarregarItens(llngCodigo);
 }
 

@@ -194,7 +194,8 @@ void frmMovOrcamentosRetorno::PesquisarDados(qint32 llngCodigo) {
     QString cliente;
     passo([&] { cliente = campo("Codigo_Cliente"); });
     // This screen shows the legal name, not the trade name.
-    m_cabecalho.carregarCliente(QStringLiteral("Cliente_Nome"), cliente);
+    if (!m_cabecalho.carregarCliente(QStringLiteral("Cliente_Nome"), cliente))
+        return; // no client row: the load stops before the items
     CarregarItens(llngCodigo);
 }
 

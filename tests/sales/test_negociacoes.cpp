@@ -139,6 +139,15 @@ TEST_F(Negociacoes, CounterProposalTypedWithADotIsShownWithACommaAndTheAnswerHan
     EXPECT_EQ(linhaCom(lista, 1, QString::number(m_codigo)), 0) << "answered: gone from the list";
 }
 
+TEST_F(Negociacoes, WithoutItsClientTheDetailStopsBeforeTheItems) {
+    executar("update Cad_Orcamentos set Codigo_Cliente=999999 where Codigo=?", {m_codigo});
+    auto* detalhe = ScreenRegistry::open<frmMovNegociacoesDetalhes>();
+    detalhe->PesquisarDados(m_codigo);
+    EXPECT_EQ(textoDe(detalhe, "txtCodigoOrcamento"), QString::number(m_codigo));
+    EXPECT_TRUE(textoDe(detalhe, "txtNome").isEmpty());
+    EXPECT_EQ(detalhe->findChild<Grid*>("Grade")->rows(), 1);
+}
+
 TEST_F(Negociacoes, CounterProposalIsReadWithACommaAndRefusedWhenNotANumberOrNoItemChosen) {
     frmMovNegociacoesDetalhes* detalhe = abrirDetalhe();
     ASSERT_NE(detalhe, nullptr);

@@ -102,6 +102,14 @@ TEST_F(Retorno, RestoresTheQuotationTheClientAndTheSupervisorsAnswer) {
     fotografar(tela, "retorno");
 }
 
+TEST_F(Retorno, WithoutItsClientTheLoadStopsBeforeTheItems) {
+    executar("update Cad_Orcamentos set Codigo_Cliente=999999 where Codigo=?", {m_codigo});
+    frmMovOrcamentosRetorno* tela = abrir();
+    EXPECT_EQ(textoDe(tela, "txtCodigoOrcamento"), QString::number(m_codigo));
+    EXPECT_TRUE(textoDe(tela, "txtNome").isEmpty());
+    EXPECT_EQ(tela->findChild<Grid*>("Grade")->rows(), 1);
+}
+
 TEST_F(Retorno, EachAnswerFlagSelectsItsOptionFirstMatchWinningAndNoFlagSelectsNone) {
     for (int i = 0; i <= 5; ++i) {
         QStringList sets;
