@@ -225,7 +225,7 @@ void frmMovOrcamentosDetalhes::montarTela() {
 
     // fraSucesso, fraFracassou and fraNegociarValores appear to the right of fraEtapa2.
     auto* lugar2 = new QGridLayout;
-    escolhas->addLayout(lugar2, 1);
+    escolhas->addLayout(lugar2);
     fraSucesso = quadro(QStringLiteral("fraSucesso"), QStringLiteral("Sucesso"), body());
     tarvio::ui::FormBuilder fs(fraSucesso);
     txtNumeroPedido =
@@ -277,6 +277,10 @@ void frmMovOrcamentosDetalhes::montarTela() {
 
     fraNegociarValores = m_itens->criarQuadroNegociacao(body());
     lugar2->addWidget(fraNegociarValores, 0, 0);
+    // The frames stay where they are as the next ones appear: the free space goes to
+    // the last place, or past the frames while it is empty.
+    escolhas->setStretchFactor(lugar2, 100);
+    escolhas->addStretch(1);
 
     auto* operacoes = new tarvio::ui::OperationsFrame(body());
     operacoes->setObjectName(QStringLiteral("Frame1"));
