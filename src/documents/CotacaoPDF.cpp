@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
+#include "documents/Caminhos.h"
 #include "documents/clsPDF.h"
 
 #include <QFileInfo>
@@ -31,21 +32,10 @@ EntradaCotacaoPDF EntradaCotacaoPDF::DoProcesso() {
     return e;
 }
 
+using tarvio::documents::folderPath;
+using tarvio::documents::joinPath;
+
 namespace {
-
-// Folders may be configured with Windows separators.
-QString pasta(const QString& folder) {
-    QString f = folder;
-    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
-}
-
-QString caminho(const QString& folder, const QString& name) {
-    const QString f = pasta(folder);
-    return f.isEmpty() ? name : f + QLatin1Char('/') + name;
-}
 
 // A part of a file name never leads to another folder.
 QString parteDoNome(const QString& s) {
@@ -286,7 +276,7 @@ void Gerador::verifica(double limite) {
 }
 
 void Gerador::timbre(const QString& numeroCotacao) {
-    passo([&] { imagem(caminho(m_pastaPrograma, QStringLiteral("logo.jpg")), 20, 20); });
+    passo([&] { imagem(joinPath(m_pastaPrograma, QStringLiteral("logo.jpg")), 20, 20); });
     passo([&] {
         fonte(Italico, 7);
         celula(QStringLiteral("Equipamentos e Suprimentos hospitalares e Laboratoriais"), 10, 84, 200, 10);
@@ -454,7 +444,7 @@ void Gerador::item(tarvio::db::Recordset& itens, int numero) {
             const auto codigo = campo(itens, QStringLiteral("CodigoProduto"));
             if (!codigo)
                 return;
-            const QString foto = caminho(
+            const QString foto = joinPath(
                 m_e.CaminhoIMG, QStringLiteral("prod_") +
                                     parteDoNome(codigo->trimmed()).rightJustified(6, QLatin1Char('0')) +
                                     QStringLiteral(".jpg"));
@@ -626,7 +616,7 @@ void Gerador::assinatura(const QString& mes) {
     });
     m_pos += 15;
     verifica(450);
-    passo([&] { imagem(caminho(m_pastaPrograma, QStringLiteral("cnpj.jpg")), 615, m_pos + 10); });
+    passo([&] { imagem(joinPath(m_pastaPrograma, QStringLiteral("cnpj.jpg")), 615, m_pos + 10); });
     fonte(Negrito, 10);
     m_pos += 15;
     verifica(550);
@@ -646,8 +636,8 @@ void Gerador::assinatura(const QString& mes) {
 }
 
 void Gerador::fornecedores() {
-    const QString pastaLogos = caminho(m_pastaPrograma, QStringLiteral("fornecedores"));
-    auto logo = [&](int i) { return caminho(pastaLogos, QString::number(i) + QStringLiteral(".jpg")); };
+    const QString pastaLogos = joinPath(m_pastaPrograma, QStringLiteral("fornecedores"));
+    auto logo = [&](int i) { return joinPath(pastaLogos, QString::number(i) + QStringLiteral(".jpg")); };
     auto alturaDaFileira = [&](int de, int ate) {
         int altura = 0;
         for (int i = de; i <= ate; ++i)
@@ -673,7 +663,7 @@ void Gerador::fornecedores() {
 
 QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const QString& fantasia,
                        tarvio::db::Recordset& itens) {
-    m_pastaPrograma = pasta(m_e.PastaPrograma.isEmpty() ? tarvio::programFolder() : m_e.PastaPrograma);
+    m_pastaPrograma = folderPath(m_e.PastaPrograma.isEmpty() ? tarvio::programFolder() : m_e.PastaPrograma);
     const QString pastaPDF = m_e.CaminhoPDF.trimmed().isEmpty() ? m_pastaPrograma : m_e.CaminhoPDF;
     const QString arquivo = CotacaoPDF::NomeArquivo(pastaPDF, fantasia, numeroCotacao);
 
@@ -728,8 +718,8 @@ QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const Q
 
 QString CotacaoPDF::NomeArquivo(const QString& caminhoPDF, const QString& pstrNomeFantasia,
                                 const QString& pstrNumeroCotacao) {
-    return caminho(caminhoPDF, parteDoNome(pstrNomeFantasia) + QLatin1Char('_') +
-                                   parteDoNome(pstrNumeroCotacao) + QStringLiteral(".pdf"));
+    return joinPath(caminhoPDF, parteDoNome(pstrNomeFantasia) + QLatin1Char('_') +
+                                    parteDoNome(pstrNumeroCotacao) + QStringLiteral(".pdf"));
 }
 
 QString CotacaoPDF::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,

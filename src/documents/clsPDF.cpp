@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
+#include "documents/Caminhos.h"
 #include "documents/StandardMetrics.h"
 
 #include <QDateTime>
@@ -19,20 +20,8 @@ namespace {
 const QString kBreak = QStringLiteral("\n");
 const QString kHelvetica = QStringLiteral("Helvetica");
 
-// Paths may come in the program's Windows spelling ("C:\...\", ".\x"); the folder
-// separator is what matters here.
-QString folderPath(const QString& folder) {
-    QString f = folder;
-    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
-}
-
-QString joinPath(const QString& folder, const QString& name) {
-    const QString f = folderPath(folder);
-    return f.isEmpty() ? name : f + QLatin1Char('/') + name;
-}
+using tarvio::documents::folderPath;
+using tarvio::documents::joinPath;
 
 QString valueText(const QVariant& v) {
     if (v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList) {
