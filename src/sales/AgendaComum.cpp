@@ -7,6 +7,7 @@
 #include "ui/Theme.h"
 
 #include <QHeaderView>
+#include <QVBoxLayout>
 
 namespace tarvio::agenda {
 
@@ -61,6 +62,17 @@ tarvio::ui::Grid* novaGrade(const QString& nome, QWidget* pai) {
     grade->setMinimumHeight(90);
     grade->verticalHeader()->setDefaultSectionSize(20);
     return grade;
+}
+
+Listas empilharListas(QWidget* pai, QVBoxLayout* layout) {
+    const Listas l{novaGrade(QStringLiteral("Grade"), pai), novaGrade(QStringLiteral("GradePosVenda"), pai),
+                   novaGrade(QStringLiteral("gradeProspeccao"), pai),
+                   novaGrade(QStringLiteral("GradeAgenda"), pai)};
+    layout->addWidget(l.Grade, 3);
+    layout->addWidget(l.GradePosVenda, 2);
+    layout->addWidget(l.gradeProspeccao, 2);
+    layout->addWidget(l.GradeAgenda, 2);
+    return l;
 }
 
 } // namespace tarvio::agenda

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvio::ui {
@@ -42,5 +43,15 @@ QDate dataDaCaixa(const tarvio::ui::MaskedDateBox* caixa, const QString& nomeCai
 
 /// A grid with the look of the lists, named as the screen names it.
 tarvio::ui::Grid* novaGrade(const QString& nome, QWidget* pai);
+
+/// The four lists of both agendas, stacked top to bottom in this order; the
+/// quotations, the day's main work, get the most room.
+struct Listas {
+    tarvio::ui::Grid* Grade;
+    tarvio::ui::Grid* GradePosVenda;
+    tarvio::ui::Grid* gradeProspeccao;
+    tarvio::ui::Grid* GradeAgenda;
+};
+Listas empilharListas(QWidget* pai, QVBoxLayout* layout);
 
 } // namespace tarvio::agenda

@@ -55,15 +55,11 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     principal->setSpacing(8);
     auto* listas = new QVBoxLayout;
     listas->setSpacing(6);
-    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
-    GradePosVenda = tarvio::agenda::novaGrade(QStringLiteral("GradePosVenda"), body());
-    gradeProspeccao = tarvio::agenda::novaGrade(QStringLiteral("gradeProspeccao"), body());
-    GradeAgenda = tarvio::agenda::novaGrade(QStringLiteral("GradeAgenda"), body());
-    // The quotations are the day's main work: they get the most room.
-    listas->addWidget(Grade, 3);
-    listas->addWidget(GradePosVenda, 2);
-    listas->addWidget(gradeProspeccao, 2);
-    listas->addWidget(GradeAgenda, 2);
+    const tarvio::agenda::Listas l = tarvio::agenda::empilharListas(body(), listas);
+    Grade = l.Grade;
+    GradePosVenda = l.GradePosVenda;
+    gradeProspeccao = l.gradeProspeccao;
+    GradeAgenda = l.GradeAgenda;
     principal->addLayout(listas, 1);
 
     Frame1 = new tarvio::ui::OperationsFrame(body());

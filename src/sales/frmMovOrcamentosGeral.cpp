@@ -40,14 +40,11 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
     filtro->addStretch(1);
     esquerda->addLayout(filtro);
 
-    Grade = tarvio::agenda::novaGrade(QStringLiteral("Grade"), body());
-    GradePosVenda = tarvio::agenda::novaGrade(QStringLiteral("GradePosVenda"), body());
-    gradeProspeccao = tarvio::agenda::novaGrade(QStringLiteral("gradeProspeccao"), body());
-    GradeAgenda = tarvio::agenda::novaGrade(QStringLiteral("GradeAgenda"), body());
-    esquerda->addWidget(Grade, 3);
-    esquerda->addWidget(GradePosVenda, 2);
-    esquerda->addWidget(gradeProspeccao, 2);
-    esquerda->addWidget(GradeAgenda, 2);
+    const tarvio::agenda::Listas l = tarvio::agenda::empilharListas(body(), esquerda);
+    Grade = l.Grade;
+    GradePosVenda = l.GradePosVenda;
+    gradeProspeccao = l.gradeProspeccao;
+    GradeAgenda = l.GradeAgenda;
     principal->addLayout(esquerda, 1);
 
     Frame1 = new tarvio::ui::OperationsFrame(body());
