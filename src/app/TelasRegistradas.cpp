@@ -9,6 +9,7 @@
 #include "prospecting/frmCadAgenda.h"
 #include "prospecting/frmCadConcorrentes.h"
 #include "prospecting/frmCadEmpresa.h"
+#include "prospecting/frmCadFeriados.h"
 #include "prospecting/frmCadStatusSAC.h"
 #include "prospecting/frmMovProspeccao.h"
 #include "sales/frmMovNegociacoes.h"
@@ -59,4 +60,6 @@ void RegistrarTelas() {
                                 [] { ScreenRegistry::open<frmSACAndamento>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_sac_relacaochamados"),
                                 [] { ScreenRegistry::open<frmSACRelacao>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("menu_Conf_Feriados"),
+                                [] { ScreenRegistry::open<frmCadFeriados>(); });
 }

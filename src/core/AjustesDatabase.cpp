@@ -115,6 +115,16 @@ QVector<Passo> versao5() {
     };
 }
 
+QVector<Passo> versao6() {
+    return {
+        sql("CREATE TABLE Cad_Feriados(Codigo int IDENTITY(1,1) NOT NULL, Data date, Descricao varchar(100), "
+            "Ativo varchar(1))"),
+        sql("CREATE TABLE cfg_Parametros(Nome varchar(50) NOT NULL, Valor varchar(100))"),
+        sql("create index idx_Cad_Feriados on Cad_Feriados(Data)"),
+        sql("Insert into cfg_Database(acao) values(6)"),
+    };
+}
+
 bool tabelaAusente(const db::DbError& e) {
     const QString t = e.description();
     return t.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
@@ -159,8 +169,11 @@ void AjustesDatabase() {
         case 4:
             passos = versao5();
             break;
+        case 5:
+            passos = versao6();
+            break;
         default:
-            return; // version 5 or higher: up to date
+            return; // version 6 or higher: up to date
         }
     }
 

@@ -368,6 +368,11 @@ const QVector<Tabela>& tabelas() {
           {"Data", "varchar(10)"},
           {"hora", "varchar(10)"},
           {"Ativo", "varchar(1)"}}},
+        // The holidays the agendas may skip, and the switch that turns them on.
+        {"Cad_Feriados",
+         6,
+         {{"Codigo", kIdentidade}, {"Data", "date"}, {"Descricao", "varchar(100)"}, {"Ativo", kAtivo}}},
+        {"cfg_Parametros", 6, {{"Nome", "varchar(50) NOT NULL"}, {"Valor", "varchar(100)"}}},
     };
     return t;
 }
@@ -379,6 +384,7 @@ const QVector<Indice>& indices() {
         {"idx_Cad_PedidoItens", "Cad_PedidoItens", "Codigo", 1},
         {"idx_mov_pedidos", "Mov_Pedidos", "Codigo", 1},
         {"idx_Mov_Prospeccao", "Mov_Prospeccao", "Motivo, CodCliente, CodigoVendedor, Status, Ativo", 5},
+        {"idx_Cad_Feriados", "Cad_Feriados", "Data", 6},
         // The look-ups of the screens and the import's "codigo not in(select codigo ...)".
         {"ix_Cad_Clientes_Codigo", "Cad_Clientes", "Codigo", 0},
         {"ix_Cad_Clientes_Vendedor", "Cad_Clientes", "Codigo_Vendedor", 0},

@@ -15,9 +15,9 @@ class Connection;
 /// system's dialect and run through the access layer.
 namespace BaseSchema {
 
-inline constexpr int kVersaoAtual = 5;
+inline constexpr int kVersaoAtual = 6;
 
-/// Builds the schema of version `versao` (0 to 5) on an empty database: what a later
+/// Builds the schema of version `versao` (0 to kVersaoAtual) on an empty database: what a later
 /// upgrade step adds (tables, columns, indexes) is left out. cfg_Database holds one
 /// row per version reached (1 to `versao`; empty at 0); with `comControleDeVersao`
 /// false it is not created at all. Throws tarvio::db::DbError.

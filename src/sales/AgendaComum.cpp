@@ -1,5 +1,6 @@
 #include "sales/AgendaComum.h"
 
+#include "core/Feriados.h"
 #include "core/Services.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
@@ -11,14 +12,7 @@
 namespace tarvio::agenda {
 
 QDate fimEfetivo(const QDate& referencia) {
-    switch (referencia.dayOfWeek()) {
-    case Qt::Monday:
-        return referencia.addDays(-3);
-    case Qt::Sunday:
-        return referencia.addDays(-2);
-    default:
-        return referencia.addDays(-1);
-    }
+    return tarvio::feriados::fimEfetivoDaAgenda(referencia);
 }
 
 void pintarStatus(tarvio::ui::Grid* grade, int coluna) {

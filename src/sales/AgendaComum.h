@@ -24,8 +24,9 @@ inline const QColor kCorRespondido{0, 255, 0}; // "R": the supervisor has answer
 inline constexpr int kColunaStatus = 6;
 
 /// The last follow-up day listed for a reference day: the day before, the Friday
-/// before on a Monday or a Sunday. A quotation shows from the working day after
-/// its follow-up date, never on that date itself.
+/// before on a Monday or a Sunday, and with the holidays turned on the working day
+/// before a holiday too. A quotation shows from the working day after its
+/// follow-up date, never on that date itself. Reads the holidays once per call.
 QDate fimEfetivo(const QDate& referencia);
 
 /// Paints the status cell of every data row: "S" red, "A" yellow, "R" green;

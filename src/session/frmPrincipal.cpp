@@ -77,6 +77,8 @@ const ItemMenu kMenus[] = {
     {"mnu_Relatorios", "&Relatórios", Acao::Submenu, true},
     {"mnuConfiguracoes", "&Configurações", Acao::Submenu},
     {"mnu_Conf_Conexao", "&Conexão com Banco de Dados", Acao::Conexao, false, "Configuração de Conexão"},
+    // Not grantable: the administrators' level rule shows it.
+    {"menu_Conf_Feriados", "&Feriados", Acao::Tela, true, "Cadastro de Feriados"},
     {"menu_versao", "&Versão", Acao::Versao},
     {"menu_Sair", "&Sair", Acao::Sair},
 };
@@ -329,8 +331,8 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
         AbrirTela(QStringLiteral("mnu_mov_retorno"));
     } else if (nivel == QString::fromUtf8("Administração")) {
         botoes({1, 2, 3, 4, 5, 6, 7});
-        // The importer has no other way in: administrators see its entry.
-        mostrar({"mnu_sac", "mnu_cad_importador"}, true);
+        // The importer and the holidays have no other way in: administrators see their entries.
+        mostrar({"mnu_sac", "mnu_cad_importador", "menu_Conf_Feriados"}, true);
     } else if (nivel == QString::fromUtf8("Coordenação")) {
         botoes({1, 2, 3, 4, 5, 6, 7});
         // Enabled as far as its screen exists.

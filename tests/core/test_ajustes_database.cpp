@@ -146,19 +146,34 @@ TEST_F(AjustesDatabaseTest, VersionsThreeAndFour) {
     EXPECT_TRUE(messages().shown().isEmpty());
 }
 
+TEST_F(AjustesDatabaseTest, VersionFiveGetsTheHolidaysSwitchedOff) {
+    openAt(5);
+    run("insert into Cad_Login(Login, Senha, Ativo) values('ANA', 'x', 'S')");
+    ASSERT_FALSE(hasObject("Cad_Feriados"));
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(hasObject("Cad_Feriados") && hasObject("cfg_Parametros") && hasObject("idx_Cad_Feriados"));
+    EXPECT_EQ(count("cfg_Parametros"), 0); // off until an administrator turns it on
+    EXPECT_EQ(count("Cad_Login"), 1);
+    run("insert into Cad_Feriados(Data, Descricao, Ativo) values('2025-04-21 00:00:00', 'TIRADENTES', 'S')");
+    run("insert into Cad_Feriados(Data, Descricao, Ativo) values('2025-05-01 00:00:00', 'TRABALHO', 'S')");
+    EXPECT_EQ(count("Cad_Feriados", "Codigo=2"), 1);
+}
+
 TEST_F(AjustesDatabaseTest, CurrentDatabasesAreLeftAlone) {
     for (int extra : {0, 2}) {
         SCOPED_TRACE(extra);
         TearDown();
         SetUp();
-        openAt(5);
+        openAt(BaseSchema::kVersaoAtual);
         if (extra)
-            run("insert into cfg_Database(acao) values(7)");
+            run("insert into cfg_Database(acao) values(9)");
         const int objects = count("sqlite_master");
         tarvio::schema::AjustesDatabase();
         EXPECT_TRUE(messages().shown().isEmpty());
         EXPECT_EQ(count("sqlite_master"), objects);
-        EXPECT_EQ(versions().size(), 5 + (extra ? 1 : 0));
+        EXPECT_EQ(versions().size(), BaseSchema::kVersaoAtual + (extra ? 1 : 0));
     }
 }
 

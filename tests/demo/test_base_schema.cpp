@@ -49,6 +49,9 @@ const Marco kMarcos[] = {
     {"index", "idx_Cad_Pedidos", nullptr, 1},
     {"index", "idx_mov_pedidos", nullptr, 1},
     {"index", "idx_Mov_Prospeccao", nullptr, 5},
+    {"table", "Cad_Feriados", nullptr, 6},
+    {"table", "cfg_Parametros", nullptr, 6},
+    {"index", "idx_Cad_Feriados", nullptr, 6},
 };
 
 TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
@@ -80,7 +83,7 @@ TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
 TEST_F(BaseSchemaTest, VersaoDesconhecidaNaoConstroiNada) {
     Connection conn;
     conn.openSqliteFile(arquivo("x"), true);
-    EXPECT_THROW(BaseSchema::Criar(conn, 6), DbError);
+    EXPECT_THROW(BaseSchema::Criar(conn, BaseSchema::kVersaoAtual + 1), DbError);
     EXPECT_THROW(BaseSchema::Criar(conn, -1), DbError);
     EXPECT_TRUE(tabelas(conn).isEmpty());
 }
@@ -127,10 +130,12 @@ TEST_P(UpgradeDeCadaVersao, ChegaAoMesmoEsquemaDeUmBancoNovo) {
     tarvio::demo::Erp::CriarTabelas(antigo);
     tarvio::demo::Erp::CriarVisoes(antigo, versao);
 
-    for (int partida = 0; partida < 8 && inteiro(antigo, "select max(acao) from cfg_Database") < 5; ++partida)
+    for (int partida = 0;
+         partida < 8 && inteiro(antigo, "select max(acao) from cfg_Database") < BaseSchema::kVersaoAtual;
+         ++partida)
         tarvio::schema::AjustesDatabase();
 
-    EXPECT_EQ(inteiro(antigo, "select max(acao) from cfg_Database"), 5);
+    EXPECT_EQ(inteiro(antigo, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
     // The upgrade to version 2 repeats version 1's objects and stops at the first.
     QStringList esperadas;
     if (versao == 0)

@@ -4,6 +4,7 @@
 #include "support_schema.h"
 
 #include "core/BaseSchema.h"
+#include "core/Feriados.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
@@ -136,7 +137,20 @@ TEST_F(DemoTest, ConstroiAInstalacaoNumaPastaVazia) {
             << arquivo.toStdString();
 
     Connection& db = banco(r);
-    EXPECT_EQ(inteiro(db, "select max(acao) from cfg_Database"), 5);
+    EXPECT_EQ(inteiro(db, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
+    // The national holidays from the year before to four years on, the list left off.
+    const int ano = kQuarta.year();
+    EXPECT_EQ(inteiro(db, "select count(*) from cfg_Parametros"), 0);
+    for (int a = ano - 1; a <= ano + 4; ++a)
+        for (const tarvio::feriados::Feriado& f : tarvio::feriados::nacionais(a))
+            EXPECT_EQ(inteiro(db,
+                              "select count(*) from Cad_Feriados where Data=? and Descricao=? and Ativo='S'",
+                              {f.data, f.descricao}),
+                      1)
+                << f.data.toString().toStdString();
+    EXPECT_EQ(inteiro(db, "select count(*) from Cad_Feriados where Data<? or Data>?",
+                      {QDate(ano - 1, 1, 1), QDate(ano + 4, 12, 31)}),
+              0);
 
     struct Contagem {
         const char* sql;
@@ -439,7 +453,7 @@ TEST_F(DemoTest, OProgramaIniciaNaInstalacaoDeDemonstracao) {
     ASSERT_TRUE(Module1::gobjConexao->isOpen());
     EXPECT_EQ(QFileInfo(Module1::gobjConexao->description().section(": ", 1)).canonicalFilePath(),
               QFileInfo(r.banco).canonicalFilePath());
-    EXPECT_EQ(inteiro(*Module1::gobjConexao, "select max(acao) from cfg_Database"), 5);
+    EXPECT_EQ(inteiro(*Module1::gobjConexao, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
 
     Connection cfg;
     cfg.openSqliteFile(r.configuracao, false);

@@ -7,6 +7,7 @@
 #include "ui/Screen.h"
 
 #include "DemoInstallation.h"
+#include "core/BaseSchema.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
 #include "session/frmPrincipal.h"
@@ -74,9 +75,10 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, {1, 2, 3, 7}};
     }
     if (u.nivel == QString::fromUtf8("Administração")) {
-        // The importer's hidden entry is shown to administrators only.
+        // The importer's and the holidays' hidden entries are shown to administrators only.
         QStringList itens = arvoreInteira();
         itens.insert(itens.indexOf("Cadastro/Status de SAC") + 1, "Cadastro/Importador");
+        itens.insert(itens.indexOf("Configurações/Conexão com Banco de Dados") + 1, "Configurações/Feriados");
         return {itens, {1, 2, 3, 4, 5, 6, 7}};
     }
     if (u.nivel == QString::fromUtf8("Coordenação"))
@@ -381,6 +383,45 @@ TEST_F(PrincipalTest, VersionImportAndConnectionSettings) {
     EXPECT_TRUE(conexao->Option3->isChecked()); // the demo's configuration
 }
 
+TEST_F(PrincipalTest, TheHolidaysRegisterOpensBesideTheConnectionSettingsForAdministratorsOnly) {
+    RegistrarTelas();
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    QAction* item = w->Item("menu_Conf_Feriados");
+    ASSERT_NE(item, nullptr);
+    const QList<QAction*> conf = w->Item("mnuConfiguracoes")->menu()->actions();
+    ASSERT_GT(conf.size(), 1);
+    EXPECT_EQ(conf.at(1), item);
+    EXPECT_TRUE(item->isVisible() && item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Cadastro de Feriados"));
+    tarvio::ui::Screen* tela = nullptr;
+    for (tarvio::ui::Screen* s : w->MDIArea->findChildren<tarvio::ui::Screen*>())
+        if (s->objectName() == "frmCadFeriados")
+            tela = s;
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->windowTitle(), "Cadastro de Feriados");
+    tarvio::test::fecharJanelas();
+
+    // Every other level, a seller granted everything included, goes without it.
+    QStringList todas;
+    for (const BaseSchema::ItemMenu& i : BaseSchema::ItensMenu())
+        todas << i.nomeMenu;
+    novoVendedor(todas);
+    QStringList logins{"VENDEDOR9"};
+    for (const tarvio::demo::UsuarioDemo& u : tarvio::demo::UsuariosDemo())
+        if (u.nivel != QString::fromUtf8("Administração"))
+            logins << u.login;
+    for (const QString& login : logins) {
+        frmPrincipal* outro = entrarComo(login);
+        if (!outro)
+            continue;
+        EXPECT_FALSE(outro->Item("menu_Conf_Feriados")->isVisible()) << login.toStdString();
+        tarvio::test::fecharJanelas();
+    }
+    frmPrincipal::RemoverTelas();
+}
+
 TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
     tarvio::test::entrarComo({}, "Administração");
     frmPrincipal* w = frmPrincipal::Abrir();
@@ -400,7 +441,7 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
     QStringList conf;
     for (QAction* a : w->Item("mnuConfiguracoes")->menu()->actions())
         conf << a->text();
-    EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Versão", "&Sair"}));
+    EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Feriados", "&Versão", "&Sair"}));
     QStringList barra;
     for (int p = 1; p <= 7; ++p) {
         barra << w->Botao(p)->text();

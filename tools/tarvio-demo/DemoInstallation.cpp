@@ -5,6 +5,7 @@
 
 #include "core/BaseSchema.h"
 #include "core/ConfiguracaoLocal.h"
+#include "core/Feriados.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
@@ -429,6 +430,15 @@ void gravarAgendaPessoal(Connection& conn, const DemoErp& erp) {
     }
 }
 
+// The national holidays around the demo's day, from the year before (the agendas look
+// back) to four years ahead. They stay off: the demo's agendas follow weekends only.
+void gravarFeriados(Connection& conn, const QDate& hoje) {
+    for (int ano = hoje.year() - 1; ano <= hoje.year() + 4; ++ano)
+        for (const tarvio::feriados::Feriado& f : tarvio::feriados::nacionais(ano))
+            conn.execute(QStringLiteral("insert into Cad_Feriados(Data, Descricao, Ativo) values(?, ?, 'S')"),
+                         {f.data, f.descricao});
+}
+
 struct Conhecimento {
     int transportadora = 0;
     QVector<int> notas;
@@ -755,6 +765,7 @@ QStringList CriarBancoDemo(const QString& caminho, const QString& pastaDemo, con
         gravarAgendaPessoal(conn, erp);
         docs = gravarLogistica(conn, erp);
         gravarChamados(conn, erp, logins);
+        gravarFeriados(conn, erp.hoje);
         GravarPendentes(conn, erp);
         if (!db.commit())
             throw DbError(QStringLiteral("Não foi possível concluir a gravação do banco de demonstração."));

@@ -1,0 +1,63 @@
+#include "prospecting/frmCadFeriados.h"
+
+#include "core/Feriados.h"
+#include "core/Services.h"
+#include "prospecting/frmCadFeriadosPesquisa.h"
+#include "ui/FormBuilder.h"
+#include "ui/MaskedDateBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+frmCadFeriados::frmCadFeriados(QWidget* parent)
+    : RegisterScreen(
+          {QStringLiteral("Cad_Feriados"),
+           QStringLiteral("Código:"),
+           QStringLiteral("Data,Descricao"),
+           {QStringLiteral("Data"), QStringLiteral("Descricao")},
+           QStringLiteral("Favor Selecionar um Feriado")},
+          [] { tarvio::ui::ScreenRegistry::open<frmCadFeriadosPesquisa>(); }, parent) {
+    setObjectName(QStringLiteral("frmCadFeriados"));
+    setWindowTitle(QStringLiteral("Cadastro de Feriados"));
+
+    tarvio::ui::FormBuilder& f = form();
+    txtData = f.date(QStringLiteral("txtData"), QStringLiteral("Data:"), true);
+    f.newRow();
+    txtDescricao = f.text(QStringLiteral("txtDescricao"), QStringLiteral("Descrição:"), true, 100);
+    f.newRow();
+    chkConsiderarFeriados = new QCheckBox(QStringLiteral("Considerar feriados na agenda"), f.form());
+    chkConsiderarFeriados->setObjectName(QStringLiteral("chkConsiderarFeriados"));
+    f.addWide(chkConsiderarFeriados);
+    bind(QStringLiteral("Data"), txtData);
+    bind(QStringLiteral("Descricao"), txtDescricao);
+
+    // Only a click writes the setting: clearing the screen unticks the box too.
+    connect(chkConsiderarFeriados, &QCheckBox::clicked, this, &frmCadFeriados::chkConsiderarFeriados_Click);
+    finish(txtData);
+}
+
+void frmCadFeriados::fillLists() {
+    const QSignalBlocker bloqueio(chkConsiderarFeriados);
+    chkConsiderarFeriados->setChecked(tarvio::feriados::considerar());
+}
+
+void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
+    if (!tarvio::feriados::definirConsiderar(marcado))
+        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+    fillLists(); // shows what is stored
+}
+
+bool frmCadFeriados::checkBeforeSave() {
+    const QDate data = txtData->date();
+    const qint32 proprio = codigo();
+    if (Dados().Consultar(QStringLiteral("Cad_Feriados"), QStringLiteral("Codigo"),
+                          QStringLiteral("Data=? and Codigo<>?"), {}, {}, false, {}, {},
+                          {SqlParam(data), SqlParam(proprio)}) <= 0)
+        return true;
+    tarvio::Services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
+                                  .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+                              tarvio::MsgIcon::Critical);
+    txtData->setFocus();
+    return false;
+}

@@ -1,0 +1,145 @@
+// The holidays register: dates typed and checked, one holiday a day, and the switch
+// of the agendas' list.
+#include "support_cadastros.h"
+
+#include "core/Feriados.h"
+#include "prospecting/frmCadFeriados.h"
+#include "ui/Grid.h"
+#include "ui/MaskedDateBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace tarvio::test::cadastros;
+using tarvio::MsgAnswer;
+using tarvio::MsgIcon;
+using tarvio::test::fotografar;
+using tarvio::test::messages;
+using tarvio::ui::ScreenRegistry;
+
+namespace {
+
+class CadastroFeriadosTest : public VendasTest {
+protected:
+    frmCadFeriados* abrir() { return ScreenRegistry::open<frmCadFeriados>(); }
+    // The date typed key by key, as the user does, then the description and F7.
+    void salvar(frmCadFeriados* tela, const QString& data, const QString& descricao) {
+        tela->txtData->clearDate();
+        tela->txtData->setFocus();
+        tela->txtData->setCursorPosition(0);
+        QTest::keyClicks(tela->txtData, QString(data).remove('/'));
+        escrever(tela->txtDescricao, descricao);
+        messages().clear();
+        tecla(tela->txtDescricao, Qt::Key_F7);
+    }
+    int vivos(const QDate& d) {
+        return valor("select count(*) from Cad_Feriados where Data=? and Ativo='S'", {d}).toInt();
+    }
+    int total() { return valor("select count(*) from Cad_Feriados").toInt(); }
+};
+
+TEST_F(CadastroFeriadosTest, AbreComDataDescricaoEOInterruptorDesligado) {
+    frmCadFeriados* tela = abrir();
+    fotografar(tela, "cadastro_feriados");
+    EXPECT_EQ(tela->windowTitle(), "Cadastro de Feriados");
+    EXPECT_EQ(tela->chkConsiderarFeriados->text(), "Considerar feriados na agenda");
+    EXPECT_FALSE(tela->chkConsiderarFeriados->isChecked());
+    EXPECT_EQ(tela->txtDescricao->maxLength(), 100);
+}
+
+TEST_F(CadastroFeriadosTest, GravaADataDigitadaERecusaDataInvalidaOuRepetida) {
+    frmCadFeriados* tela = abrir();
+    const int antes = total();
+
+    salvar(tela, "14/08/2024", "Aniversário da cidade");
+    EXPECT_TRUE(messages().texts().contains("Dados Salvos !")) << messages().texts().join('|').toStdString();
+    EXPECT_EQ(vivos({2024, 8, 14}), 1);
+    EXPECT_EQ(valor("select Descricao from Cad_Feriados where Data=?", {QDate(2024, 8, 14)}).toString(),
+              QString::fromUtf8("ANIVERSÁRIO DA CIDADE"));
+    EXPECT_TRUE(tela->txtData->dateText().isEmpty());
+
+    struct Caso {
+        const char* data;
+        QString mensagem;
+    };
+    const Caso recusas[] = {
+        {"31/02/2024", "Data: data inválida!"},
+        {"14/08/2024", "Já existe um feriado cadastrado em 14/08/2024."},
+        // The demo's national holidays are there already.
+        {"25/12/2024", "Já existe um feriado cadastrado em 25/12/2024."},
+    };
+    for (const Caso& c : recusas) {
+        salvar(tela, c.data, "Outro");
+        EXPECT_EQ(messages().texts(), QStringList{c.mensagem}) << c.data;
+        EXPECT_EQ(messages().shown().value(0).icon, MsgIcon::Critical);
+        EXPECT_EQ(tela->txtDescricao->text(), "Outro") << "what was typed stays";
+    }
+    EXPECT_EQ(total(), antes + 1);
+
+    // The record itself keeps its date when its description changes; a removed
+    // holiday leaves its date free.
+    const int codigo = valor("select Codigo from Cad_Feriados where Data=?", {QDate(2024, 8, 14)}).toInt();
+    tela->PesquisarDados(codigo);
+    EXPECT_EQ(tela->txtData->dateText(), "14/08/2024");
+    escrever(tela->txtDescricao, "Padroeira");
+    messages().clear();
+    tecla(tela->txtDescricao, Qt::Key_F7);
+    EXPECT_TRUE(messages().texts().contains("Dados Salvos!")) << messages().texts().join('|').toStdString();
+    EXPECT_EQ(valor("select Descricao from Cad_Feriados where Codigo=?", {codigo}).toString(), "Padroeira");
+
+    tela->PesquisarDados(codigo);
+    messages().enqueue(MsgAnswer::Yes);
+    tecla(tela->txtDescricao, Qt::Key_F9);
+    EXPECT_EQ(vivos({2024, 8, 14}), 0);
+    salvar(tela, "14/08/2024", "De novo");
+    EXPECT_TRUE(messages().texts().contains("Dados Salvos !")) << messages().texts().join('|').toStdString();
+    EXPECT_EQ(vivos({2024, 8, 14}), 1);
+}
+
+TEST_F(CadastroFeriadosTest, OInterruptorGravaNoBancoParaTodos) {
+    frmCadFeriados* tela = abrir();
+    QTest::mouseClick(tela->chkConsiderarFeriados, Qt::LeftButton);
+    EXPECT_TRUE(tela->chkConsiderarFeriados->isChecked());
+    EXPECT_TRUE(tarvio::feriados::considerar());
+
+    // Clearing the screen and saving a holiday leave the switch as stored.
+    escrever(tela->txtDescricao, "rascunho");
+    tecla(tela->txtDescricao, Qt::Key_F3);
+    EXPECT_TRUE(tela->chkConsiderarFeriados->isChecked());
+    salvar(tela, "14/08/2024", "Aniversário da cidade");
+    EXPECT_TRUE(tela->chkConsiderarFeriados->isChecked());
+    EXPECT_TRUE(tarvio::feriados::considerar());
+
+    // Another opening reads it back; unticking turns it off.
+    tecla(tela->txtDescricao, Qt::Key_Escape);
+    tela = abrir();
+    EXPECT_TRUE(tela->chkConsiderarFeriados->isChecked());
+    tela->chkConsiderarFeriados->setFocus();
+    QTest::keyClick(tela->chkConsiderarFeriados, Qt::Key_Space);
+    EXPECT_FALSE(tela->chkConsiderarFeriados->isChecked());
+    EXPECT_FALSE(tarvio::feriados::considerar());
+}
+
+TEST_F(CadastroFeriadosTest, PesquisaPorDescricaoEmOrdemDeData) {
+    frmCadFeriados* tela = abrir();
+    tecla(tela->txtData, Qt::Key_F5);
+    tarvio::ui::Screen* p = telaAberta("Pesquisa de Feriados");
+    ASSERT_NE(p, nullptr);
+    fotografar(p, "pesquisa_feriados");
+    auto* txtPesquisa = controle<QLineEdit>(p, "txtPesquisa");
+    txtPesquisa->setText("carnaval");
+    tecla(txtPesquisa, Qt::Key_Return);
+    auto* grade = controle<tarvio::ui::Grid>(p, "Grade");
+    QStringList datas;
+    for (int r = 1; r < grade->rows(); ++r)
+        datas << grade->textMatrix(r, 1);
+    ASSERT_GE(datas.size(), 4);
+    EXPECT_EQ(datas.mid(0, 4), (QStringList{"20/02/2023", "21/02/2023", "12/02/2024", "13/02/2024"}));
+    grade->setRow(3);
+    tecla(grade, Qt::Key_Return);
+    EXPECT_EQ(tela->txtData->dateText(), "12/02/2024");
+    EXPECT_EQ(tela->txtDescricao->text(), "Carnaval");
+}
+
+} // namespace
