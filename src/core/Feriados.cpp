@@ -3,7 +3,6 @@
 #include "core/Module1.h"
 #include "core/db/Connection.h"
 
-#include <QDateTime>
 #include <algorithm>
 
 namespace tarvio::feriados {
@@ -17,16 +16,6 @@ constexpr int kJanelaDias = 366;
 tarvio::db::Connection* conexao() {
     tarvio::db::Connection* conn = Module1::gobjConexao.get();
     return conn && conn->isOpen() ? conn : nullptr;
-}
-
-QDate dataLida(const QVariant& v) {
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 bool diaUtil(const QDate& d, const QSet<QDate>& feriados) {
@@ -116,10 +105,12 @@ QSet<QDate> cadastrados(const QDate& de, const QDate& ate) {
         return out;
     try {
         for (tarvio::db::Recordset rs = conn->execute(
-                 QStringLiteral("select Data from Cad_Feriados where Ativo='S' and Data >= ? and Data <= ?"),
+                 // Style 112 (yyyymmdd) reads alike on both databases.
+                 QStringLiteral("select convert(varchar(8), Data, 112) from Cad_Feriados "
+                                "where Ativo='S' and Data >= ? and Data <= ?"),
                  {de, ate});
              !rs.eof(); rs.moveNext()) {
-            const QDate d = dataLida(rs.field(0));
+            const QDate d = QDate::fromString(rs.field(0).toString(), QStringLiteral("yyyyMMdd"));
             if (d.isValid())
                 out.insert(d);
         }

@@ -5,7 +5,7 @@
 frmCadFeriadosPesquisa::frmCadFeriadosPesquisa(QWidget* parent)
     : SearchScreen({.searchCaption = QStringLiteral("Descrição:"),
                     .titles = QStringLiteral("Data, Descrição"),
-                    .widths = QStringLiteral("1500, 7500"),
+                    .widths = QStringLiteral("1500, 9000"),
                     .alias = QStringLiteral("tblFer"),
                     .table = QStringLiteral("Cad_Feriados tblFer"),
                     .fields = QStringLiteral("convert(varchar,tblFer.Data,103), tblFer.Descricao"),
