@@ -5,6 +5,7 @@
 #include "prospecting/frmCadAgenda.h"
 #include "prospecting/frmCadConcorrentes.h"
 #include "prospecting/frmCadEmpresa.h"
+#include "prospecting/frmCadFeriados.h"
 #include "prospecting/frmCadStatusSAC.h"
 #include "session/frmCadLogin.h"
 #include "ui/ChoiceList.h"
@@ -66,6 +67,12 @@ const Membro kMembros[] = {
      "Pesquisa de Status de SAC", "Cad_StatusSAC", "StatusSAC", "txtStatus", 150,
      "Favor Selecionar um Status de SAC", [](QWidget*) {}, true,
      "insert into Cad_StatusSAC(StatusSAC, Ativo) values(?, 'S')", true},
+    {"Feriados", [] { return ScreenRegistry::open<frmCadFeriados>(); }, "Cadastro de Feriados",
+     "Pesquisa de Feriados", "Cad_Feriados", "Descricao", "txtDescricao", 100, "Favor Selecionar um Feriado",
+     [](QWidget* t) {
+         controle<tarvio::ui::MaskedDateBox>(t, "txtData")->setDate({2024, 8, 14});
+     },
+     true, "insert into Cad_Feriados(Descricao, Ativo) values(?, 'S')", true},
     {"Agenda",
      [] { return ScreenRegistry::open<frmCadAgenda>(); },
      "Agenda Pessoal",
