@@ -2,8 +2,10 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PROGRAM_DIR := $(CURDIR)/$(BUILD_DIR)/bin
+# Where `cmake --install` and the package put the program.
+PREFIX ?= /opt/tarvio
 
-.PHONY: all deps configure build test run demo bench clean format format-check smoke sanitize
+.PHONY: all deps configure build test run demo bench clean format format-check smoke sanitize package
 
 # The sources clang-format keeps: the same set is formatted and checked.
 FORMAT_FILES = $(shell find src tests tools bench -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
@@ -15,7 +17,7 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVIO_WERROR=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTARVIO_WERROR=ON -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -30,6 +32,11 @@ run: demo
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "Sem tela gráfica: rode 'xvfb-run -a make run'"; exit 1; fi
 	@cd $(PROGRAM_DIR) && ./tarvio
+
+# The Debian package of the program, its tools, metrics, desktop entry and icon, in
+# $(BUILD_DIR) (tarvio_VERSION_ARCH.deb).
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -2,6 +2,7 @@
 
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
+#include "core/db/SharedFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,9 +35,15 @@ QString ColunaQueNaoCabe(const Conexao& d) {
 }
 
 bool CriarArquivoDoDono(const QString& caminho) {
+    QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // In a folder its group shares, the other users of the group work on it too.
+    if (tarvio::db::isGroupSharedFolderOf(caminho))
+        modo |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     QFile f(caminho);
-    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, modo))
+        return false;
+    // Whatever the umask took away.
+    return f.setPermissions(modo);
 }
 
 bool CriarArquivo(const QString& caminho) {

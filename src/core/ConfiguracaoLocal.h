@@ -22,9 +22,10 @@ inline constexpr int kTamanhoColuna = 255;
 /// be stored (the password protected), is longer than the column; empty when all fit.
 QString ColunaQueNaoCabe(const Conexao& dados);
 
-/// Creates an empty file that only its owner may read and write, for a database
-/// about to be built there (its journal files take the same mode). False when the
-/// file exists already or cannot be made.
+/// Creates an empty file that only its owner may read and write (and the folder's
+/// group, in a folder its group shares), for a database about to be built there (its
+/// journal files take the same mode). False when the file exists already or cannot
+/// be made.
 bool CriarArquivoDoDono(const QString& caminho);
 
 /// Creates the file with its four tables, owner-only, when it does not exist yet;

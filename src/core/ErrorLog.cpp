@@ -1,6 +1,7 @@
 #include "core/ErrorLog.h"
 
 #include "core/ProgramFolder.h"
+#include "core/db/SharedFolder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -51,18 +52,38 @@ bool escreverTudo(int fd, const QByteArray& dados) {
     return true;
 }
 
+// The mode of a log file made now: in a folder its group shares, every user of the
+// group writes the same log.
+mode_t modoNovo(const QByteArray& nome) {
+    return db::isGroupSharedFolderOf(QFile::decodeName(nome)) ? 0660 : 0644;
+}
+
+// Opens a file for writing, creating it with modoNovo() (the umask left aside) when it
+// is missing; -1 when it cannot be opened.
+int abrirOuCriar(const QByteArray& nome, int flags) {
+    const mode_t modo = modoNovo(nome);
+    const int novo = ::open(nome.constData(), flags | O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+    if (novo >= 0) {
+        ::fchmod(novo, modo);
+        return novo;
+    }
+    if (errno != EEXIST)
+        return -1;
+    return ::open(nome.constData(), flags | O_WRONLY | O_CLOEXEC);
+}
+
 // The log file opened for appending and locked against another process rolling it
 // over meanwhile; -1 when it cannot be opened.
 int abrirTravado(const QByteArray& nome) {
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        const int fd = ::open(nome.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = abrirOuCriar(nome, O_APPEND);
         if (fd < 0)
-            return -1;
+            continue;
         if (::flock(fd, LOCK_EX) != 0) {
             ::close(fd);
             return -1;
         }
-        // Another process may have renamed the file between the open and the lock.
+        // A file replaced between the open and the lock (an older program renamed it).
         struct stat aberto {};
         struct stat atual {};
         if (::fstat(fd, &aberto) == 0 && ::stat(nome.constData(), &atual) == 0 &&
@@ -73,9 +94,35 @@ int abrirTravado(const QByteArray& nome) {
     return -1;
 }
 
+// Copies the whole log into the previous one, replacing it, and makes sure it reached
+// the disk. The copy needs no right to create or rename files in the program folder.
+bool copiarParaAnterior(const QByteArray& nome) {
+    const int origem = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (origem < 0)
+        return false;
+    const int destino = abrirOuCriar(QFile::encodeName(previousPath()), O_TRUNC);
+    bool ok = destino >= 0;
+    char bloco[65536];
+    while (ok) {
+        const ssize_t lidos = ::read(origem, bloco, sizeof bloco);
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos <= 0) {
+            ok = lidos == 0;
+            break;
+        }
+        ok = escreverTudo(destino, QByteArray::fromRawData(bloco, lidos));
+    }
+    ok = ok && ::fsync(destino) == 0;
+    if (destino >= 0)
+        ::close(destino);
+    ::close(origem);
+    return ok;
+}
+
 void gravar(const QByteArray& texto) {
     const QByteArray nome = QFile::encodeName(path());
-    int fd = abrirTravado(nome);
+    const int fd = abrirTravado(nome);
     if (fd < 0)
         return;
     struct stat st {};
@@ -83,19 +130,12 @@ void gravar(const QByteArray& texto) {
         ::close(fd);
         return;
     }
-    if (st.st_size > 0 && st.st_size + texto.size() > kTamanhoMaximo) {
-        // The full file becomes the previous one in a single rename; the new file is
-        // made while the old one is still locked.
-        if (::rename(nome.constData(), QFile::encodeName(previousPath()).constData()) == 0) {
-            const int novo = ::open(nome.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-            ::close(fd);
-            fd = novo;
-            if (fd < 0)
-                return;
-            ::flock(fd, LOCK_EX);
-            st.st_size = 0;
-        }
-    }
+    // The full file is copied into the previous one, then emptied in place, while it is
+    // locked: the users of a shared folder keep writing the same file. Should the copy
+    // fail the log keeps growing rather than lose its records.
+    if (st.st_size > 0 && st.st_size + texto.size() > kTamanhoMaximo && copiarParaAnterior(nome) &&
+        ::ftruncate(fd, 0) == 0)
+        st.st_size = 0;
     escreverTudo(fd, st.st_size == 0 ? kCabecalho + texto : texto);
     ::close(fd);
 }

@@ -6,8 +6,9 @@ namespace tarvio {
 
 /// The error log "ErroSistema.txt" beside the program. Each record is appended to the
 /// file in one write, so the earlier records are never rewritten and a crash can at
-/// most cut the record being written. Past 10 MB the file becomes the previous log
-/// "ErroSistema.anterior.txt" (replacing the one before) and a new file starts.
+/// most cut the record being written. Past 10 MB the file is copied into the previous
+/// log "ErroSistema.anterior.txt" (replacing the one before) and starts again empty, in
+/// place. In a folder its group shares (set-group-ID) a new log file is the group's too.
 namespace ErrorLog {
 /// The size past which the log starts a new file.
 inline constexpr qint64 kTamanhoMaximo = 10 * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "core/Secrets.h"
 
 #include "core/ProgramFolder.h"
+#include "core/db/SharedFolder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -42,14 +43,18 @@ QByteArray installationKey(bool create) {
     const QByteArray k = randomBytes(kKeySize);
     if (k.isEmpty())
         return {};
+    // In a folder its group shares, the group's users read it to open the database.
+    QFileDevice::Permissions modo = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (db::isGroupSharedFolderOf(path))
+        modo |= QFileDevice::ReadGroup;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return {};
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.setPermissions(modo);
     out.write(k.toHex());
     if (!out.commit())
         return {};
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, modo);
     return k;
 }
 

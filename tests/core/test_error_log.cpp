@@ -179,6 +179,36 @@ TEST_F(ErrorLogTest, PastTheSizeLimitTheFileBecomesTheOnlyPreviousOneAndANewOneS
               (QStringList{"ErroSistema.anterior.txt", "ErroSistema.txt"}));
 }
 
+TEST_F(ErrorLogTest, TheRollOverEmptiesTheLogInPlaceAndCopiesItIntoThePreviousOne) {
+    // A folder whose users may write the log and the previous log but not add or
+    // rename files keeps them as the same files: another name for each sees the change.
+    QByteArray full = "Erros do Sistema\r\n";
+    full += QByteArray(ErrorLog::kTamanhoMaximo - full.size(), 'x');
+    writeBytes(full);
+    {
+        QFile p(ErrorLog::previousPath());
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write("anterior antigo");
+    }
+    const QString logLink = rootDir() + "/log.txt";
+    const QString previousLink = rootDir() + "/anterior.txt";
+    ASSERT_EQ(::link(QFile::encodeName(logPath()).constData(), QFile::encodeName(logLink).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(ErrorLog::previousPath()).constData(),
+                     QFile::encodeName(previousLink).constData()),
+              0);
+
+    ErrorLog::write("depois do limite", "Sub", "frm");
+
+    EXPECT_EQ(test::readText(logLink).toUtf8(), bytes());
+    EXPECT_TRUE(QRegularExpression("^Erros do Sistema\r\n\r\n" + kRecord +
+                                   "depois do limite - Sub:Sub - Arquivo:frm\r\n$")
+                    .match(QString::fromUtf8(bytes()))
+                    .hasMatch());
+    QFile previous(previousLink);
+    ASSERT_TRUE(previous.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(previous.readAll() == full) << "the previous log is the full one, whole";
+}
+
 TEST_F(ErrorLogTest, RecordsWrittenAtOnceFromSeveralThreadsAreAllKeptWhole) {
     constexpr int kThreads = 4;
     constexpr int kEach = 100;

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using tarvio::db::Connection;
 using tarvio::db::Recordset;
@@ -116,6 +117,31 @@ bool chaveValida(const QString& k) {
     }
     const int r = soma % 11;
     return k.at(43).digitValue() == (r < 2 ? 0 : 11 - r) && k.mid(20, 2) == "55";
+}
+
+TEST_F(DemoTest, NumaInstalacaoDoGrupoAsPastasDaDemonstracaoSaoDoGrupo) {
+    struct Caso {
+        mode_t programa, demo, pdf, img;
+    };
+    // The PDF folder takes the documents of every user of the group.
+    const Caso casos[] = {{0755, 0755, 0755, 0755}, {02755, 02755, 02770, 02755}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.programa);
+        QDir(rootDir() + "/demo").removeRecursively();
+        ASSERT_EQ(::chmod(QFile::encodeName(programDir()).constData(), c.programa), 0);
+        const mode_t antes = ::umask(022);
+        const ResultadoInstalacao r = criar(true);
+        ::umask(antes);
+        auto modo = [](const QString& pasta) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(pasta).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+        };
+        if (modo(programDir()) != c.programa)
+            GTEST_SKIP() << "this user cannot make a set-group-ID folder here";
+        EXPECT_EQ(modo(r.pastaDemo), c.demo);
+        EXPECT_EQ(modo(r.pastaDemo + "/pdf"), c.pdf);
+        EXPECT_EQ(modo(r.pastaDemo + "/img"), c.img);
+    }
 }
 
 TEST_F(DemoTest, ConstroiAInstalacaoNumaPastaVazia) {

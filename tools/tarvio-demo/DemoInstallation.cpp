@@ -9,6 +9,7 @@
 #include "core/Module1.h"
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
+#include "core/db/SharedFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <QTextStream>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarvio::demo {
 
@@ -782,6 +785,29 @@ QStringList CriarBancoDemo(const QString& caminho, const QString& pastaDemo, con
     return escreverConhecimentos(erp, docs, pastaDemo);
 }
 
+namespace {
+
+// In an installation its group shares, the demo's folders are the group's too, and its
+// users write the quotation documents into the PDF folder.
+void DarAoGrupoDoPrograma(const QString& pastaPrograma, const QString& pastaDemo) {
+    struct stat programa {};
+    if (!tarvio::db::isGroupShared(pastaPrograma) ||
+        ::stat(QFile::encodeName(pastaPrograma).constData(), &programa) != 0)
+        return;
+    const std::pair<QString, mode_t> pastas[] = {
+        {pastaDemo, 02755},
+        {QDir(pastaDemo).filePath(QStringLiteral("img")), 02755},
+        {QDir(pastaDemo).filePath(QStringLiteral("pdf")), 02770},
+    };
+    for (const auto& [pasta, modo] : pastas) {
+        const QByteArray nome = QFile::encodeName(pasta);
+        if (::chown(nome.constData(), uid_t(-1), programa.st_gid) == 0)
+            ::chmod(nome.constData(), modo);
+    }
+}
+
+} // namespace
+
 void CriarConfiguracaoDemo(const QString& caminho, const QString& pastaDemo) {
     removerBanco(caminho);
     if (!ConfiguracaoLocal::CriarArquivo(caminho))
@@ -809,6 +835,7 @@ void CriarConfiguracaoDemo(const QString& caminho, const QString& pastaDemo) {
     }
     QDir().mkpath(QDir(pastaDemo).filePath(QStringLiteral("pdf")));
     QDir().mkpath(QDir(pastaDemo).filePath(QStringLiteral("img")));
+    DarAoGrupoDoPrograma(QFileInfo(caminho).absolutePath(), pastaDemo);
 }
 
 ResultadoInstalacao CriarInstalacao(const OpcoesInstalacao& opcoes) {

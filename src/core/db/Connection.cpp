@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/db/ProviderMapping.h"
+#include "core/db/SharedFolder.h"
 #include "core/db/SqlCatalog.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/db/TsqlTranslator.h"
@@ -476,6 +477,13 @@ void Connection::openSqlite(const QString& path, bool create) {
             throw DbError(e);
         }
         m_handle = handle;
+        // In a folder its group shares the -wal and -shm files outlive the last close:
+        // a user who may write the database but not add files beside it (the program
+        // folder) opens it all the same.
+        if (isGroupSharedFolderOf(path)) {
+            int keep = 1;
+            sqlite3_file_control(handle, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        }
         // Our own wait for a file held by another program: bounded, and seen.
         sqlite3_busy_handler(handle, &Connection::onBusy, this);
         sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &m_schemaVersion, nullptr);
