@@ -37,28 +37,28 @@ public:
     }
 
     // The sheet within its limits: the title columns and the rows counted in column A.
-    QList<QStringList> recortar() const {
-        const auto celula = [&](int l, int c) {
-            return l < m_linhas.size() && c < m_linhas[l].size() ? m_linhas[l][c].trimmed() : QString();
+    // The cells are moved out, not copied: a large sheet is held once.
+    QList<QStringList> recortar() {
+        const auto vazia = [&](int l, int c) {
+            return l >= m_linhas.size() || c >= m_linhas[l].size() || m_linhas[l][c].trimmed().isEmpty();
         };
         int colunas = 0;
-        while (colunas < kMaxColunas && !celula(0, colunas).isEmpty())
+        while (colunas < kMaxColunas && !vazia(0, colunas))
             ++colunas;
         int ultima = -1, vazias = 0;
         for (int l = 0; l < kMaxLinhas && l < m_linhas.size(); ++l) {
-            if (!celula(l, 0).isEmpty())
+            if (!vazia(l, 0))
                 ultima = l;
             else if (++vazias == 3)
                 break;
         }
-        QList<QStringList> out;
-        for (int l = 0; l <= ultima; ++l) {
-            QStringList linha;
-            for (int c = 0; c < colunas; ++c)
-                linha << celula(l, c);
-            out << linha;
+        m_linhas.resize(ultima + 1);
+        for (QStringList& linha : m_linhas) {
+            linha.resize(colunas);
+            for (QString& celula : linha)
+                celula = std::move(celula).trimmed();
         }
-        return out;
+        return std::move(m_linhas);
     }
 
 private:
@@ -141,20 +141,25 @@ public:
             return p;
         }
         const QString folha = folhaAtiva(workbook);
-        QByteArray dados;
-        if (folha.isEmpty() || !parte(folha, dados)) {
+        if (folha.isEmpty() || !m_zip.setCurrentFile(folha, QuaZip::csInsensitive)) {
             p.erro = kInvalida;
             return p;
         }
-        QByteArray textos, estilos;
-        if (parte(QStringLiteral("xl/sharedStrings.xml"), textos))
-            lerTextos(textos);
-        if (parte(QStringLiteral("xl/styles.xml"), estilos))
-            lerEstilos(estilos);
-        if (!lerFolha(dados)) {
+        {
+            QByteArray textos, estilos;
+            if (parte(QStringLiteral("xl/sharedStrings.xml"), textos))
+                lerTextos(textos);
+            if (parte(QStringLiteral("xl/styles.xml"), estilos))
+                lerEstilos(estilos);
+        }
+        // The sheet, the largest part, is parsed as it is unpacked.
+        QuaZipFile dados(&m_zip);
+        if (!m_zip.setCurrentFile(folha, QuaZip::csInsensitive) || !dados.open(QIODevice::ReadOnly) ||
+            !lerFolha(&dados) || dados.getZipError() != UNZ_OK) {
             p.erro = kInvalida;
             return p;
         }
+        dados.close();
         p.linhas = m_celulas.recortar();
         return p;
     }
@@ -252,7 +257,7 @@ private:
         }
     }
 
-    bool lerFolha(const QByteArray& xml) {
+    bool lerFolha(QIODevice* xml) {
         QXmlStreamReader x(xml);
         int linha = -1, coluna = -1, proximaColuna = 0;
         QString tipo, valor;
