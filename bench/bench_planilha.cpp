@@ -79,26 +79,35 @@ QByteArray escapar(const std::string& s) {
     return QByteArray::fromStdString(s).replace('&', "&amp;").replace('<', "&lt;");
 }
 
-bool gravarParte(QuaZip& zip, const QString& nome, const std::function<bool(QIODevice&)>& escrever) {
+// A part of the workbook written in pieces of about 1 MB: `inicio`, then `linha(i, b)`
+// for i from 1 to n, then `fim`.
+void gravarParte(QuaZip& zip, const char* nome, const QByteArray& inicio, int n,
+                 const std::function<void(int, QByteArray&)>& linha, const QByteArray& fim) {
     QuaZipFile f(&zip);
-    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome)))
-        return false;
-    const bool ok = escrever(f);
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))))
+        throw std::runtime_error(nome);
+    QByteArray b = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + inicio;
+    bool ok = true;
+    for (int i = 1; i <= n && ok; ++i) {
+        linha(i, b);
+        if (b.size() > (1 << 20)) {
+            ok = f.write(b) == b.size();
+            b.clear();
+        }
+    }
+    b += fim;
+    ok = ok && f.write(b) == b.size();
     f.close();
-    return ok && f.getZipError() == ZIP_OK;
+    if (!ok || f.getZipError() != ZIP_OK)
+        throw std::runtime_error(nome);
 }
 
 void gerarPlanilha(const QString& caminho, int linhas) {
     QuaZip zip(caminho);
     if (!zip.open(QuaZip::mdCreate))
         throw std::runtime_error("criar a planilha");
-    const QByteArray cabecalho = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-    auto fixa = [&](const char* nome, const QByteArray& texto) {
-        if (!gravarParte(zip, QString::fromLatin1(nome),
-                         [&](QIODevice& d) { return d.write(cabecalho + texto) > 0; }))
-            throw std::runtime_error(nome);
-    };
+    auto fixa = [&](const char* nome, const QByteArray& texto) { gravarParte(zip, nome, texto, 0, {}, {}); };
     fixa("[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"rels\" "
@@ -152,62 +161,45 @@ void gerarPlanilha(const QString& caminho, int linhas) {
         fixos << escapar(rua(r));
     t.emails = int(fixos.size());
     const int total = t.emails + linhas;
-    if (!gravarParte(zip, QStringLiteral("xl/sharedStrings.xml"), [&](QIODevice& d) {
-            QByteArray b = cabecalho + "<sst " + ns + " count=\"" + QByteArray::number(total) +
-                           "\" uniqueCount=\"" + QByteArray::number(total) + "\">";
-            for (const QByteArray& s : fixos)
-                b += "<si><t>" + s + "</t></si>";
-            for (int i = 1; i <= linhas; ++i) {
-                b += "<si><t>" + escapar(email(i)) + "</t></si>";
-                if (b.size() > (1 << 20)) {
-                    if (d.write(b) != b.size())
-                        return false;
-                    b.clear();
-                }
-            }
-            b += "</sst>";
-            return d.write(b) == b.size();
-        }))
-        throw std::runtime_error("sharedStrings.xml");
+    QByteArray textos = "<sst " + ns + " count=\"" + QByteArray::number(total) + "\" uniqueCount=\"" +
+                        QByteArray::number(total) + "\">";
+    for (const QByteArray& s : fixos)
+        textos += "<si><t>" + s + "</t></si>";
+    gravarParte(
+        zip, "xl/sharedStrings.xml", textos, linhas,
+        [](int i, QByteArray& b) { b += "<si><t>" + escapar(email(i)) + "</t></si>"; }, "</sst>");
 
-    if (!gravarParte(zip, QStringLiteral("xl/worksheets/sheet1.xml"), [&](QIODevice& d) {
-            QByteArray b = cabecalho + "<worksheet " + ns + "><sheetData><row r=\"1\">";
-            for (int c = 0; c < 10; ++c)
-                b += "<c r=\"" + QByteArray(1, char('A' + c)) + "1\" t=\"s\"><v>" + QByteArray::number(c) +
+    QByteArray titulos = "<worksheet " + ns + "><sheetData><row r=\"1\">";
+    for (int c = 0; c < 10; ++c)
+        titulos +=
+            "<c r=\"" + QByteArray(1, char('A' + c)) + "1\" t=\"s\"><v>" + QByteArray::number(c) + "</v></c>";
+    titulos += "</row>";
+    gravarParte(
+        zip, "xl/worksheets/sheet1.xml", titulos, linhas,
+        [&t](int i, QByteArray& b) {
+            const Cliente k = cliente(i);
+            const QByteArray r = QByteArray::number(i + 1);
+            auto num = [&](char col, const QByteArray& v) {
+                b += "<c r=\"" + QByteArray(1, col) + r + "\"><v>" + v + "</v></c>";
+            };
+            auto txt = [&](char col, int indice) {
+                b += "<c r=\"" + QByteArray(1, col) + r + "\" t=\"s\"><v>" + QByteArray::number(indice) +
                      "</v></c>";
+            };
+            b += "<row r=\"" + r + "\">";
+            num('A', QByteArray::number(k.codigo));
+            txt('B', t.situacoes + k.situacao);
+            num('C', QByteArray::number(k.limite, 'g', 15));
+            txt('D', t.emails + i - 1);
+            txt('E', t.ruas + k.rua);
+            num('F', QByteArray::number(k.numero));
+            txt('G', t.cidades + k.cidade);
+            txt('H', t.estados + k.estado);
+            num('I', QByteArray::number(k.ddd));
+            num('J', QByteArray::number(k.telefone));
             b += "</row>";
-            for (int i = 1; i <= linhas; ++i) {
-                const Cliente k = cliente(i);
-                const QByteArray r = QByteArray::number(i + 1);
-                auto num = [&](char col, const QByteArray& v) {
-                    b += "<c r=\"" + QByteArray(1, col) + r + "\"><v>" + v + "</v></c>";
-                };
-                auto txt = [&](char col, int indice) {
-                    b += "<c r=\"" + QByteArray(1, col) + r + "\" t=\"s\"><v>" + QByteArray::number(indice) +
-                         "</v></c>";
-                };
-                b += "<row r=\"" + r + "\">";
-                num('A', QByteArray::number(k.codigo));
-                txt('B', t.situacoes + k.situacao);
-                num('C', QByteArray::number(k.limite, 'g', 15));
-                txt('D', t.emails + i - 1);
-                txt('E', t.ruas + k.rua);
-                num('F', QByteArray::number(k.numero));
-                txt('G', t.cidades + k.cidade);
-                txt('H', t.estados + k.estado);
-                num('I', QByteArray::number(k.ddd));
-                num('J', QByteArray::number(k.telefone));
-                b += "</row>";
-                if (b.size() > (1 << 20)) {
-                    if (d.write(b) != b.size())
-                        return false;
-                    b.clear();
-                }
-            }
-            b += "</sheetData></worksheet>";
-            return d.write(b) == b.size();
-        }))
-        throw std::runtime_error("sheet1.xml");
+        },
+        "</sheetData></worksheet>");
     zip.close();
     if (zip.getZipError() != ZIP_OK)
         throw std::runtime_error("fechar a planilha");
