@@ -46,6 +46,8 @@ TEST(LeitorPlanilhaTest, CellsAsTheUserSeesThemWithinTheLimitsOfTheSheet) {
           {"", "", QString::fromUtf8("sem código"), "0,1"},
           {"3", "31/12/1999", QString::fromUtf8("Müller Ltda"), "-3"}},
          {}},
+        // Saved with its third sheet in front: that one is read.
+        {"terceira-ativa.xls", {{"Codigo", "Valor"}, {"0042", "7,25"}}, {}},
         {"clientes-1252.csv",
          {{"Codigo", "Nome", "Valor"},
           {"1", QString::fromUtf8("José; Ltda"), "12,5"},
