@@ -15,28 +15,64 @@ namespace tarvio::planilha {
 
 namespace {
 
+// A column's type as the targets write it ("I!", "F", "D", "T100"), read once per save.
+struct Tipo {
+    char genero = 'T';
+    int limite = 0; // text: most characters, 0 for any
+    bool obrigatorio = false;
+};
+
+Tipo tipo(QStringView t) {
+    Tipo r;
+    r.obrigatorio = t.endsWith('!');
+    if (r.obrigatorio)
+        t.chop(1);
+    r.genero = t.isEmpty() ? 'T' : char(t.at(0).toLatin1());
+    r.limite = t.mid(1).toInt();
+    return r;
+}
+
+// Plain digits, the common cell: read without the general number check.
+bool soDigitos(const QString& v, qint64& n) {
+    if (v.size() > 18)
+        return false;
+    n = 0;
+    for (QChar ch : v) {
+        if (ch < '0' || ch > '9')
+            return false;
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return true;
+}
+
 // A cell as its column takes it; nothing when it does not fit.
-std::optional<QVariant> converter(const QString& tipo, const QString& bruto) {
-    const bool obrigatorio = tipo.endsWith('!');
-    const QString t = obrigatorio ? tipo.chopped(1) : tipo;
+std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
     const QString v = bruto.trimmed();
     if (v.isEmpty()) {
-        if (obrigatorio)
+        if (t.obrigatorio)
             return std::nullopt;
-        return t.startsWith('T') ? QVariant(QString()) : QVariant();
+        return t.genero == 'T' ? QVariant(QString()) : QVariant();
     }
     bool ok = false;
-    if (t == QLatin1String("I") || t == QLatin1String("F")) {
+    if (t.genero == 'I' || t.genero == 'F') {
+        qint64 inteiro = 0;
+        if (soDigitos(v, inteiro)) {
+            if (t.genero == 'F')
+                return QVariant(double(inteiro));
+            if (inteiro > 2147483647)
+                return std::nullopt;
+            return QVariant(inteiro);
+        }
         const double d = tarvio::Formatters::parseDecimal(v, &ok);
         if (!ok)
             return std::nullopt;
-        if (t == QLatin1String("F"))
+        if (t.genero == 'F')
             return QVariant(d);
         if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
             return std::nullopt;
         return QVariant(qint64(d));
     }
-    if (t == QLatin1String("D")) {
+    if (t.genero == 'D') {
         QDate d = QDate::fromString(v, QStringLiteral("dd/MM/yyyy"));
         if (!d.isValid())
             d = QDate::fromString(v.left(10), Qt::ISODate);
@@ -49,8 +85,7 @@ std::optional<QVariant> converter(const QString& tipo, const QString& bruto) {
             return std::nullopt;
         return QVariant(d);
     }
-    const int limite = t.mid(1).toInt();
-    if (limite > 0 && v.size() > limite)
+    if (t.limite > 0 && v.size() > t.limite)
         return std::nullopt;
     return QVariant(v);
 }
@@ -90,9 +125,10 @@ const QList<Alvo>& Alvos() {
 
 ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas) {
     ResultadoImportacao r;
-    const QStringList tipos = QString::fromLatin1(alvo.tipos).split(',');
+    QList<Tipo> tipos;
+    for (const QString& t : QString::fromLatin1(alvo.tipos).split(','))
+        tipos << tipo(t);
     const QString tabela = QString::fromLatin1(alvo.tabela);
-    const QString marcadores = QStringList(tipos.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
     if (!Dados().IniciarTransacao()) {
         r.mensagem = erro;
@@ -108,20 +144,29 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         r.mensagem = erro;
         return r;
     }
-    for (int l = 1; l < linhas.size(); ++l) {
-        SqlParams valores;
-        bool cabe = true;
-        for (int c = 0; c < tipos.size() && cabe; ++c) {
-            const auto v = converter(tipos.at(c), linhas.at(l).value(c));
-            cabe = v.has_value();
-            if (cabe)
-                valores << SqlParam(*v);
+    {
+        // One prepared insert for every row, bound again for each.
+        InclusaoEmLote lote(tabela, QString::fromLatin1(alvo.colunas), int(tipos.size()));
+        if (!lote.Preparada()) {
+            Dados().DesfazerTransacao();
+            r.mensagem = erro;
+            return r;
         }
-        if (cabe &&
-            Dados().Incluir(tabela, QString::fromLatin1(alvo.colunas), marcadores, false, {}, {}, valores))
-            ++r.gravadas;
-        else
-            ++r.rejeitadas;
+        SqlParams valores;
+        for (int l = 1; l < linhas.size(); ++l) {
+            valores.clear();
+            bool cabe = true;
+            for (int c = 0; c < tipos.size() && cabe; ++c) {
+                auto v = converter(tipos.at(c), linhas.at(l).value(c));
+                cabe = v.has_value();
+                if (cabe)
+                    valores << SqlParam(std::move(*v));
+            }
+            if (cabe && lote.Incluir(valores))
+                ++r.gravadas;
+            else
+                ++r.rejeitadas;
+        }
     }
     if (r.gravadas == 0) {
         Dados().DesfazerTransacao();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <freexl.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -37,28 +38,28 @@ public:
     }
 
     // The sheet within its limits: the title columns and the rows counted in column A.
-    QList<QStringList> recortar() const {
-        const auto celula = [&](int l, int c) {
-            return l < m_linhas.size() && c < m_linhas[l].size() ? m_linhas[l][c].trimmed() : QString();
+    // The cells are moved out, not copied: a large sheet is held once.
+    QList<QStringList> recortar() {
+        const auto vazia = [&](int l, int c) {
+            return l >= m_linhas.size() || c >= m_linhas[l].size() || m_linhas[l][c].trimmed().isEmpty();
         };
         int colunas = 0;
-        while (colunas < kMaxColunas && !celula(0, colunas).isEmpty())
+        while (colunas < kMaxColunas && !vazia(0, colunas))
             ++colunas;
         int ultima = -1, vazias = 0;
         for (int l = 0; l < kMaxLinhas && l < m_linhas.size(); ++l) {
-            if (!celula(l, 0).isEmpty())
+            if (!vazia(l, 0))
                 ultima = l;
             else if (++vazias == 3)
                 break;
         }
-        QList<QStringList> out;
-        for (int l = 0; l <= ultima; ++l) {
-            QStringList linha;
-            for (int c = 0; c < colunas; ++c)
-                linha << celula(l, c);
-            out << linha;
+        m_linhas.resize(ultima + 1);
+        for (QStringList& linha : m_linhas) {
+            linha.resize(colunas);
+            for (QString& celula : linha)
+                celula = std::move(celula).trimmed();
         }
-        return out;
+        return std::move(m_linhas);
     }
 
 private:
@@ -141,20 +142,25 @@ public:
             return p;
         }
         const QString folha = folhaAtiva(workbook);
-        QByteArray dados;
-        if (folha.isEmpty() || !parte(folha, dados)) {
+        if (folha.isEmpty() || !m_zip.setCurrentFile(folha, QuaZip::csInsensitive)) {
             p.erro = kInvalida;
             return p;
         }
-        QByteArray textos, estilos;
-        if (parte(QStringLiteral("xl/sharedStrings.xml"), textos))
-            lerTextos(textos);
-        if (parte(QStringLiteral("xl/styles.xml"), estilos))
-            lerEstilos(estilos);
-        if (!lerFolha(dados)) {
+        {
+            QByteArray textos, estilos;
+            if (parte(QStringLiteral("xl/sharedStrings.xml"), textos))
+                lerTextos(textos);
+            if (parte(QStringLiteral("xl/styles.xml"), estilos))
+                lerEstilos(estilos);
+        }
+        // The sheet, the largest part, is parsed as it is unpacked.
+        QuaZipFile dados(&m_zip);
+        if (!m_zip.setCurrentFile(folha, QuaZip::csInsensitive) || !dados.open(QIODevice::ReadOnly) ||
+            !lerFolha(&dados) || dados.getZipError() != UNZ_OK) {
             p.erro = kInvalida;
             return p;
         }
+        dados.close();
         p.linhas = m_celulas.recortar();
         return p;
     }
@@ -252,7 +258,7 @@ private:
         }
     }
 
-    bool lerFolha(const QByteArray& xml) {
+    bool lerFolha(QIODevice* xml) {
         QXmlStreamReader x(xml);
         int linha = -1, coluna = -1, proximaColuna = 0;
         QString tipo, valor;
@@ -309,6 +315,161 @@ private:
     Celulas m_celulas;
 };
 
+// The name of the sheet an .xls opens on (its workbook window's active tab), read
+// from the compound file's workbook stream, which FreeXL does not tell; empty when
+// it cannot be told, and the first sheet is read.
+class AbaAtivaXls {
+public:
+    explicit AbaAtivaXls(const QString& caminho) : m_arquivo(caminho) {}
+
+    QString nome() {
+        if (!m_arquivo.open(QIODevice::ReadOnly))
+            return {};
+        m_dados = m_arquivo.map(0, m_arquivo.size());
+        m_tamanho = m_arquivo.size();
+        if (!m_dados || m_tamanho < 512)
+            return {};
+        const QByteArray livro = fluxo();
+        return livro.isEmpty() ? QString() : abaAtiva(livro, m_biff5);
+    }
+
+private:
+    quint32 u32(qint64 pos) const {
+        return pos >= 0 && pos + 4 <= m_tamanho ? qFromLittleEndian<quint32>(m_dados + pos) : 0xFFFFFFFFu;
+    }
+    quint16 u16(qint64 pos) const {
+        return pos >= 0 && pos + 2 <= m_tamanho ? qFromLittleEndian<quint16>(m_dados + pos) : 0xFFFFu;
+    }
+    qint64 setor(quint32 n) const { return (qint64(n) + 1) << m_deslocamento; }
+
+    // A chain of sectors as one stream.
+    QByteArray cadeia(quint32 inicio, qint64 tamanho) const {
+        QByteArray out;
+        const qint64 passo = qint64(1) << m_deslocamento;
+        quint32 n = inicio;
+        for (int voltas = 0; n < quint32(m_fat.size()) && out.size() < tamanho; ++voltas) {
+            const qint64 pos = setor(n);
+            if (voltas > m_fat.size() || pos + passo > m_tamanho)
+                return {}; // a loop, or past the end of the file
+            out += QByteArray(reinterpret_cast<const char*>(m_dados + pos), qsizetype(passo));
+            n = m_fat.at(n);
+        }
+        return out.size() >= tamanho ? out.left(qsizetype(tamanho)) : QByteArray();
+    }
+
+    // The "Workbook" (or older "Book") stream.
+    QByteArray fluxo() {
+        if (QByteArray(reinterpret_cast<const char*>(m_dados), 8) !=
+            QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+            return {};
+        m_deslocamento = u16(0x1E);
+        if (m_deslocamento != 9 && m_deslocamento != 12)
+            return {};
+        const qint64 porSetor = (qint64(1) << m_deslocamento) / 4;
+        // The sectors of the allocation table: 109 in the header, the rest in a chain.
+        const quint32 quantosFat = u32(0x2C);
+        if (quantosFat > quint64(m_tamanho) >> m_deslocamento)
+            return {};
+        QList<quint32> setoresFat;
+        for (int i = 0; i < 109; ++i)
+            setoresFat << u32(0x4C + 4 * i);
+        quint32 difat = u32(0x44);
+        while (difat < 0xFFFFFFFAu && quint32(setoresFat.size()) < quantosFat) {
+            for (qint64 i = 0; i < porSetor - 1; ++i)
+                setoresFat << u32(setor(difat) + 4 * i);
+            difat = u32(setor(difat) + 4 * (porSetor - 1));
+        }
+        for (quint32 i = 0; i < quantosFat && i < quint32(setoresFat.size()); ++i) {
+            if (setoresFat.at(i) >= 0xFFFFFFFAu || setor(setoresFat.at(i)) >= m_tamanho)
+                return {};
+            for (qint64 k = 0; k < porSetor; ++k)
+                m_fat << u32(setor(setoresFat.at(i)) + 4 * k);
+        }
+        // The directory, where the workbook stream is named.
+        QByteArray entradas;
+        {
+            quint32 n = u32(0x30);
+            for (int voltas = 0; n < quint32(m_fat.size()) && voltas <= m_fat.size(); ++voltas) {
+                const qint64 pos = setor(n);
+                if (pos + (qint64(1) << m_deslocamento) > m_tamanho)
+                    return {};
+                entradas += QByteArray(reinterpret_cast<const char*>(m_dados + pos),
+                                       qsizetype(qint64(1) << m_deslocamento));
+                n = m_fat.at(n);
+            }
+        }
+        quint32 inicio = 0xFFFFFFFFu;
+        qint64 tamanho = 0;
+        for (qsizetype e = 0; e + 128 <= entradas.size() && inicio == 0xFFFFFFFFu; e += 128) {
+            const auto* d = reinterpret_cast<const uchar*>(entradas.constData() + e);
+            const int bytes = qMin<int>(qFromLittleEndian<quint16>(d + 0x40), 64);
+            const QString nome =
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(d), qMax(0, bytes / 2 - 1));
+            if (d[0x42] == 2 && (nome == QLatin1String("Workbook") || nome == QLatin1String("Book"))) {
+                m_biff5 = nome == QLatin1String("Book");
+                inicio = qFromLittleEndian<quint32>(d + 0x74);
+                tamanho = qFromLittleEndian<quint32>(d + 0x78);
+            }
+        }
+        // Spreadsheet programs pad the workbook stream past the mini-stream cutoff; a
+        // smaller one is left to FreeXL's first sheet.
+        if (inicio == 0xFFFFFFFFu || tamanho < qint64(u32(0x38)) || tamanho > m_tamanho)
+            return {};
+        return cadeia(inicio, tamanho);
+    }
+
+    // The globals' sheet list and window, up to their end.
+    static QString abaAtiva(const QByteArray& livro, bool biff5) {
+        QStringList nomes;
+        int ativa = 0;
+        for (qsizetype pos = 0; pos + 4 <= livro.size();) {
+            const quint16 tipo = qFromLittleEndian<quint16>(livro.constData() + pos);
+            const quint16 tam = qFromLittleEndian<quint16>(livro.constData() + pos + 2);
+            const QByteArray d = livro.mid(pos + 4, tam);
+            pos += 4 + tam;
+            if (d.size() < tam || tipo == 0x000A) // cut short, or the end of the globals
+                break;
+            if (tipo == 0x003D && d.size() >= 12) {
+                ativa = qFromLittleEndian<quint16>(d.constData() + 10);
+            } else if (tipo == 0x0085 && d.size() >= 7) {
+                // The name: bytes in the workbook's code page for BIFF5; for BIFF8 a
+                // flag byte first, then bytes or UTF-16.
+                const int n = quint8(d.at(6));
+                const bool largo = !biff5 && d.size() >= 8 && (quint8(d.at(7)) & 1);
+                const int inicio = biff5 ? 7 : 8;
+                QString nome;
+                if (largo && d.size() >= inicio + 2 * n)
+                    nome = QString::fromUtf16(reinterpret_cast<const char16_t*>(d.constData() + inicio), n);
+                else if (!largo && d.size() >= inicio + n)
+                    nome = QString::fromLatin1(d.constData() + inicio, n);
+                nomes << nome;
+            }
+        }
+        return nomes.value(ativa);
+    }
+
+    QFile m_arquivo;
+    const uchar* m_dados = nullptr;
+    qint64 m_tamanho = 0;
+    int m_deslocamento = 9;
+    bool m_biff5 = false;
+    QList<quint32> m_fat;
+};
+
+// The FreeXL index of the sheet the workbook opens on; 0 when it cannot be told.
+unsigned short indiceDaAtiva(const void* xls, const QString& caminho) {
+    const QString nome = AbaAtivaXls(caminho).nome();
+    unsigned int folhas = 0;
+    if (nome.isEmpty() || freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &folhas) != FREEXL_OK)
+        return 0;
+    for (unsigned short i = 0; i < folhas; ++i) {
+        const char* n = nullptr;
+        if (freexl_get_worksheet_name(xls, i, &n) == FREEXL_OK && n && QString::fromUtf8(n) == nome)
+            return i;
+    }
+    return 0;
+}
+
 Planilha lerXls(const QString& caminho) {
     Planilha p;
     const void* xls = nullptr;
@@ -321,7 +482,8 @@ Planilha lerXls(const QString& caminho) {
     unsigned int protegida = 0, linhas = 0;
     unsigned short colunas = 0;
     if (freexl_get_info(xls, FREEXL_BIFF_PASSWORD, &protegida) != FREEXL_OK ||
-        protegida == FREEXL_BIFF_OBFUSCATED || freexl_select_active_worksheet(xls, 0) != FREEXL_OK ||
+        protegida == FREEXL_BIFF_OBFUSCATED ||
+        freexl_select_active_worksheet(xls, indiceDaAtiva(xls, caminho)) != FREEXL_OK ||
         freexl_worksheet_dimensions(xls, &linhas, &colunas) != FREEXL_OK) {
         freexl_close(xls);
         p.erro = kInvalida;

@@ -412,3 +412,38 @@ bool clsDados::Excluir(const QString& lstrNomeTabela, const QString& lstrCondica
         return false;
     }
 }
+
+InclusaoEmLote::InclusaoEmLote(const QString& lstrNomeTabela, const QString& lstrCampos, int colunas) {
+    m_sql = QStringLiteral("INSERT INTO ") + lstrNomeTabela + '(' + lstrCampos +
+            QStringLiteral(", Ativo ) VALUES (") +
+            QStringList(colunas, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(", 'S');");
+    try {
+        m_comando = std::make_unique<tarvio::db::PreparedStatement>(Module1::gobjConexao->prepare(m_sql));
+    } catch (const std::exception& e) {
+        Module1::gstrSQL = m_sql;
+        Dados().Falhou(e, QStringLiteral("Incluir"));
+    }
+}
+
+InclusaoEmLote::~InclusaoEmLote() {
+    m_comando.reset();
+    Module1::gstrSQL = m_sql + QStringLiteral(" -- %1 linha(s)").arg(m_incluidas);
+    Dados().GravarLogAcesso({});
+}
+
+bool InclusaoEmLote::Incluir(const SqlParams& params) {
+    if (!m_comando)
+        return false;
+    try {
+        m_comando->execute(values(params, true));
+    } catch (const std::exception& e) {
+        Module1::gstrSQL = clsDados::TextoComParametros(m_sql, upperParams(params));
+        Dados().Falhou(e, QStringLiteral("Incluir"));
+        return false;
+    }
+    Dados().Conseguiu();
+    if (Module1::gobjConexao->errorCount() > 0)
+        return false;
+    ++m_incluidas;
+    return true;
+}

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace tarvio::db {
 class Connection;
+class PreparedStatement;
 class Recordset;
 } // namespace tarvio::db
 
@@ -89,6 +91,7 @@ public:
     static QString ComandoLogAcesso(const QString& texto, const QDateTime& quando);
 
 private:
+    friend class InclusaoEmLote;
     struct LinhaLog {
         QString descricao, data, hora;
     };
@@ -107,3 +110,26 @@ private:
 
 /// The process-wide instance.
 clsDados& Dados();
+
+/// Many rows into one table through one prepared insert, values upper-cased and
+/// Ativo 'S' as Incluir writes them: for a load inside one transaction. The access
+/// log gets one row for the whole load when it ends, with the count of rows written.
+class InclusaoEmLote {
+public:
+    /// `colunas` values a row, in the order of `lstrCampos`.
+    InclusaoEmLote(const QString& lstrNomeTabela, const QString& lstrCampos, int colunas);
+    ~InclusaoEmLote();
+    InclusaoEmLote(const InclusaoEmLote&) = delete;
+    InclusaoEmLote& operator=(const InclusaoEmLote&) = delete;
+
+    /// False (logged) when the statement could not be prepared.
+    bool Preparada() const { return bool(m_comando); }
+    /// One row; false (logged) when the database refuses it.
+    bool Incluir(const SqlParams& params);
+    int Incluidas() const { return m_incluidas; }
+
+private:
+    QString m_sql;
+    std::unique_ptr<tarvio::db::PreparedStatement> m_comando;
+    int m_incluidas = 0;
+};

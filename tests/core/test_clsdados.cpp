@@ -357,4 +357,55 @@ TEST_F(ClsDadosTest, ALongStatementIsCutToTheLogColumnNotLeftOut) {
     EXPECT_TRUE(Module1::gstrSQL.startsWith(log.first()));
 }
 
+TEST_F(ClsDadosTest, InclusaoEmLoteWritesRowsAsIncluirDoesWithOneLogRowForTheLoad) {
+    Module1::gobjConexao->execute("create table Cad_Lote(Codigo int NOT NULL, Nome nvarchar(20) NULL, "
+                                  "Dia datetime NULL, Ativo nchar(1) NULL)");
+    {
+        InclusaoEmLote lote("Cad_Lote", "Codigo, Nome, Dia", 3);
+        ASSERT_TRUE(lote.Preparada());
+        EXPECT_TRUE(lote.Incluir({1, QString::fromUtf8("joão d'ávila"), QDate(2016, 3, 5)}));
+        // Refused by the database: the load goes on with the next row.
+        EXPECT_FALSE(lote.Incluir({QVariant(), QString::fromUtf8("sem código"), QVariant()}));
+        EXPECT_TRUE(lote.Incluir({2, QString("x"), QVariant()}));
+        EXPECT_EQ(lote.Incluidas(), 2);
+    }
+    QStringList linhas;
+    tarvio::db::Recordset rs =
+        Module1::gobjConexao->execute("select Codigo, Nome, Dia, Ativo from Cad_Lote order by Codigo");
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QStringList l;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            l << rs.field(i).toString();
+        linhas << l.join('|');
+    }
+    EXPECT_EQ(linhas, QStringList({QString::fromUtf8("1|JOÃO D'ÁVILA|2016-03-05 00:00:00|S"), "2|X||S"}));
+    const QString erros = readErrorLog();
+    EXPECT_TRUE(erros.contains("- Sub:Incluir - Arquivo:clsDados"));
+    EXPECT_TRUE(erros.contains(QString::fromUtf8(
+        "Cenário: INSERT INTO Cad_Lote(Codigo, Nome, Dia, Ativo ) VALUES (null, 'SEM CÓDIGO', null, 'S');")))
+        << erros.toStdString();
+    EXPECT_EQ(
+        accessLog(),
+        QStringList{"INSERT INTO Cad_Lote(Codigo, Nome, Dia, Ativo ) VALUES (?, ?, ?, #S#); -- 2 linha(s)"});
+}
+
+TEST_F(ClsDadosTest, InclusaoEmLoteThatCannotBePreparedOrOutlivesItsDatabaseRefusesRows) {
+    {
+        InclusaoEmLote lote("Cad_Inexistente", "Codigo", 1);
+        EXPECT_FALSE(lote.Preparada());
+        EXPECT_FALSE(lote.Incluir({1}));
+    }
+    EXPECT_TRUE(
+        readErrorLog().contains("Cenário: INSERT INTO Cad_Inexistente(Codigo, Ativo ) VALUES (?, 'S');"));
+    InclusaoEmLote lote("Cad_Orcamentos", "Codigo, Codigo_Cliente, Valor_Orcamento", 3);
+    ASSERT_TRUE(lote.Preparada());
+    const QString arquivo = rootDir() + "/mdb/dados.mdb";
+    Module1::gobjConexao->close();
+    Module1::gobjConexao->openSqliteFile(arquivo, false);
+    EXPECT_FALSE(lote.Incluir({20, 7, 1.5}));
+    EXPECT_EQ(
+        Module1::gobjConexao->execute("select count(*) from Cad_Orcamentos where Codigo=20").field(0).toInt(),
+        0);
+}
+
 } // namespace

@@ -154,6 +154,10 @@ TEST_F(DemoTest, ConstroiAInstalacaoNumaPastaVazia) {
     EXPECT_TRUE(QFileInfo(r.pastaDemo + "/pdf").isDir());
     EXPECT_TRUE(QFileInfo(r.pastaDemo + "/img").isDir());
     EXPECT_EQ(r.documentos.size(), 2);
+    // The importer's samples beside the transport documents, writable as the user's own.
+    EXPECT_EQ(QDir(r.pastaDemo).entryList({"*.xlsx", "*.xls", "*.csv"}, QDir::Files).size(), 21);
+    EXPECT_EQ(r.planilhas.size(), 21);
+    EXPECT_TRUE(QFileInfo(r.pastaDemo + "/clientes.xlsx").isWritable());
     EXPECT_FALSE(QFileInfo::exists(r.banco + ".novo"));
     // The database and the configuration are their owner's only, as the key file.
     for (const QString& arquivo : {r.banco, r.configuracao})

@@ -1,6 +1,8 @@
 #include "support_financeiro.h"
 #include "support_frete.h"
 
+#include "DemoInstallation.h"
+#include "core/ImportadorPlanilha.h"
 #include "core/Module1.h"
 #include "logistics/frmCadImportador.h"
 #include "ui/Grid.h"
@@ -8,8 +10,10 @@
 #include "ui/Screen.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
@@ -143,6 +147,63 @@ TEST_F(ImportadorTest, AWorkbookThatCannotBeReadSaysSoAndKeepsTheGrid) {
     tela->btnImportar->click();
     EXPECT_EQ(tela->Grade->rows(), 2);
     EXPECT_EQ(tela->Grade->textMatrix(1, 1), "01/01/1904");
+}
+
+// The demo's samples, as the demo builder writes them: each format of each target
+// stores its rows (the clients' one bad row rejected) with codes, CNPJs and dates intact.
+TEST_F(ImportadorTest, EverySampleOfTheDemoImportsIntoItsTarget) {
+    const QString pasta = rootDir() + "/demo";
+    const QStringList escritas = tarvio::demo::GravarPlanilhasDemo(pasta);
+    EXPECT_EQ(escritas.size(), 21);
+    struct Caso {
+        const char* arquivo;
+        const char* opcao;
+        int gravadas, rejeitadas;
+        const char* consulta; // one value that shows the conversion
+        QString esperado;
+    };
+    const QList<Caso> casos = {
+        {"clientes", "optClientes", 4, 1, "select trim(Cliente_Nome) from Cad_Clientes where Codigo=1002",
+         QString::fromUtf8("LABORATÓRIO SÃO JOSÉ S/A")},
+        {"orcamentos", "optOrcamentos", 4, 0,
+         "select substr(Data_Orcamento, 1, 10) from Cad_Orcamentos where Codigo=50003", "2024-04-02"},
+        {"itens-de-orcamento", "optOrcamentoItens", 5, 0,
+         "select Qtde * Valor_Unitario from Cad_OrcamentoItens where Codigo=5", "22140"},
+        {"transportadoras", "optTransportadoras", 3, 0,
+         "select trim(CNPJ) from Cad_Transportadoras where Codigo=3", "01838723000127"},
+        {"vendedores", "optVendedores", 4, 0, "select trim(Regiao) from Cad_Vendedores where Codigo=2",
+         QString::fromUtf8("RIBEIRÃO PRETO")},
+        {"produtos", "optProdutos", 4, 0, "select count(*) from Cad_Produtos where Codigo in (123, 4501, 77)",
+         "3"},
+        {"pedidos", "optPedidos", 3, 0,
+         "select substr(Vencimento_Nota, 1, 10) || ' ' || trim(Cotacao_frete_Nro) from Cad_Pedidos "
+         "where Codigo=70001",
+         "2024-04-07 000451"},
+    };
+    for (const Caso& c : casos) {
+        const auto alvo = std::find_if(tarvio::planilha::Alvos().begin(), tarvio::planilha::Alvos().end(),
+                                       [&](const auto& a) { return qstrcmp(a.opcao, c.opcao) == 0; });
+        ASSERT_NE(alvo, tarvio::planilha::Alvos().end());
+        for (const char* formato : {".xlsx", ".xls", ".csv"}) {
+            const QString arquivo = QString::fromLatin1(c.arquivo) + formato;
+            SCOPED_TRACE(arquivo.toStdString());
+            ASSERT_TRUE(escritas.contains(pasta + "/" + arquivo));
+            messages().clear();
+            dialogo->caminho = pasta + "/" + arquivo;
+            tela->btnImportar->click();
+            EXPECT_EQ(tela->Grade->rows(), 1 + c.gravadas + c.rejeitadas);
+            opcao(c.opcao)->setChecked(true);
+            tela->btnSalvar->click();
+            ASSERT_FALSE(messages().texts().isEmpty());
+            EXPECT_EQ(messages().texts().last(),
+                      QString::fromUtf8(alvo->mensagem) +
+                          QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2")
+                              .arg(c.gravadas)
+                              .arg(c.rejeitadas));
+            EXPECT_EQ(valor(QStringLiteral("select count(*) from ") + alvo->tabela).toInt(), c.gravadas);
+            EXPECT_EQ(valor(c.consulta).toString(), c.esperado);
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,17 @@ TEST(LeitorPlanilhaTest, CellsAsTheUserSeesThemWithinTheLimitsOfTheSheet) {
          {},
          QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv")},
         {"quebrada.xls", {}, kInvalida},
+        // A real .xls of three sheets: the first read, its dates by their format, a
+        // code kept as text, an empty code before the last row, a column past the titles.
+        {"varias-folhas.xls",
+         {{"Codigo", "Data", "Nome", "Valor"},
+          {"1", "05/03/2016", QString::fromUtf8("José da Conceição"), "12345678901234"},
+          {"007", "06/03/2016", QString::fromUtf8("Ação & Cia"), "12,5"},
+          {"", "", QString::fromUtf8("sem código"), "0,1"},
+          {"3", "31/12/1999", QString::fromUtf8("Müller Ltda"), "-3"}},
+         {}},
+        // Saved with its third sheet in front: that one is read.
+        {"terceira-ativa.xls", {{"Codigo", "Valor"}, {"0042", "7,25"}}, {}},
         {"clientes-1252.csv",
          {{"Codigo", "Nome", "Valor"},
           {"1", QString::fromUtf8("José; Ltda"), "12,5"},

@@ -268,4 +268,26 @@ TEST_F(OdbcAccessTest, TransactionsGoThroughTheDriver) {
               QStringList({"Nome", "texto:gravado"}));
 }
 
+TEST_F(OdbcAccessTest, InclusaoEmLoteBindsEachRowThroughTheDriver) {
+    executar("create table Cad_Lote(Codigo int NOT NULL, Nome nvarchar(20) NULL, Dia datetime NULL, "
+             "Valor float NULL, Ativo nchar(1) NULL)");
+    {
+        InclusaoEmLote lote("Cad_Lote", "Codigo, Nome, Dia, Valor", 4);
+        ASSERT_TRUE(lote.Preparada());
+        EXPECT_TRUE(lote.Incluir({1, QString::fromUtf8("d'ávila"), QDate(2016, 3, 5), 1234.56}));
+        EXPECT_FALSE(lote.Incluir({QVariant(), QString("sem codigo"), QVariant(), QVariant()}));
+        EXPECT_TRUE(lote.Incluir({2, QString("x"), QVariant(), QVariant()}));
+        EXPECT_EQ(lote.Incluidas(), 2);
+    }
+    const QString consulta = "select * from Cad_Lote order by Codigo";
+    EXPECT_EQ(celulas(embutido().execute(consulta)),
+              QStringList({"Codigo|Nome|Dia|Valor|Ativo",
+                           QString::fromUtf8("inteiro:1|texto:D'ÁVILA|data:2016-03-05 00:00:00.000|"
+                                             "número:1234.56|texto:S"),
+                           "inteiro:2|texto:X|nulo|nulo|texto:S"}));
+    EXPECT_EQ(accessLog(),
+              QStringList{"INSERT INTO Cad_Lote(Codigo, Nome, Dia, Valor, Ativo ) VALUES (?, ?, ?, "
+                          "?, #S#); -- 2 linha(s)"});
+}
+
 } // namespace

@@ -808,6 +808,24 @@ void DarAoGrupoDoPrograma(const QString& pastaPrograma, const QString& pastaDemo
 
 } // namespace
 
+QStringList GravarPlanilhasDemo(const QString& pastaDemo) {
+    QDir().mkpath(pastaDemo);
+    const QDir origem(QStringLiteral(":/planilhas"));
+    QStringList escritas;
+    for (const QString& nome : origem.entryList(QDir::Files, QDir::Name)) {
+        const QString destino = QDir(pastaDemo).filePath(nome);
+        QFile::remove(destino);
+        if (!QFile::copy(origem.filePath(nome), destino))
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível gravar %1.").arg(destino).toStdString());
+        // A copy of a built-in file is read-only; the user's own copy is not.
+        QFile::setPermissions(destino,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        escritas << destino;
+    }
+    return escritas;
+}
+
 void CriarConfiguracaoDemo(const QString& caminho, const QString& pastaDemo) {
     removerBanco(caminho);
     if (!ConfiguracaoLocal::CriarArquivo(caminho))
@@ -857,6 +875,7 @@ ResultadoInstalacao CriarInstalacao(const OpcoesInstalacao& opcoes) {
     }
     if (opcoes.recriar || !QFileInfo::exists(r.banco)) {
         r.documentos = CriarBancoDemo(r.banco, r.pastaDemo, opcoes.hoje);
+        r.planilhas = GravarPlanilhasDemo(r.pastaDemo);
         r.bancoCriado = true;
     }
     r.arquivosDocumento = GravarArquivosDoDocumento(
@@ -882,9 +901,12 @@ QString ResultadoInstalacao::resumo() const {
     if (configuracaoCriada)
         feitos << configuracao;
     if (bancoCriado)
-        feitos
-            << banco
-            << QStringLiteral("%1 conhecimentos de transporte em %2").arg(documentos.size()).arg(pastaDemo);
+        feitos << banco
+               << QStringLiteral(
+                      "%1 conhecimentos de transporte e %2 planilhas de exemplo do importador em %3")
+                      .arg(documentos.size())
+                      .arg(planilhas.size())
+                      .arg(pastaDemo);
     QString s =
         QStringLiteral("Instalação de demonstração criada: %1").arg(feitos.join(QStringLiteral(", ")));
     if (bancoCriado) {

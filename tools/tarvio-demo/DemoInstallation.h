@@ -30,6 +30,7 @@ struct ResultadoInstalacao {
     bool configuracaoCriada = false;
     bool bancoCriado = false;
     QStringList documentos;        // transport-document files written
+    QStringList planilhas;         // sample workbooks of the importer written
     QStringList arquivosDocumento; // pictures and font metrics the quotation document reads, written
     /// One line saying what was done.
     QString resumo() const;
@@ -48,6 +49,11 @@ ResultadoInstalacao CriarInstalacao(const OpcoesInstalacao& opcoes);
 /// runs through Module1's steps on a connection of its own: Module1::gobjConexao is
 /// left as it was. Throws std::exception.
 QStringList CriarBancoDemo(const QString& caminho, const QString& pastaDemo, const QDate& hoje);
+
+/// Writes the importer's sample workbooks (one per target table, as .xlsx, .xls and
+/// .csv) into `pastaDemo`, replacing files of the same names; returns their paths.
+/// Throws std::exception.
+QStringList GravarPlanilhasDemo(const QString& pastaDemo);
 
 /// Writes the local configuration at `caminho` (replacing a file there): connection
 /// kind 3 and the folder settings pointing into `pastaDemo`. Throws std::exception.

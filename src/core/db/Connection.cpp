@@ -589,6 +589,82 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params) {
     return result;
 }
 
+PreparedStatement Connection::prepare(const QString& sql) {
+    m_errors.clear();
+    if (!isOpen()) {
+        const QString e = QStringLiteral("A operação não é permitida quando o objeto está fechado.");
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    PreparedStatement p;
+    p.m_conn = this;
+    p.m_serial = m_openSerial;
+    p.m_text = sql;
+    p.m_sql = sql;
+    if (m_dialect == Dialect::Sqlite) {
+        const SqlCatalog catalog = sqliteCatalog(m_name, m_handle, schemaVersion(m_schemaVersion));
+        const Translation t = TsqlTranslator::shared().translate(sql, &catalog);
+        if (!t.ok()) {
+            m_errors << t.error;
+            throw DbError(t.error, sql);
+        }
+        if (t.statements.size() != 1 || t.statements.first().optional) {
+            p.m_whole = true;
+            return p;
+        }
+        p.m_sql = t.statements.first().sql;
+        if (!m_odbc) {
+            prepared(p.m_sql); // its faults now, not on the first row
+            return p;
+        }
+    }
+    p.m_query = std::make_unique<QSqlQuery>(database());
+    p.m_query->setForwardOnly(true);
+    if (!p.m_query->prepare(p.m_sql)) {
+        const QString e = errorText(p.m_query->lastError());
+        m_errors << e;
+        throw DbError(e, sql);
+    }
+    setOdbcQueryTimeout(*p.m_query, m_commandTimeout);
+    return p;
+}
+
+PreparedStatement::PreparedStatement(PreparedStatement&&) noexcept = default;
+PreparedStatement& PreparedStatement::operator=(PreparedStatement&&) noexcept = default;
+PreparedStatement::~PreparedStatement() = default;
+
+void PreparedStatement::execute(const QVariantList& params) {
+    if (!m_conn || !m_conn->isOpen() || m_conn->m_openSerial != m_serial) {
+        const QString e = QStringLiteral("A operação não é permitida quando o objeto está fechado.");
+        if (m_conn) {
+            m_conn->m_errors = QStringList{e};
+            m_conn->m_rowsAffected = -1;
+        }
+        throw DbError(e, m_text);
+    }
+    Connection& c = *m_conn;
+    if (m_whole) {
+        c.execute(m_text, params);
+        return;
+    }
+    c.m_errors.clear();
+    c.m_rowsAffected = -1;
+    if (!m_query) {
+        // The statement stays in the connection's cache under its text.
+        c.runSqlite(m_sql, params);
+        return;
+    }
+    for (int i = 0; i < params.size(); ++i)
+        m_query->bindValue(i, params.at(i));
+    if (!m_query->exec()) {
+        const QString e = errorText(m_query->lastError());
+        c.m_errors << e;
+        throw DbError(e, m_text);
+    }
+    countOdbcDiagnostics(*m_query, c.m_errors);
+    c.m_rowsAffected = m_query->numRowsAffected();
+}
+
 // The ODBC path, for a server or for SQLite through its driver.
 Recordset Connection::runOne(const QString& sql, const QVariantList& params) {
     QSqlDatabase db = database();

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -22,6 +24,33 @@ enum class Dialect { None, SqlServer, Sqlite, Oracle };
 /// What the user sees while a statement waits for a database held by another
 /// program (the program installs the wait cursor; nothing by default).
 void setWaitHooks(std::function<void()> begin, std::function<void()> end);
+
+class Connection;
+
+/// One statement translated and prepared once, then run again with new values: for
+/// many rows of the same insert. Valid while its connection stays open on the same
+/// database.
+class PreparedStatement {
+public:
+    PreparedStatement(PreparedStatement&&) noexcept;
+    PreparedStatement& operator=(PreparedStatement&&) noexcept;
+    ~PreparedStatement();
+
+    /// Runs with `params` bound to its '?' placeholders in order; the rows changed
+    /// go to the connection's rowsAffected. Throws DbError.
+    void execute(const QVariantList& params);
+
+private:
+    friend class Connection;
+    PreparedStatement() = default;
+
+    Connection* m_conn = nullptr;
+    quint64 m_serial = 0;
+    QString m_text;                     // as written
+    QString m_sql;                      // as run: translated for SQLite
+    bool m_whole = false;               // translated into several statements: run as written each time
+    std::unique_ptr<QSqlQuery> m_query; // the ODBC path
+};
 
 /// A connection opened either from a provider with named properties (ADO style) or
 /// from a connection string, mapped onto a Qt SQL driver. Statements are written in
@@ -61,6 +90,8 @@ public:
     /// Runs one statement. A query gives its rows; other statements an empty set.
     /// Values in params are bound to '?' placeholders in order. Throws DbError.
     Recordset execute(const QString& sql, const QVariantList& params = {});
+    /// Prepares `sql` once for many runs. Throws DbError.
+    PreparedStatement prepare(const QString& sql);
     /// Rows changed by the last statement that was not a query (-1 when unknown).
     int rowsAffected() const { return m_rowsAffected; }
 
@@ -95,6 +126,7 @@ public:
     QSqlDatabase database() const;
 
 private:
+    friend class PreparedStatement;
     void openOdbc(const QString& odbcString, Dialect dialect, bool sqliteDriver = false);
     void openSqlite(const QString& path, bool create);
     Recordset runOne(const QString& sql, const QVariantList& params);
