@@ -1,5 +1,6 @@
 #include "ui/Screen.h"
 
+#include "ui/GridSettings.h"
 #include "ui/ImageButton.h"
 #include "ui/OperationsFrame.h"
 
@@ -180,6 +181,13 @@ bool Screen::keyPressedFirst(QKeyEvent* event) {
 }
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == parentWidget()) {
+        // The size the user gives the restored window is kept when the screen closes.
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            m_restoredSize = sub->size();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -209,6 +217,8 @@ void Screen::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted() || m_closed)
         return;
     m_closed = true;
+    if (m_restoredSize.isValid())
+        saveScreenSize(screenKey(this), m_restoredSize);
     if (!ScreenRegistry::closingAll())
         afterClose();
 }
@@ -272,8 +282,12 @@ void ScreenRegistry::show(QWidget* screen) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(screen->windowTitle());
         sub->setWindowIcon(screen->windowIcon());
-        // The size it gets back when restored: its content and status bar fit.
-        sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()).boundedTo(mdi->viewport()->size()));
+        // The size it gets back when restored: the one the user left it at, else
+        // one its content and status bar fit.
+        QSize restored = loadScreenSize(screenKey(screen));
+        if (!restored.isValid())
+            restored = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+        sub->resize(restored.boundedTo(mdi->viewport()->size()));
         if (minimized) {
             // Minimised once the event that opened it is over: the screen that opened
             // it may close itself in the same event, and the area would then bring
