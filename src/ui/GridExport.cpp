@@ -76,21 +76,38 @@ bool readNumber(QStringView t, SheetCell& cell) {
     return true;
 }
 
+// Two or four digits at a place of the text; -1 when they are not all digits.
+int digitsAt(const QString& t, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i) {
+        const QChar c = t.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    return value;
+}
+
+// "dd/mm/yyyy", then " hh:mm" and ":ss"; read by hand, a list has many of them.
 bool readDate(const QString& t, SheetCell& cell) {
-    if (t.size() < 10 || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/'))
+    const qsizetype n = t.size();
+    if ((n != 10 && n != 16 && n != 19) || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/'))
         return false;
-    QDateTime moment;
-    if (t.size() == 10)
-        moment = QDateTime(QDate::fromString(t, QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
-    else if (t.size() == 16)
-        moment = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm"));
-    else if (t.size() == 19)
-        moment = QDateTime::fromString(t, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QDate date(digitsAt(t, 6, 4), digitsAt(t, 3, 2), digitsAt(t, 0, 2));
     // Sheets count days from 1900.
-    if (!moment.isValid() || moment.date().year() < 1900)
+    if (!date.isValid() || date.year() < 1900)
         return false;
-    cell.kind = t.size() == 10 ? SheetCell::Date : SheetCell::DateTime;
-    cell.moment = moment;
+    QTime time(0, 0);
+    if (n > 10) {
+        if (t.at(10) != QLatin1Char(' ') || t.at(13) != QLatin1Char(':') ||
+            (n == 19 && t.at(16) != QLatin1Char(':')))
+            return false;
+        time = QTime(digitsAt(t, 11, 2), digitsAt(t, 14, 2), n == 19 ? digitsAt(t, 17, 2) : 0);
+        if (!time.isValid())
+            return false;
+    }
+    cell.kind = n == 10 ? SheetCell::Date : SheetCell::DateTime;
+    cell.moment = QDateTime(date, time);
     return true;
 }
 
