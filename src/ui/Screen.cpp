@@ -181,13 +181,6 @@ bool Screen::keyPressedFirst(QKeyEvent* event) {
 }
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == parentWidget()) {
-        // The size the user gives the restored window is kept when the screen closes.
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (sub && sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-            m_restoredSize = sub->size();
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -217,8 +210,11 @@ void Screen::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted() || m_closed)
         return;
     m_closed = true;
-    if (m_restoredSize.isValid())
-        saveScreenSize(screenKey(this), m_restoredSize);
+    // A screen closed while restored opens at that size when next restored. Only then:
+    // while the area lays its windows out they pass through sizes no user gave.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        saveScreenSize(screenKey(this), sub->size());
     if (!ScreenRegistry::closingAll())
         afterClose();
 }

@@ -91,7 +91,6 @@ private:
     OperationsFrame* m_operations = nullptr;
     QList<KeyAction> m_keys;
     QPointer<QWidget> m_firstFocus;
-    QSize m_restoredSize; // the last size of its window while neither maximised nor minimised
     bool m_opensMinimized = false;
     bool m_closed = false;
 };

@@ -214,13 +214,21 @@ TEST_F(GridSettingsTest, ARestoredScreenOpensAtTheSizeItWasLeftAt) {
     const QSize escolhido(inicial.width() + 37, inicial.height() + 23);
     sub->resize(escolhido);
     QApplication::processEvents();
-    sub->showMaximized();
-    QApplication::processEvents();
     fechar(tela);
 
     tela = abrir<frmLarguras>();
     sub = qobject_cast<QMdiSubWindow*>(tela->parentWidget());
     EXPECT_TRUE(sub->isMaximized()); // screens still open maximised
+    sub->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->size(), escolhido);
+
+    // Closed maximised, it keeps what it had.
+    sub->showMaximized();
+    QApplication::processEvents();
+    fechar(tela);
+    tela = abrir<frmLarguras>();
+    sub = qobject_cast<QMdiSubWindow*>(tela->parentWidget());
     sub->showNormal();
     QApplication::processEvents();
     EXPECT_EQ(sub->size(), escolhido);
