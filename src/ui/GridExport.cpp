@@ -1,10 +1,10 @@
 #include "ui/GridExport.h"
 
 #include "core/Services.h"
+#include "ui/BusyCursor.h"
 #include "ui/Grid.h"
 #include "ui/GridSettings.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,14 +215,6 @@ QString fileNameFrom(const QString& title) {
     return name.isEmpty() ? QStringLiteral("Planilha") : name;
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 SheetCell classifyCell(const QString& text) {
@@ -379,7 +371,7 @@ void exportGrid(Grid* grid, ExportFormat format) {
         path += extension;
     QString error;
     {
-        WaitCursor wait;
+        const BusyCursor busy;
         const ExportTable table = exportTableOf(*grid);
         error = xlsx ? writeXlsx(table, path) : writeCsv(table, path);
     }
