@@ -19,11 +19,16 @@ public:
     virtual MsgAnswer show(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) = 0;
 };
 
-/// The file-open dialog: returns the chosen path, empty when cancelled.
+/// The file dialogs: each returns the chosen path, empty when cancelled.
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     virtual QString openFile(const QString& caption, const QString& folder, const QString& filter) = 0;
+    /// Where to save a new file; `suggested` is the path offered (folder and name).
+    virtual QString saveFile(const QString& /*caption*/, const QString& /*suggested*/,
+                             const QString& /*filter*/) {
+        return {};
+    }
 };
 
 /// Opens a finished file in a viewer: the given program, or the desktop's default.

@@ -4,10 +4,10 @@
 #include "core/Module1.h"
 #include "core/Valores.h"
 #include "shared/clsFuncoes.h"
+#include "ui/BusyCursor.h"
 #include "ui/Grid.h"
 #include "ui/Theme.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLocale>
@@ -19,14 +19,7 @@ namespace {
 
 const QString kOrigem = QStringLiteral("ModPrincipal");
 
-// The busy pointer for the scope of a load, restored on every way out.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+using tarvio::ui::BusyCursor;
 
 bool isSeparator(QChar c) {
     return c == QLatin1Char(',') || c == QLatin1Char(';');

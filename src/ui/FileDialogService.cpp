@@ -9,4 +9,8 @@ QString FileDialogService::openFile(const QString& caption, const QString& folde
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
+QString FileDialogService::saveFile(const QString& caption, const QString& suggested, const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
 } // namespace tarvio::ui

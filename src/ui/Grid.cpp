@@ -1,16 +1,33 @@
 #include "ui/Grid.h"
 #include "ui/GridDelegate.h"
+#include "ui/GridExport.h"
 
+#include <QAction>
 #include <QBrush>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <optional>
 
 namespace tarvio::ui {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kDefaultWidthTwips = 1200;
+
+// The export a key asks for, if any: Ctrl+E to Excel, Ctrl+Shift+E to CSV.
+std::optional<ExportFormat> exportKey(const QKeyEvent* event) {
+    if (event->key() != Qt::Key_E)
+        return std::nullopt;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier)
+        return ExportFormat::Xlsx;
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return ExportFormat::Csv;
+    return std::nullopt;
+}
 } // namespace
 
 // Marks a block cell whose colour was taken away: it shows the view's own colour
@@ -338,8 +355,39 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     setPalette(pal);
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::applyWidths);
     connect(m_model, &QAbstractItemModel::columnsInserted, this, &Grid::applyWidths);
+    // A title set after the widths decides whether the user's width is the column's.
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation o, int first, int last) {
+                if (o == Qt::Horizontal && !m_userWidths.isEmpty() && !m_model->inBulk())
+                    for (int c = first; c <= last; ++c)
+                        layColumn(c);
+            });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit dataRowDoubleClicked(index.row() + 1); });
+    // Only a resize while the mouse is on the header is the user's; the widths the
+    // screen lays come through setColWidth and are never kept as theirs.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int pixels) {
+        if (m_headerPressed)
+            userResized(col, pixels);
+    });
+    const auto entry = [this](const char* name, const QString& text, const QKeySequence& key,
+                              std::function<void()> run) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            // Shown in the menu; the grid takes the key itself (keyPressEvent).
+            action->setShortcut(key);
+            action->setShortcutVisibleInContextMenu(true);
+        }
+        connect(action, &QAction::triggered, this, [run] { run(); });
+        m_contextActions << action;
+    };
+    entry("acaoExportarExcel", QStringLiteral("Exportar para Excel…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+          [this] { exportGrid(this, ExportFormat::Xlsx); });
+    entry("acaoExportarCsv", QStringLiteral("Exportar para CSV…"),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { exportGrid(this, ExportFormat::Csv); });
+    entry("acaoRestaurarLarguras", QStringLiteral("Restaurar larguras"), {}, [this] { restoreWidths(); });
 }
 
 void Grid::setRows(int rows) {
@@ -359,14 +407,8 @@ void Grid::setColWidth(int col, int twips) {
     if (col >= m_widths.size())
         m_widths.resize(col + 1, -1);
     m_widths[col] = qMax(0, twips);
-    if (!m_model->inBulk() && col < cols()) {
-        if (twips <= 0) {
-            setColumnHidden(col, true);
-        } else {
-            setColumnHidden(col, false);
-            setColumnWidth(col, twips / kTwipsPerPixel);
-        }
-    }
+    if (!m_model->inBulk() && col < cols())
+        layColumn(col);
 }
 
 int Grid::colWidth(int col) const {
@@ -376,15 +418,76 @@ int Grid::colWidth(int col) const {
 }
 
 void Grid::applyWidths() {
-    for (int c = 0; c < cols(); ++c) {
-        const int twips = c < m_widths.size() ? m_widths.at(c) : -1;
-        if (twips == 0) {
-            setColumnHidden(c, true);
-        } else {
-            setColumnHidden(c, false);
-            setColumnWidth(c, (twips < 0 ? kDefaultWidthTwips : twips) / kTwipsPerPixel);
+    for (int c = 0; c < cols(); ++c)
+        layColumn(c);
+}
+
+// The screen's width, or the user's for the column while it has the title it had then;
+// a column the screen hides stays hidden.
+void Grid::layColumn(int col) {
+    const int twips = col < m_widths.size() ? m_widths.at(col) : -1;
+    if (twips == 0) {
+        setColumnHidden(col, true);
+        return;
+    }
+    setColumnHidden(col, false);
+    const auto user = m_userWidths.constFind(col);
+    if (user != m_userWidths.constEnd() && user->title == m_model->text(0, col))
+        setColumnWidth(col, user->pixels);
+    else
+        setColumnWidth(col, (twips < 0 ? kDefaultWidthTwips : twips) / kTwipsPerPixel);
+}
+
+void Grid::loadUserWidths() {
+    m_userWidthsLoaded = true;
+    m_userWidths = loadColumnWidths(gridKey(this));
+    if (!m_userWidths.isEmpty() && !m_model->inBulk())
+        applyWidths();
+}
+
+void Grid::userResized(int col, int pixels) {
+    if (pixels <= 0 || col < 0 || col >= cols())
+        return;
+    m_userWidths.insert(col, {pixels, m_model->text(0, col)});
+    m_userWidthsChanged = true;
+}
+
+void Grid::restoreWidths() {
+    m_userWidthsLoaded = true;
+    m_userWidthsChanged = false;
+    m_userWidths.clear();
+    forgetColumnWidths(gridKey(this));
+    if (!m_model->inBulk())
+        applyWidths();
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    // By now the screen has named itself and laid its own widths.
+    if (!m_userWidthsLoaded)
+        loadUserWidths();
+    QTableView::showEvent(event);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_headerPressed = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            // The drag is over: what it changed is kept once, not at every step.
+            m_headerPressed = false;
+            if (m_userWidthsChanged) {
+                m_userWidthsChanged = false;
+                saveColumnWidths(gridKey(this), m_userWidths);
+            }
+            break;
+        default:
+            break;
         }
     }
+    return QTableView::eventFilter(watched, event);
 }
 
 void Grid::endUpdate() {
@@ -431,9 +534,27 @@ QSize Grid::minimumSizeHint() const {
     return tamanhoMinimoDaGrade(*this, QTableView::minimumSizeHint());
 }
 
+bool Grid::event(QEvent* event) {
+    // The export keys are the grid's even where a window binds them too.
+    if (event->type() == QEvent::ShortcutOverride && exportKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void Grid::keyPressEvent(QKeyEvent* event) {
     emit keyPressed(event->key(), event->modifiers());
+    if (const auto format = exportKey(event)) {
+        event->accept();
+        exportGrid(this, *format);
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void Grid::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu::exec(m_contextActions, event->globalPos(), nullptr, this);
 }
 
 } // namespace tarvio::ui

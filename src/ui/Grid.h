@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui/GridSettings.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
 #include <QTableView>
 #include <QVector>
 #include <memory>
+
+class QAction;
 
 namespace tarvio::ui {
 
@@ -110,6 +114,11 @@ private:
 /// The grid of the screens: a table of text cells with a title row, a hidden code
 /// column 0, widths in twips, per-cell colours and a current cell, numbered as the
 /// screens number them (row 0 is the title row).
+///
+/// Its context menu exports what it shows ("Exportar para Excel…", Ctrl+E;
+/// "Exportar para CSV…", Ctrl+Shift+E) and brings back the screen's widths
+/// ("Restaurar larguras"). A width the user drags is kept for the user and the
+/// screen, and wins over the screen's own from the next opening on.
 class Grid : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int rows READ rows WRITE setRows)
@@ -125,9 +134,15 @@ public:
     QString textMatrix(int row, int col) const { return m_model->text(row, col); }
     void setTextMatrix(int row, int col, const QString& text) { m_model->setText(row, col, text); }
 
-    /// Width in twips (15 per pixel); 0 hides the column.
+    /// Width in twips (15 per pixel); 0 hides the column. A width the user chose for
+    /// the column is shown instead, until "Restaurar larguras".
     void setColWidth(int col, int twips);
     int colWidth(int col) const;
+
+    /// The entries of the context menu: export to Excel, to CSV, restore the widths.
+    QList<QAction*> contextActions() const { return m_contextActions; }
+    /// Forgets the widths the user chose and lays the screen's again.
+    void restoreWidths();
 
     QColor cellBackColor(int row, int col) const { return m_model->backColor(row, col); }
     void setCellBackColor(int row, int col, const QColor& color) { m_model->setBackColor(row, col, color); }
@@ -167,13 +182,25 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyWidths();
+    void layColumn(int col);
+    void loadUserWidths();
+    void userResized(int col, int pixels);
 
     GridModel* m_model;
-    QVector<int> m_widths; // twips; -1 for the default width
+    QVector<int> m_widths;                    // twips; -1 for the default width
+    QHash<int, UserColumnWidth> m_userWidths; // by column
+    bool m_userWidthsLoaded = false;
+    bool m_userWidthsChanged = false;
+    bool m_headerPressed = false; // a resize now comes from the user's mouse
+    QList<QAction*> m_contextActions;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/Screen.h"
 
+#include "ui/GridSettings.h"
 #include "ui/ImageButton.h"
 #include "ui/OperationsFrame.h"
 
@@ -209,6 +210,11 @@ void Screen::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted() || m_closed)
         return;
     m_closed = true;
+    // A screen closed while restored opens at that size when next restored. Only then:
+    // while the area lays its windows out they pass through sizes no user gave.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        saveScreenSize(screenKey(this), sub->size());
     if (!ScreenRegistry::closingAll())
         afterClose();
 }
@@ -272,8 +278,12 @@ void ScreenRegistry::show(QWidget* screen) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(screen->windowTitle());
         sub->setWindowIcon(screen->windowIcon());
-        // The size it gets back when restored: its content and status bar fit.
-        sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()).boundedTo(mdi->viewport()->size()));
+        // The size it gets back when restored: the one the user left it at, else
+        // one its content and status bar fit.
+        QSize restored = loadScreenSize(screenKey(screen));
+        if (!restored.isValid())
+            restored = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+        sub->resize(restored.boundedTo(mdi->viewport()->size()));
         if (minimized) {
             // Minimised once the event that opened it is over: the screen that opened
             // it may close itself in the same event, and the area would then bring

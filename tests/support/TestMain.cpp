@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    tarvio::test::isolarPastaDeConfiguracao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     tarvio::ui::Application app(argc, argv);
     tarvio::ui::instalarIdioma(app);

@@ -7,6 +7,7 @@
 // The data layer's tests run without a GUI: linking Qt Widgets here would hide a
 // dependency of the core on them.
 int main(int argc, char** argv) {
+    tarvio::test::isolarPastaDeConfiguracao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QStandardPaths>
 
 namespace tarvio::test {
 
@@ -21,7 +22,20 @@ QList<std::function<void()>>& camadas() {
     static QList<std::function<void()>> c;
     return c;
 }
+void usarPastaDeConfiguracao(const QString& pasta) {
+    QDir().mkpath(pasta);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(pasta));
+}
 } // namespace
+
+void isolarPastaDeConfiguracao() {
+    static QTemporaryDir pasta;
+    usarPastaDeConfiguracao(pasta.path());
+}
+
+QString pastaDeConfiguracao() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
 
 ScriptedMessageService& messages() {
     return *scripted();
@@ -79,6 +93,7 @@ void TempProgramTest::SetUp() {
     QDir().mkpath(m_programDir);
     QDir().mkpath(m_tmp->path() + "/mdb");
     setProgramFolder(m_programDir);
+    usarPastaDeConfiguracao(m_tmp->path() + "/config");
 }
 
 void TempProgramTest::TearDown() {
@@ -92,6 +107,7 @@ void TempProgramTest::TearDown() {
     }
     // Before the folder goes: the connections hold its files open.
     reiniciarEstado();
+    isolarPastaDeConfiguracao();
     m_tmp.reset();
 }
 

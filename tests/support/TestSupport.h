@@ -54,6 +54,13 @@ void fixarRelogio(const QDateTime& momento);
 void instalar(std::shared_ptr<FileDialogService> servico);
 void instalar(std::shared_ptr<ViewerService> servico);
 
+/// The user's configuration folder (where the screens keep a user's widths and
+/// sizes) moved to a temporary folder: no test writes into the real home. The test
+/// programs call it first; TempProgramTest gives each test a fresh one.
+void isolarPastaDeConfiguracao();
+/// The configuration folder in use now.
+QString pastaDeConfiguracao();
+
 /// Folder of the repository's tests/fixtures.
 QString fixturesDir();
 /// Reads a whole file as UTF-8 text.
