@@ -581,6 +581,19 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params) {
     return result;
 }
 
+Recordset Connection::executeUnsynced(const QString& sql, const QVariantList& params) {
+    // Inside a transaction the statement's rows go with the transaction's own commit.
+    if (m_dialect != Dialect::Sqlite || m_odbc || !m_handle || !sqlite3_get_autocommit(m_handle))
+        return execute(sql, params);
+    // The setting belongs to the connection: every other commit keeps waiting for the disk.
+    struct Synced {
+        sqlite3* h;
+        ~Synced() { sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    } restore{m_handle};
+    sqlite3_exec(m_handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return execute(sql, params);
+}
+
 // The ODBC path, for a server or for SQLite through its driver.
 Recordset Connection::runOne(const QString& sql, const QVariantList& params) {
     QSqlDatabase db = database();

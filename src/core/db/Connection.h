@@ -61,6 +61,11 @@ public:
     /// Runs one statement. A query gives its rows; other statements an empty set.
     /// Values in params are bound to '?' placeholders in order. Throws DbError.
     Recordset execute(const QString& sql, const QVariantList& params = {});
+    /// Runs one statement as execute does, but on a SQLite file outside a transaction
+    /// its commit does not wait for the disk: for records such as the access log,
+    /// which a power cut may lose (the file stays sound, and the next commit that
+    /// waits takes them along) and which must not cost a disk flush on every read.
+    Recordset executeUnsynced(const QString& sql, const QVariantList& params = {});
     /// Rows changed by the last statement that was not a query (-1 when unknown).
     int rowsAffected() const { return m_rowsAffected; }
 
