@@ -734,23 +734,27 @@ Recordset Connection::runSqlite(const QString& sql, const QVariantList& params) 
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
+            // One call a value instead of one for its type and two for its text: on a
+            // long list those calls cost as much as copying the values. The value is
+            // read at once, on this connection's own thread, as the call allows.
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                cells.addInteger(sqlite3_column_int64(st, i));
+                cells.addInteger(sqlite3_value_int64(v));
                 break;
             case SQLITE_FLOAT:
-                cells.addReal(sqlite3_column_double(st, i));
+                cells.addReal(sqlite3_value_double(v));
                 break;
             case SQLITE_NULL:
                 cells.addNull();
                 break;
             case SQLITE_BLOB:
-                cells.addValue(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                                   sqlite3_column_bytes(st, i))));
+                cells.addValue(QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))));
                 break;
             default: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                cells.addUtf8(t, sqlite3_column_bytes(st, i));
+                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                cells.addUtf8(t, sqlite3_value_bytes(v));
                 break;
             }
             }
