@@ -585,11 +585,20 @@ Recordset Connection::executeUnsynced(const QString& sql, const QVariantList& pa
     // Inside a transaction the statement's rows go with the transaction's own commit.
     if (m_dialect != Dialect::Sqlite || m_odbc || !m_handle || !sqlite3_get_autocommit(m_handle))
         return execute(sql, params);
-    // The setting belongs to the connection: every other commit keeps waiting for the disk.
+    int level = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        level = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (level <= 1) // already not waiting for the disk, or unknown
+        return execute(sql, params);
+    // The setting belongs to the connection: it is put back for every other commit.
     struct Synced {
         sqlite3* h;
-        ~Synced() { sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
-    } restore{m_handle};
+        QByteArray back;
+        ~Synced() { sqlite3_exec(h, back.constData(), nullptr, nullptr, nullptr); }
+    } restore{m_handle, "PRAGMA synchronous=" + QByteArray::number(level)};
     sqlite3_exec(m_handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return execute(sql, params);
 }

@@ -453,6 +453,10 @@ TEST_F(ConnectionTest, OnlyAnUnsyncedStatementCommitsWithoutFlushingTheDisk) {
     ASSERT_TRUE(c.commitTransaction());
     EXPECT_GT(disco.flushes(), antes);
     EXPECT_EQ(conta(), 5);
+    // A stricter setting given to the connection is the one put back.
+    c.execute("PRAGMA synchronous=EXTRA");
+    c.executeUnsynced("insert into Cad_Teste(Codigo, Ativo) values(6, 'S')");
+    EXPECT_EQ(sincronia(), 3);
     c.close();
 }
 
