@@ -2,9 +2,10 @@
 // due among 200 000 quotations, and the management agenda for every salesperson
 // ("SELECIONE"): through the screens, and with the same translated statements run by
 // SQLite itself, each on a database with the schema's indexes and on a copy without
-// the agenda's indexes.
+// the agenda's indexes. The screens' time includes painting the lists once loaded,
+// shown apart as well: SQLite paints nothing.
 //
-//   bench_agenda [--orcamentos=N] [--pasta=DIR] [--plano] [benchmark options]
+//   bench_agenda [--orcamentos=N] [--pasta=DIR] [--rodadas=N] [--plano] [benchmark options]
 #include "CadastrosSinteticos.h"
 #include "ComandosDaCamada.h"
 
@@ -252,6 +253,7 @@ struct Estado {
     QVector<Variante> variantes;
     Carga diaria, gerencial;
     QMap<QString, double> segundos; // "Camada/Diaria/ComIndices" -> best seconds
+    QMap<QString, double> pintura;  // same key -> seconds of that run spent painting
     QMap<QString, QString> linhas;  // same key -> rows per list
     QStringList falhas;
 };
@@ -272,11 +274,25 @@ void abrirCamada(const Variante& v) {
     Module1::gobjConexao->openSqliteFile(v.caminho, false);
 }
 
-void guardar(const QString& chave, double s, const QString& linhas) {
+void guardar(const QString& chave, double s, const QString& linhas, double pintura = 0) {
     Estado& e = estado();
-    if (!e.segundos.contains(chave) || s < e.segundos[chave])
+    if (!e.segundos.contains(chave) || s < e.segundos[chave]) {
         e.segundos[chave] = s;
+        e.pintura[chave] = pintura;
+    }
     e.linhas[chave] = linhas;
+}
+
+// One load of a screen's four lists and the painting that follows it; the seconds
+// of both and of the painting alone.
+QPair<double, double> carregar(const std::function<void()>& carga) {
+    QElapsedTimer t;
+    t.start();
+    carga();
+    const qint64 carregado = t.nsecsElapsed();
+    QApplication::processEvents();
+    const qint64 fim = t.nsecsElapsed();
+    return {double(fim) / 1e9, double(fim - carregado) / 1e9};
 }
 
 QString contagem(const QList<tarvio::ui::Grid*>& grades) {
@@ -292,13 +308,9 @@ void medirDiaria(benchmark::State& st, const Variante& v) {
     const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
                                           tela->gradeProspeccao};
     for (auto _ : st) {
-        QElapsedTimer t;
-        t.start();
-        tela->CarregarGrade(true);
-        QApplication::processEvents();
-        const double s = double(t.nsecsElapsed()) / 1e9;
+        const auto [s, pintura] = carregar([tela] { tela->CarregarGrade(true); });
         st.SetIterationTime(s);
-        guardar(QStringLiteral("Camada/Diaria/") + QLatin1String(v.nome), s, contagem(grades));
+        guardar(QStringLiteral("Camada/Diaria/") + QLatin1String(v.nome), s, contagem(grades), pintura);
     }
     fecharTelas();
 }
@@ -310,13 +322,9 @@ void medirGerencial(benchmark::State& st, const Variante& v) {
     const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
                                           tela->gradeProspeccao};
     for (auto _ : st) {
-        QElapsedTimer t;
-        t.start();
-        tela->CarregarGrade(true);
-        QApplication::processEvents();
-        const double s = double(t.nsecsElapsed()) / 1e9;
+        const auto [s, pintura] = carregar([tela] { tela->CarregarGrade(true); });
         st.SetIterationTime(s);
-        guardar(QStringLiteral("Camada/Gerencial/") + QLatin1String(v.nome), s, contagem(grades));
+        guardar(QStringLiteral("Camada/Gerencial/") + QLatin1String(v.nome), s, contagem(grades), pintura);
     }
     fecharTelas();
 }
@@ -335,34 +343,42 @@ void medirDireto(benchmark::State& st, const Variante& v, const char* tela, cons
     }
 }
 
-void registrar(int iteracoes) {
-    for (const Variante& v : estado().variantes) {
-        const QString n = QLatin1String(v.nome);
-        auto reg = [iteracoes](const QString& nome, std::function<void(benchmark::State&)> f) {
-            benchmark::RegisterBenchmark(nome.toUtf8().constData(), std::move(f))
-                ->Iterations(iteracoes)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-        };
-        reg("Camada/Diaria/" + n, [v](benchmark::State& st) { medirDiaria(st, v); });
-        reg("SQLite/Diaria/" + n,
-            [v](benchmark::State& st) { medirDireto(st, v, "Diaria", estado().diaria); });
-        reg("Camada/Gerencial/" + n, [v](benchmark::State& st) { medirGerencial(st, v); });
-        reg("SQLite/Gerencial/" + n,
-            [v](benchmark::State& st) { medirDireto(st, v, "Gerencial", estado().gerencial); });
+// Each round runs every benchmark three times; the best run of all rounds counts.
+// Rounds alternate the layer and SQLite, so that a busy spell of the machine does
+// not fall on one side only.
+void registrar(int rodadas) {
+    const int iteracoes = 3;
+    for (int r = 0; r < rodadas; ++r) {
+        for (const Variante& v : estado().variantes) {
+            const QString n = QLatin1String(v.nome);
+            auto reg = [iteracoes](const QString& nome, std::function<void(benchmark::State&)> f) {
+                benchmark::RegisterBenchmark(nome.toUtf8().constData(), std::move(f))
+                    ->Iterations(iteracoes)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            };
+            reg("Camada/Diaria/" + n, [v](benchmark::State& st) { medirDiaria(st, v); });
+            reg("SQLite/Diaria/" + n,
+                [v](benchmark::State& st) { medirDireto(st, v, "Diaria", estado().diaria); });
+            reg("Camada/Gerencial/" + n, [v](benchmark::State& st) { medirGerencial(st, v); });
+            reg("SQLite/Gerencial/" + n,
+                [v](benchmark::State& st) { medirDireto(st, v, "Gerencial", estado().gerencial); });
+        }
     }
 }
 
 void resumo() {
     const Estado& e = estado();
-    std::printf("\n%-10s %-11s %11s %11s %7s   %s\n", "agenda", "indices", "camada", "SQLite", "razao",
-                "linhas (camada | SQLite)");
+    std::printf("\n%-10s %-11s %11s %11s %7s %11s %7s   %s\n", "agenda", "indices", "camada", "SQLite",
+                "razao", "pintura", "sem ela", "linhas (camada | SQLite)");
     for (const char* tela : {"Diaria", "Gerencial"}) {
         for (const Variante& v : e.variantes) {
             const QString sufixo = QStringLiteral("%1/%2").arg(QLatin1String(tela), QLatin1String(v.nome));
             const double c = e.segundos.value("Camada/" + sufixo), s = e.segundos.value("SQLite/" + sufixo);
-            std::printf("%-10s %-11s %9.1f ms %9.1f ms %7.2f   %s | %s\n", tela, v.nome, c * 1e3, s * 1e3,
-                        s > 0 ? c / s : 0.0, e.linhas.value("Camada/" + sufixo).toUtf8().constData(),
+            const double p = e.pintura.value("Camada/" + sufixo);
+            std::printf("%-10s %-11s %9.1f ms %9.1f ms %7.2f %8.1f ms %7.2f   %s | %s\n", tela, v.nome,
+                        c * 1e3, s * 1e3, s > 0 ? c / s : 0.0, p * 1e3, s > 0 ? (c - p) / s : 0.0,
+                        e.linhas.value("Camada/" + sufixo).toUtf8().constData(),
                         e.linhas.value("SQLite/" + sufixo).toUtf8().constData());
         }
     }
@@ -377,6 +393,7 @@ int main(int argc, char** argv) {
     Tamanho t;
     QString pasta;
     bool mostrarPlanos = false;
+    int rodadas = 1;
     std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -387,6 +404,8 @@ int main(int argc, char** argv) {
             t.devidos = t.doVendedor / 2;
         } else if (a.startsWith(QLatin1String("--pasta="))) {
             pasta = a.section('=', 1);
+        } else if (a.startsWith(QLatin1String("--rodadas="))) {
+            rodadas = qMax(1, a.section('=', 1).toInt());
         } else if (a == QLatin1String("--plano")) {
             mostrarPlanos = true;
         } else {
@@ -478,7 +497,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, resto.data());
     if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
         return 1;
-    registrar(3);
+    registrar(rodadas);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     resumo();

@@ -161,7 +161,7 @@ void clsDados::GravarLogAcesso(const SqlParams& params) {
     try {
         while (!m_logPendente.isEmpty()) {
             const LinhaLog& l = m_logPendente.constFirst();
-            conn.execute(kInsereLog, {l.descricao, l.data, l.hora});
+            conn.executeUnsynced(kInsereLog, {l.descricao, l.data, l.hora});
             m_logPendente.removeFirst();
         }
     } catch (const std::exception&) {

@@ -665,6 +665,28 @@ void PreparedStatement::execute(const QVariantList& params) {
     c.m_rowsAffected = m_query->numRowsAffected();
 }
 
+Recordset Connection::executeUnsynced(const QString& sql, const QVariantList& params) {
+    // Inside a transaction the statement's rows go with the transaction's own commit.
+    if (m_dialect != Dialect::Sqlite || m_odbc || !m_handle || !sqlite3_get_autocommit(m_handle))
+        return execute(sql, params);
+    int level = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "PRAGMA synchronous", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        level = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (level <= 1) // already not waiting for the disk, or unknown
+        return execute(sql, params);
+    // The setting belongs to the connection: it is put back for every other commit.
+    struct Synced {
+        sqlite3* h;
+        QByteArray back;
+        ~Synced() { sqlite3_exec(h, back.constData(), nullptr, nullptr, nullptr); }
+    } restore{m_handle, "PRAGMA synchronous=" + QByteArray::number(level)};
+    sqlite3_exec(m_handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return execute(sql, params);
+}
+
 // The ODBC path, for a server or for SQLite through its driver.
 Recordset Connection::runOne(const QString& sql, const QVariantList& params) {
     QSqlDatabase db = database();
@@ -805,23 +827,27 @@ Recordset Connection::runSqlite(const QString& sql, const QVariantList& params) 
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
+            // One call a value instead of one for its type and two for its text: on a
+            // long list those calls cost as much as copying the values. The value is
+            // read at once, on this connection's own thread, as the call allows.
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                cells.addInteger(sqlite3_column_int64(st, i));
+                cells.addInteger(sqlite3_value_int64(v));
                 break;
             case SQLITE_FLOAT:
-                cells.addReal(sqlite3_column_double(st, i));
+                cells.addReal(sqlite3_value_double(v));
                 break;
             case SQLITE_NULL:
                 cells.addNull();
                 break;
             case SQLITE_BLOB:
-                cells.addValue(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                                   sqlite3_column_bytes(st, i))));
+                cells.addValue(QVariant(
+                    QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v))));
                 break;
             default: {
-                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                cells.addUtf8(t, sqlite3_column_bytes(st, i));
+                const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                cells.addUtf8(t, sqlite3_value_bytes(v));
                 break;
             }
             }

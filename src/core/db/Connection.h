@@ -92,6 +92,11 @@ public:
     Recordset execute(const QString& sql, const QVariantList& params = {});
     /// Prepares `sql` once for many runs. Throws DbError.
     PreparedStatement prepare(const QString& sql);
+    /// Runs one statement as execute does, but on a SQLite file outside a transaction
+    /// its commit does not wait for the disk: for records such as the access log,
+    /// which a power cut may lose (the file stays sound, and the next commit that
+    /// waits takes them along) and which must not cost a disk flush on every read.
+    Recordset executeUnsynced(const QString& sql, const QVariantList& params = {});
     /// Rows changed by the last statement that was not a query (-1 when unknown).
     int rowsAffected() const { return m_rowsAffected; }
 

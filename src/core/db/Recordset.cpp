@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstring>
 #include <limits>
 
 namespace tarvio::db {
@@ -86,17 +87,33 @@ QVariant Recordset::value(qsizetype at) const {
 }
 
 void RecordsetBuilder::addUtf8(const char* text, qsizetype size) {
-    if (m_set.m_block.utf8.size() + size > std::numeric_limits<quint32>::max()) {
+    if (m_utf8Used + size > std::numeric_limits<quint32>::max()) {
         addValue(QString::fromUtf8(text, size));
         return;
     }
     Recordset::Cell& c = push(Recordset::Kind::Text);
-    c.span.at = quint32(m_set.m_block.utf8.size());
+    c.span.at = quint32(m_utf8Used);
     c.span.size = quint32(size);
-    m_set.m_block.utf8.append(text, size);
+    if (size <= 0)
+        return;
+    QByteArray& utf8 = m_set.m_block.utf8;
+    if (m_utf8Used + size > utf8.size())
+        utf8.resize(qMax(m_utf8Used + size, 2 * utf8.size() + 4096));
+    std::memcpy(utf8.data() + m_utf8Used, text, size_t(size));
+    m_utf8Used += size;
+}
+
+void RecordsetBuilder::addValue(QVariant value) {
+    QByteArray& utf8 = m_set.m_block.utf8;
+    utf8.resize(m_utf8Used); // the set appends right after the texts in use
+    m_set.add(std::move(value));
+    m_utf8Used = utf8.size();
 }
 
 Recordset RecordsetBuilder::take(QStringList fieldNames) {
+    m_set.m_block.utf8.resize(m_utf8Used);
+    m_set.m_block.utf8.squeeze(); // the room grown ahead is not kept with the set
+    m_utf8Used = 0;
     Recordset r = std::move(m_set);
     m_set = Recordset();
     r.m_names = std::move(fieldNames);

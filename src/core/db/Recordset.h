@@ -89,7 +89,7 @@ public:
     void addInteger(qint64 v) { push(Recordset::Kind::Integer).integer = v; }
     void addReal(double v) { push(Recordset::Kind::Real).real = v; }
     void addUtf8(const char* text, qsizetype size);
-    void addValue(QVariant value) { m_set.add(std::move(value)); }
+    void addValue(QVariant value);
     /// The set with these field names; the builder is left empty.
     Recordset take(QStringList fieldNames);
 
@@ -100,6 +100,9 @@ private:
         return c;
     }
     Recordset m_set;
+    // Bytes of the text buffer in use; past them is room grown ahead, so that a text
+    // is one copy and not one append.
+    qsizetype m_utf8Used = 0;
 };
 
 } // namespace tarvio::db

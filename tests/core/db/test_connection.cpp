@@ -9,10 +9,77 @@
 #include <QSqlQuery>
 #include <cstdlib>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace tarvio::db;
 
 namespace {
+
+// Counts the flushes to disk of the files SQLite opens while it is installed as
+// the default file layer; everything else goes to the layer it replaces.
+class ContaFlushes {
+public:
+    ContaFlushes() {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "conta_flushes";
+        m_vfs.szOsFile = int(sizeof(Arquivo)) + s_real->szOsFile;
+        m_vfs.xOpen = &abrir;
+        s_flushes = 0;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~ContaFlushes() { sqlite3_vfs_unregister(&m_vfs); }
+    ContaFlushes(const ContaFlushes&) = delete;
+    ContaFlushes& operator=(const ContaFlushes&) = delete;
+    int flushes() const { return s_flushes; }
+
+private:
+    struct Arquivo {
+        sqlite3_file base;
+        sqlite3_file* real; // right after this header, in the same allocation
+    };
+    static sqlite3_file* r(sqlite3_file* f) { return reinterpret_cast<Arquivo*>(f)->real; }
+    static const sqlite3_io_methods* m(sqlite3_file* f) { return r(f)->pMethods; }
+
+    static int abrir(sqlite3_vfs*, sqlite3_filename nome, sqlite3_file* f, int flags, int* saida) {
+        auto* a = reinterpret_cast<Arquivo*>(f);
+        a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+        const int rc = s_real->xOpen(s_real, nome, a->real, flags, saida);
+        f->pMethods = a->real->pMethods ? &s_metodos : nullptr;
+        return rc;
+    }
+    static int sync(sqlite3_file* f, int flags) {
+        ++s_flushes;
+        return m(f)->xSync(r(f), flags);
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline int s_flushes = 0;
+    static inline const sqlite3_io_methods s_metodos = {
+        3,
+        [](sqlite3_file* f) { return m(f)->xClose(r(f)); },
+        [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return m(f)->xRead(r(f), p, n, o); },
+        [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return m(f)->xWrite(r(f), p, n, o); },
+        [](sqlite3_file* f, sqlite3_int64 n) { return m(f)->xTruncate(r(f), n); },
+        &sync,
+        [](sqlite3_file* f, sqlite3_int64* n) { return m(f)->xFileSize(r(f), n); },
+        [](sqlite3_file* f, int l) { return m(f)->xLock(r(f), l); },
+        [](sqlite3_file* f, int l) { return m(f)->xUnlock(r(f), l); },
+        [](sqlite3_file* f, int* o) { return m(f)->xCheckReservedLock(r(f), o); },
+        [](sqlite3_file* f, int op, void* p) { return m(f)->xFileControl(r(f), op, p); },
+        [](sqlite3_file* f) { return m(f)->xSectorSize(r(f)); },
+        [](sqlite3_file* f) { return m(f)->xDeviceCharacteristics(r(f)); },
+        [](sqlite3_file* f, int pg, int tam, int cresce, void volatile** p) {
+            return m(f)->xShmMap(r(f), pg, tam, cresce, p);
+        },
+        [](sqlite3_file* f, int o, int n, int fl) { return m(f)->xShmLock(r(f), o, n, fl); },
+        [](sqlite3_file* f) { m(f)->xShmBarrier(r(f)); },
+        [](sqlite3_file* f, int apagar) { return m(f)->xShmUnmap(r(f), apagar); },
+        [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return m(f)->xFetch(r(f), o, n, p); },
+        [](sqlite3_file* f, sqlite3_int64 o, void* p) { return m(f)->xUnfetch(r(f), o, p); },
+    };
+    sqlite3_vfs m_vfs{};
+};
 
 class ConnectionTest : public tarvio::test::TempProgramTest {
 protected:
@@ -360,6 +427,37 @@ TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
     EXPECT_GT(c.errorCount(), 0);
     Connection closed;
     EXPECT_FALSE(closed.beginTransaction());
+}
+
+TEST_F(ConnectionTest, OnlyAnUnsyncedStatementCommitsWithoutFlushingTheDisk) {
+    const ContaFlushes disco;
+    Connection c;
+    makeDb(c);
+    auto conta = [&c] { return c.execute("select count(*) from Cad_Teste").field(0).toInt(); };
+    auto sincronia = [&c] { return c.execute("PRAGMA synchronous").field(0).toInt(); };
+    int antes = disco.flushes();
+    c.executeUnsynced("insert into Cad_Teste(Codigo, Ativo) values(3, 'S')");
+    EXPECT_EQ(disco.flushes(), antes);
+    EXPECT_EQ(conta(), 3);
+    EXPECT_EQ(sincronia(), 2); // FULL again for the data
+    antes = disco.flushes();
+    c.execute("insert into Cad_Teste(Codigo, Ativo) values(4, 'S')");
+    EXPECT_GT(disco.flushes(), antes);
+    // A failed statement leaves the data's setting as it was.
+    EXPECT_THROW(c.executeUnsynced("insert into Cad_Nada values(1)"), DbError);
+    EXPECT_EQ(sincronia(), 2);
+    // Inside a transaction the row goes with the transaction's commit, which flushes.
+    ASSERT_TRUE(c.beginTransaction());
+    c.executeUnsynced("insert into Cad_Teste(Codigo, Ativo) values(5, 'S')");
+    antes = disco.flushes();
+    ASSERT_TRUE(c.commitTransaction());
+    EXPECT_GT(disco.flushes(), antes);
+    EXPECT_EQ(conta(), 5);
+    // A stricter setting given to the connection is the one put back.
+    c.execute("PRAGMA synchronous=EXTRA");
+    c.executeUnsynced("insert into Cad_Teste(Codigo, Ativo) values(6, 'S')");
+    EXPECT_EQ(sincronia(), 3);
+    c.close();
 }
 
 TEST_F(ConnectionTest, AWaitForAHeldFileIsShownAndEndsAsALockError) {

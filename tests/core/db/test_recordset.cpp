@@ -63,3 +63,28 @@ TEST(RecordsetTest, CopiesShareTheRowsButNotThePositionOrTheirLife) {
 }
 
 } // namespace
+
+// Texts copied in by the SQLite path, values handed over in between and a buffer
+// that has to grow many times over: each text keeps its own bytes.
+TEST(RecordsetTest, TextsBuiltAmongOtherValuesKeepTheirOwnBytes) {
+    tarvio::db::RecordsetBuilder b;
+    QVector<QVariant> esperado;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray t = QByteArray("texto ").repeated(i % 7) + QByteArray::number(i) + "ç";
+        b.addUtf8(t.constData(), t.size());
+        esperado << QString::fromUtf8(t);
+        b.addUtf8("", 0);
+        esperado << QString("");
+        const QVariant outro = i % 3 == 0   ? QVariant(QStringLiteral("dado %1").arg(i))
+                               : i % 3 == 1 ? QVariant(QByteArray("\x00\x02", 2))
+                                            : QVariant(QDate(2020, 1, 1 + i % 28));
+        b.addValue(outro);
+        esperado << outro;
+    }
+    const Recordset rs = b.take({"a", "b", "c"});
+    ASSERT_EQ(rs.recordCount(), 3000);
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(rs.cell(r, c), esperado.at(r * 3 + c)) << r << "/" << c;
+    EXPECT_TRUE(b.take({"a"}).eof()); // the builder starts again empty
+}
