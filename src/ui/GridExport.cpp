@@ -107,7 +107,8 @@ bool readDate(const QString& t, SheetCell& cell) {
             return false;
     }
     cell.kind = n == 10 ? SheetCell::Date : SheetCell::DateTime;
-    cell.moment = QDateTime(date, time);
+    // As written, in no time zone: a local moment asks the system's zone on every cell.
+    cell.moment = QDateTime(date, time, Qt::UTC);
     return true;
 }
 

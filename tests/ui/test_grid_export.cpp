@@ -135,8 +135,9 @@ TEST(ClassifyCell, BrazilianNumbersAndDatesAreTypedAndCodesStayText) {
             EXPECT_EQ(cell.grouped, c.agrupado);
         }
     }
-    EXPECT_EQ(tarvio::ui::classifyCell(QStringLiteral("05/03/2026 14:30")).moment,
-              QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+    const QDateTime quando = tarvio::ui::classifyCell(QStringLiteral("05/03/2026 14:30")).moment;
+    EXPECT_EQ(quando.date(), QDate(2026, 3, 5));
+    EXPECT_EQ(quando.time(), QTime(14, 30));
 }
 
 TEST_F(GridExportTest, TheContextMenuOffersBothExportsWithTheirKeysAndTheWidths) {
