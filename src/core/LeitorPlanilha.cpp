@@ -423,8 +423,10 @@ private:
         QStringList nomes;
         int ativa = 0;
         for (qsizetype pos = 0; pos + 4 <= livro.size();) {
-            const quint16 tipo = qFromLittleEndian<quint16>(livro.constData() + pos);
-            const quint16 tam = qFromLittleEndian<quint16>(livro.constData() + pos + 2);
+            // Byte by byte: read through a pointer, GCC's bounds check takes an empty
+            // array's shared byte for the buffer.
+            const quint16 tipo = quint16(quint8(livro.at(pos)) | quint8(livro.at(pos + 1)) << 8);
+            const quint16 tam = quint16(quint8(livro.at(pos + 2)) | quint8(livro.at(pos + 3)) << 8);
             const QByteArray d = livro.mid(pos + 4, tam);
             pos += 4 + tam;
             if (d.size() < tam || tipo == 0x000A) // cut short, or the end of the globals
