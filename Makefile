@@ -39,7 +39,7 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 format: deps
 	@clang-format -i $(FORMAT_FILES)
