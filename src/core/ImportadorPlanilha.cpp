@@ -123,6 +123,9 @@ const QList<Alvo>& Alvos() {
     return a;
 }
 
+// Rows refused for a value that are written one by one to the error log.
+constexpr int kRejeicoesNoLog = 100;
+
 ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas) {
     ResultadoImportacao r;
     QList<Tipo> tipos;
@@ -152,21 +155,39 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
             r.mensagem = erro;
             return r;
         }
+        const QStringList colunas = QString::fromLatin1(alvo.colunas).split(QLatin1Char(','));
+        int registradas = 0;
         SqlParams valores;
         for (int l = 1; l < linhas.size(); ++l) {
             valores.clear();
-            bool cabe = true;
-            for (int c = 0; c < tipos.size() && cabe; ++c) {
+            int recusada = -1;
+            for (int c = 0; c < tipos.size() && recusada < 0; ++c) {
                 auto v = converter(tipos.at(c), linhas.at(l).value(c));
-                cabe = v.has_value();
-                if (cabe)
+                if (v.has_value())
                     valores << SqlParam(std::move(*v));
+                else
+                    recusada = c;
             }
-            if (cabe && lote.Incluir(valores))
+            if (recusada < 0 && lote.Incluir(valores)) {
                 ++r.gravadas;
-            else
-                ++r.rejeitadas;
+                continue;
+            }
+            ++r.rejeitadas;
+            // A failed insert is logged by the data layer; a value that does not fit its
+            // column is told here. A whole sheet for the wrong table would flood the log
+            // and roll its earlier records away, so only the first ones are written.
+            if (recusada >= 0 && ++registradas <= kRejeicoesNoLog)
+                ErrorLog::write(
+                    QStringLiteral("Linha %1 da planilha recusada: valor inválido para %2: \"%3\"")
+                        .arg(l + 1)
+                        .arg(colunas.value(recusada).trimmed(),
+                             linhas.at(l).value(recusada).trimmed().left(100)),
+                    QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
         }
+        if (registradas > kRejeicoesNoLog)
+            ErrorLog::write(QStringLiteral("Mais %1 linha(s) da planilha recusada(s) por valor inválido.")
+                                .arg(registradas - kRejeicoesNoLog),
+                            QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
     }
     if (r.gravadas == 0) {
         Dados().DesfazerTransacao();

@@ -75,11 +75,37 @@ TEST_F(ImportadorTest, ABadRowIsRejectedAndCountedAndTheOthersReplaceTheTable) {
     EXPECT_EQ(l[0][3].toString(), "S");
     EXPECT_TRUE(l[1][1].isNull());
     EXPECT_DOUBLE_EQ(l[2][1].toDouble(), 3.5);
+    // Each refused row is in the error log with its sheet row, column and value.
+    const QString log = readErrorLog();
+    for (const char* registro :
+         {"Linha 3 da planilha recusada: valor inválido para Codigo: \"ABC\"",
+          "Linha 4 da planilha recusada: valor inválido para Cliente_Estado: \"SPX\"",
+          "Linha 6 da planilha recusada: valor inválido para Codigo: \"12345678901234\""})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(registro))) << registro << "\n" << log.toStdString();
+    EXPECT_TRUE(log.contains(" - Sub:Importar - ")) << log.toStdString();
     // Cleared: a second save has no target.
     EXPECT_FALSE(opcao("optClientes")->isChecked());
     messages().clear();
     tela->btnSalvar->click();
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("Selecione um tipo de Importação!")});
+}
+
+// A sheet meant for another table refuses every row: the log gets the first hundred
+// and one line for the rest, so its earlier records are not rolled away.
+TEST_F(ImportadorTest, ASheetOfRefusedRowsLogsTheFirstHundredAndCountsTheRest) {
+    QString texto = kClientes + "1;A;0;;;;;;;;Lab Um;\n";
+    for (int i = 0; i < 150; ++i)
+        texto += QStringLiteral("X%1;A;0;;;;;;;;Nome;\n").arg(i);
+    ler("clientes.csv", texto);
+    opcao("optClientes")->setChecked(true);
+    tela->btnSalvar->click();
+    EXPECT_TRUE(messages().texts().last().endsWith("Linhas gravadas: 1\nLinhas rejeitadas: 150"));
+    const QString log = readErrorLog();
+    EXPECT_EQ(log.count(QString::fromUtf8("da planilha recusada: valor inválido")), 100);
+    EXPECT_TRUE(log.contains("\"X99\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("\"X100\""));
+    EXPECT_TRUE(
+        log.contains(QString::fromUtf8("Mais 50 linha(s) da planilha recusada(s) por valor inválido.")));
 }
 
 TEST_F(ImportadorTest, DatesAndNumbersAreConvertedToTheirColumns) {
