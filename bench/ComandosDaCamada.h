@@ -3,6 +3,8 @@
 // The statements a screen runs, taken from Module1::gstrSQL when the access layer
 // writes their access-log row, and the same statements translated and run by SQLite
 // itself, for comparing the layer with the bare engine.
+#include "PrepararTelas.h"
+
 #include "core/Module1.h"
 #include "core/Services.h"
 #include "core/db/SqliteFunctions.h"
@@ -111,14 +113,6 @@ inline void plano(sqlite3* db, const QString& texto) {
                 std::printf("   %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
         sqlite3_finalize(st);
     }
-}
-
-/// Screens offscreen unless a platform is asked for, in the system's locale; before
-/// the application object is made.
-inline void prepararTelas() {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 /// The file opened as Qt's driver opens it, with the layer's functions and its larger

@@ -1,6 +1,8 @@
 // How long exporting a large list takes: 100 000 rows of 9 shown columns (and the
 // hidden code column) from a real grid to .xlsx and to CSV, as the grid's context
 // menu writes them.
+#include "PrepararTelas.h"
+
 #include "ui/Grid.h"
 #include "ui/GridExport.h"
 
@@ -98,9 +100,7 @@ BENCHMARK(BM_ExportarCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::prepararTelas();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     gPasta = tmp.path();

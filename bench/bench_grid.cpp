@@ -3,6 +3,8 @@
 // summary puts the 100 000-row load beside the same statement run by SQLite itself,
 // the query alone, and a QTableWidget filled with the same texts and colours (alone,
 // and with the same query), and shows what reloading the grid in one process costs.
+#include "PrepararTelas.h"
+
 #include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
@@ -216,9 +218,7 @@ void resumo() {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    bench::prepararTelas();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     gPasta = tmp.path();
