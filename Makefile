@@ -5,7 +5,7 @@ PROGRAM_DIR := $(CURDIR)/$(BUILD_DIR)/bin
 # Where `cmake --install` and the package put the program.
 PREFIX ?= /opt/tarvio
 
-.PHONY: all deps configure build test run demo bench clean format format-check smoke sanitize package
+.PHONY: all deps configure build test run demo bench clean format format-check layers smoke sanitize package
 
 # The sources clang-format keeps: the same set is formatted and checked.
 FORMAT_FILES = $(shell find src tests tools bench -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
@@ -46,6 +46,10 @@ format: deps
 
 format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
+
+# No file of src/ includes a header of a layer above its own.
+layers:
+	@./scripts/check-layers
 
 # The real program on a demo installation under a virtual screen, up to its login.
 smoke: build
