@@ -8,6 +8,8 @@ function(tarvio_folder_library name)
         file(WRITE ${_sources} "")
     endif()
     add_library(${name} STATIC ${_sources} ${_headers})
+    # The program's own code names nothing twice in one scope; tests may.
+    target_compile_options(${name} PRIVATE -Wshadow)
 endfunction()
 
 # One test executable per tests/**/test_*.cpp file, linked with the given libraries;

@@ -49,14 +49,14 @@ void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
 }
 
 bool frmCadFeriados::checkBeforeSave() {
-    const QDate data = txtData->date();
+    const QDate dia = txtData->date();
     const qint32 proprio = codigo();
     if (Dados().Consultar(QStringLiteral("Cad_Feriados"), QStringLiteral("Codigo"),
                           QStringLiteral("Data=? and Codigo<>?"), {}, {}, false, {}, {},
-                          {SqlParam(data), SqlParam(proprio)}) <= 0)
+                          {SqlParam(dia), SqlParam(proprio)}) <= 0)
         return true;
     tarvio::Services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
-                                  .arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+                                  .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))),
                               tarvio::MsgIcon::Critical);
     txtData->setFocus();
     return false;

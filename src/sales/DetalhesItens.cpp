@@ -77,7 +77,7 @@ QGroupBox* DetalhesItens::criarQuadroNegociacao(QWidget* parent) {
     linha->addWidget(txtProposta, 1);
     linha->addWidget(btnOk);
     v->addLayout(linha);
-    tarvio::ui::onRowChosen(GradeValores, this, [this](int linha) { GradeValores_DblClick(linha); });
+    tarvio::ui::onRowChosen(GradeValores, this, [this](int row) { GradeValores_DblClick(row); });
     connect(btnOk, &QPushButton::clicked, this, &DetalhesItens::btnOk_Click);
     connect(txtProposta, &QLineEdit::returnPressed, btnOk, &QPushButton::click);
     return fraNegociarValores;
@@ -106,7 +106,7 @@ QGroupBox* DetalhesItens::criarQuadroPreco(QWidget* parent) {
     linha->addWidget(txtpreco, 1);
     linha->addWidget(btnOkPreco);
     v->addLayout(linha);
-    tarvio::ui::onRowChosen(gradePreco, this, [this](int linha) { gradePreco_DblClick(linha); });
+    tarvio::ui::onRowChosen(gradePreco, this, [this](int row) { gradePreco_DblClick(row); });
     connect(btnOkPreco, &QPushButton::clicked, this, &DetalhesItens::btnOkPreco_Click);
     connect(txtpreco, &QLineEdit::returnPressed, btnOkPreco, &QPushButton::click);
     return fraPreco;

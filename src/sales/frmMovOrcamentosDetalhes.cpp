@@ -416,7 +416,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
         const tarvio::db::Recordset& mov = Module1::gobjRegistros;
         const QString status = textoDe(mov.field(QStringLiteral("Status")));
         const QString situacao = textoDe(mov.field(QStringLiteral("Situacao"))).toUpper();
-        const QString data = textoData(mov.field(QStringLiteral("Data")));
+        const QString dataContato = textoData(mov.field(QStringLiteral("Data")));
         const QString datas[] = {textoData(mov.field(QStringLiteral("Data_Agendada1"))),
                                  textoData(mov.field(QStringLiteral("Data_Agendada2"))),
                                  textoData(mov.field(QStringLiteral("Data_Agendada3")))};
@@ -427,7 +427,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
             q->setEnabled(!supervisor);
         if (situacao == QLatin1String("LIC")) {
             marcar(optLicitacao);
-            txtDataLicitacao->setDateText(data);
+            txtDataLicitacao->setDateText(dataContato);
             txtDataLicData1->setDateText(datas[0]);
             txtDataLicData2->setDateText(datas[1]);
             txtDataLicData3->setDateText(datas[2]);

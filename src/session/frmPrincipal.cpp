@@ -151,10 +151,10 @@ frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
     m_painel1->setObjectName(QStringLiteral("Painel1"));
     m_painel1->setContentsMargins(6, 0, 6, 0);
     barra->addWidget(m_painel1, 1);
-    auto* data = new QLabel(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), barra);
-    data->setObjectName(QStringLiteral("Painel2"));
-    data->setContentsMargins(6, 0, 6, 0);
-    barra->addPermanentWidget(data);
+    auto* painelData = new QLabel(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), barra);
+    painelData->setObjectName(QStringLiteral("Painel2"));
+    painelData->setContentsMargins(6, 0, 6, 0);
+    barra->addPermanentWidget(painelData);
 
     AjustarDisponiveis();
     // Loading: a seller sees only what was granted to them; the level rules follow.

@@ -54,12 +54,12 @@ tarvio::ui::FormBuilder& RegisterScreen::form() {
 
 void RegisterScreen::bind(const QString& column, QWidget* control) {
     Field f{column, {}, {}};
-    if (auto* data = qobject_cast<tarvio::ui::MaskedDateBox*>(control)) {
-        f.read = [data]() -> std::optional<SqlParam> {
-            const QDate d = data->date();
+    if (auto* caixaData = qobject_cast<tarvio::ui::MaskedDateBox*>(control)) {
+        f.read = [caixaData]() -> std::optional<SqlParam> {
+            const QDate d = caixaData->date();
             return d.isValid() ? SqlParam(d) : SqlParam(QVariant());
         };
-        f.load = [data](const QVariant& v) { data->setDate(dataGravada(v)); };
+        f.load = [caixaData](const QVariant& v) { caixaData->setDate(dataGravada(v)); };
     } else if (auto* lista = qobject_cast<tarvio::ui::ChoiceList*>(control)) {
         f.read = [this, lista]() -> std::optional<SqlParam> {
             return SqlParam(Componentes().ComboCodigoRetorna(this, lista));

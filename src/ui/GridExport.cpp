@@ -160,7 +160,7 @@ struct XlsxWriterLibrary {
 // The number formats of one workbook, made once each.
 class Formats {
 public:
-    Formats(const XlsxWriterLibrary& x, lxw_workbook* workbook) : x(x), m_workbook(workbook) {}
+    Formats(const XlsxWriterLibrary& library, lxw_workbook* workbook) : x(library), m_workbook(workbook) {}
 
     lxw_format* title() {
         if (!m_title) {

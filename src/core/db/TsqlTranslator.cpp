@@ -1680,9 +1680,9 @@ Seq columnDefinition(const Seq& def, CatalogColumn* column) {
         if (column->length > 0) {
             // SQL Server refuses a text longer than its column ("would be truncated");
             // trailing blanks do not count there either.
-            Node name = def[0];
-            name.space = false;
-            const Node trimmed = call(QStringLiteral("rtrim"), {Seq{name}}, false, VT::String);
+            Node columnName = def[0];
+            columnName.space = false;
+            const Node trimmed = call(QStringLiteral("rtrim"), {Seq{columnName}}, false, VT::String);
             const Node length = call(QStringLiteral("length"), {Seq{trimmed}}, false, VT::Number);
             out.append(word(QStringLiteral("CHECK")));
             out.append(group(Seq{length, op(QStringLiteral("<=")), number(column->length)}, true));
