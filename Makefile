@@ -5,7 +5,7 @@ PROGRAM_DIR := $(CURDIR)/$(BUILD_DIR)/bin
 # Where `cmake --install` and the package put the program.
 PREFIX ?= /opt/tarvio
 
-.PHONY: all deps configure build test run demo bench clean format format-check layers smoke sanitize package
+.PHONY: all deps configure build test run demo bench clean format format-check layers tidy smoke sanitize package
 
 # The sources clang-format keeps: the same set is formatted and checked.
 FORMAT_FILES = $(shell find src tests tools bench -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
@@ -50,6 +50,13 @@ format-check: deps
 # No file of src/ includes a header of a layer above its own.
 layers:
 	@./scripts/check-layers
+
+# Static analysis of the program's sources with the checks of .clang-tidy, over the
+# build's compile commands (the build makes the generated headers it reads).
+tidy: build
+	@run-clang-tidy -p $(BUILD_DIR) -quiet -j $(JOBS) -extra-arg=-Wno-error "$(CURDIR)/src/" >$(BUILD_DIR)/tidy.log 2>&1 || \
+		{ grep -E 'warning:|error:' $(BUILD_DIR)/tidy.log | sort -u; echo "Análise estática: veja $(BUILD_DIR)/tidy.log"; exit 1; }
+	@echo "análise estática: nada a apontar"
 
 # The real program on a demo installation under a virtual screen, up to its login.
 smoke: build

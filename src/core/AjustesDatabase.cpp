@@ -126,7 +126,7 @@ QVector<Passo> versao6() {
 }
 
 bool tabelaAusente(const db::DbError& e) {
-    const QString t = e.description();
+    const QString& t = e.description();
     return t.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
            t.contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive) ||
            t.contains(QLatin1String("42S02"));

@@ -16,7 +16,7 @@ struct Conhecimento {
 };
 
 /// Larger files are not read at all.
-inline constexpr qint64 kTamanhoMaximoXml = 20 * 1024 * 1024;
+inline constexpr qint64 kTamanhoMaximoXml = qint64(20) * 1024 * 1024;
 
 /// Reads the file in one pass (constant memory). A file that cannot be opened or
 /// parsed gives every value empty; a parse error goes to the error log with its line

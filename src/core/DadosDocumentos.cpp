@@ -14,7 +14,7 @@ void VerificaDadosEmpresa(const QString& origem) {
         if (Dados().Consultar(QStringLiteral("Cad_DadosEmpresa"), QStringLiteral("*")) <= 0)
             return;
         const tarvio::db::Recordset& rs = Module1::gobjRegistros;
-        auto campo = [&rs](const char* n) { return rs.field(QString::fromLatin1(n)).toString(); };
+        auto campo = [&](const char* n) { return rs.field(QString::fromLatin1(n)).toString(); };
         Module1::DadosEmpresa& d = Module1::gDadosEmpresa;
         d.RazaoSocial = campo("RazaoSocial");
         d.CNPJ = campo("CNPJ");

@@ -11,7 +11,7 @@ namespace tarvio {
 /// place. In a folder its group shares (set-group-ID) a new log file is the group's too.
 namespace ErrorLog {
 /// The size past which the log starts a new file.
-inline constexpr qint64 kTamanhoMaximo = 10 * 1024 * 1024;
+inline constexpr qint64 kTamanhoMaximo = qint64(10) * 1024 * 1024;
 /// Writes one record; never fails towards the caller.
 void write(const QString& erro, const QString& sub, const QString& janela);
 /// Path of the log file (program folder + ErroSistema.txt).

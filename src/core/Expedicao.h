@@ -55,7 +55,7 @@ struct DecisaoRomaneio {
 };
 
 /// The tolerance over the lowest quotation a chosen carrier may charge unasked.
-inline constexpr Moeda kToleranciaFrete = Moeda::deUnidades(5 * 10000);
+inline constexpr Moeda kToleranciaFrete = Moeda::deUnidades(qint64(5) * 10000);
 
 /// Scans the quotations once, in the order given, and decides for the chosen carrier.
 DecisaoRomaneio decidirRomaneio(const QList<CotacaoDaNota>& cotacoes, qint32 transportadoraEscolhida);

@@ -164,7 +164,7 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
             for (int c = 0; c < tipos.size() && recusada < 0; ++c) {
                 auto v = converter(tipos.at(c), linhas.at(l).value(c));
                 if (v.has_value())
-                    valores << SqlParam(std::move(*v));
+                    valores << SqlParam(*v);
                 else
                     recusada = c;
             }

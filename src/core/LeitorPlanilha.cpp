@@ -464,7 +464,7 @@ unsigned short indiceDaAtiva(const void* xls, const QString& caminho) {
     unsigned int folhas = 0;
     if (nome.isEmpty() || freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &folhas) != FREEXL_OK)
         return 0;
-    for (unsigned short i = 0; i < folhas; ++i) {
+    for (unsigned int i = 0; i < folhas; ++i) {
         const char* n = nullptr;
         if (freexl_get_worksheet_name(xls, i, &n) == FREEXL_OK && n && QString::fromUtf8(n) == nome)
             return i;

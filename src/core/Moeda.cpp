@@ -9,7 +9,7 @@ namespace tarvio {
 
 Moeda Moeda::doValor(double valor) {
     const double escalado = std::round(valor * 10000.0);
-    if (!std::isfinite(escalado) || std::fabs(escalado) > double(std::numeric_limits<qint64>::max() / 2))
+    if (!std::isfinite(escalado) || std::fabs(escalado) > double(std::numeric_limits<qint64>::max()) / 2)
         return {};
     return deUnidades(qint64(escalado));
 }

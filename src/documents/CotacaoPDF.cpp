@@ -562,7 +562,7 @@ void Gerador::observacoes() {
         if (texto.size() > 120) {
             const int pedacos = int(texto.size() / 120) + 1;
             for (int i = 0; i < pedacos; ++i) {
-                const QString pedaco = texto.mid(i * 120, 120);
+                const QString pedaco = texto.mid(qsizetype(i) * 120, 120);
                 if (pedaco.isEmpty())
                     continue;
                 // The last piece is the end of a paragraph: left-aligned.
@@ -611,8 +611,8 @@ void Gerador::condicoes() {
         {QStringLiteral("   da nossa linha ou foram descontinuados."), 800},
     };
     // Ten points high, so that the first line clears the bar above it.
-    for (const auto& [texto, largura] : linhas) {
-        passo([&] { celula(texto, 10, m_pos, largura, 10); });
+    for (const auto& linha : linhas) {
+        passo([&] { celula(linha.first, 10, m_pos, linha.second, 10); });
         m_pos += 15;
         verifica(550);
     }

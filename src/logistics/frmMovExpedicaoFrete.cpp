@@ -227,9 +227,7 @@ void frmMovExpedicaoFrete::CarregaCubagem() {
     if (Dados().Consultar(QStringLiteral("Mov_Cubagem"), QStringLiteral("*"), QStringLiteral("Pedido=?"), {},
                           {}, false, {}, {}, {pedido}) > 0) {
         tarvio::db::Recordset& r = Module1::gobjRegistros;
-        const auto numero = [&r](const char* campo) {
-            return r.field(QString::fromLatin1(campo)).toDouble();
-        };
+        const auto numero = [&](const char* campo) { return r.field(QString::fromLatin1(campo)).toDouble(); };
         tarvio::passo(kTela, QStringLiteral("CarregaCubagem"), [&] {
             for (; !r.eof(); r.moveNext())
                 pacotes.append({numero("PesoLiquido"), numero("PesoBruto"), numero("Altura"),

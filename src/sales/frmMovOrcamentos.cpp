@@ -78,7 +78,10 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
         {Grade, &frmMovOrcamentos::Grade_DblClick},
         {GradePosVenda, &frmMovOrcamentos::GradePosVenda_DblClick},
         {GradeAgenda, &frmMovOrcamentos::GradeAgenda_DblClick}};
-    for (const auto& [grade, duplo] : duplos) {
+    for (const auto& par : duplos) {
+        // Named copies: clang 14 captures no structured binding in a lambda.
+        Grid* const grade = par.first;
+        const auto duplo = par.second;
         connect(grade, &Grid::dataRowDoubleClicked, this, [this, duplo] { (this->*duplo)(); });
         connect(grade, &Grid::keyPressed, this, [this, duplo](int key, Qt::KeyboardModifiers mods) {
             if (key == Qt::Key_Space && mods == Qt::NoModifier)

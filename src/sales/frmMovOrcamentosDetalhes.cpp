@@ -342,7 +342,7 @@ void frmMovOrcamentosDetalhes::montarTela() {
     ligar(optSemEstoque, [this] { m_itens->MostrarEstoque(); });
 }
 
-void frmMovOrcamentosDetalhes::ligar(QRadioButton* opcao, std::function<void()> acao) {
+void frmMovOrcamentosDetalhes::ligar(QRadioButton* opcao, const std::function<void()>& acao) {
     m_acoes.insert(opcao, acao);
     connect(opcao, &QRadioButton::clicked, this, [acao] { acao(); });
 }

@@ -48,7 +48,7 @@ private:
     void EsconderQuadros();
     /// Selects the option as a click would, frames included.
     void marcar(QRadioButton* opcao);
-    void ligar(QRadioButton* opcao, std::function<void()> acao);
+    void ligar(QRadioButton* opcao, const std::function<void()>& acao);
     QDate dataOrcamento() const;
     /// The choices on screen, as the outcome rule reads them.
     tarvio::EscolhasOrcamento escolhas() const;

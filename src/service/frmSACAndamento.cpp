@@ -116,7 +116,7 @@ void frmSACAndamento::EscolherChamado(int linha) {
     const QString rotina = QStringLiteral("Grade_Click");
     {
         const tarvio::db::Recordset& r = Module1::gobjRegistros;
-        const auto campo = [&r](const char* nome) {
+        const auto campo = [&](const char* nome) {
             return r.field(QString::fromLatin1(nome)).toString().trimmed();
         };
         tarvio::passo(kTela, rotina, [&] { txtNota->setText(campo("CodigoNota")); });

@@ -114,7 +114,7 @@ void frmSACNovoChamado::CarregaDados(const QString& lStrNota) {
             QStringLiteral("inner join Cad_Clientes tblCli on(tblNot.CodCliente=tblCli.codigo)"), {}, false,
             QStringLiteral("tblNot"), {}, {numero}) > 0) {
         const tarvio::db::Recordset& r = Module1::gobjRegistros;
-        const auto campo = [&r](const char* nome) { return r.field(QString::fromLatin1(nome)).toString(); };
+        const auto campo = [&](const char* nome) { return r.field(QString::fromLatin1(nome)).toString(); };
         tarvio::passo(kTela, QStringLiteral("CarregaDados"),
                       [&] { cliente.txtNome->setText(campo("Nome").trimmed()); });
         tarvio::passo(kTela, QStringLiteral("CarregaDados"),

@@ -110,8 +110,8 @@ QString chave(const QString& nome) {
 
 } // namespace
 
-void frmPrincipal::RegistrarTela(const QString& nomeMenu, std::function<void()> abrir) {
-    telas().insert(chave(nomeMenu), std::move(abrir));
+void frmPrincipal::RegistrarTela(const QString& nomeMenu, const std::function<void()>& abrir) {
+    telas().insert(chave(nomeMenu), abrir);
     if (frmPrincipal* p = Instancia())
         p->AjustarDisponiveis();
 }

@@ -28,7 +28,7 @@ public:
 
     /// How the screen behind a menu item opens (e.g. "mnu_mov_retorno" opens the
     /// daily agenda). Toolbar buttons use the item of the same screen.
-    static void RegistrarTela(const QString& nomeMenu, std::function<void()> abrir);
+    static void RegistrarTela(const QString& nomeMenu, const std::function<void()>& abrir);
     static void RemoverTelas();
     static bool TelaDisponivel(const QString& nomeMenu);
 

@@ -372,7 +372,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
             userResized(col, pixels);
     });
     const auto entry = [this](const char* name, const QString& text, const QKeySequence& key,
-                              std::function<void()> run) {
+                              const std::function<void()>& run) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         if (!key.isEmpty()) {

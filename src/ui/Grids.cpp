@@ -30,7 +30,7 @@ void selectFirstRow(Grid* grid) {
     }
 }
 
-void onRowChosen(Grid* grid, QObject* context, std::function<void(int row)> action) {
+void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action) {
     QObject::connect(grid, &Grid::dataRowDoubleClicked, context, action);
     QObject::connect(grid, &Grid::keyPressed, context,
                      [grid, action](int key, Qt::KeyboardModifiers modifiers) {

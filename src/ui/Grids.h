@@ -22,6 +22,6 @@ void selectFirstRow(Grid* grid);
 
 /// What a double-click on a data row does, Enter and Space on the grid do too, on
 /// its current data row; context ends the connection, as for connect().
-void onRowChosen(Grid* grid, QObject* context, std::function<void(int row)> action);
+void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action);
 
 } // namespace tarvio::ui

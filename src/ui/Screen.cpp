@@ -124,7 +124,7 @@ OperationsFrame* Screen::operations() {
 }
 
 ImageButton* Screen::operation(const QString& name, const QString& icon, const QString& toolTip, int key,
-                               const QString& hint, std::function<void()> action) {
+                               const QString& hint, const std::function<void()>& action) {
     ImageButton* button = nullptr;
     if (!name.isEmpty()) {
         button = operations()->addButton(name, icon, toolTip);
@@ -136,8 +136,8 @@ ImageButton* Screen::operation(const QString& name, const QString& icon, const Q
     return button;
 }
 
-void Screen::keyOperation(int key, const QString& hint, std::function<void()> action) {
-    operation(QString(), QString(), QString(), key, hint, std::move(action));
+void Screen::keyOperation(int key, const QString& hint, const std::function<void()>& action) {
+    operation(QString(), QString(), QString(), key, hint, action);
 }
 
 ImageButton* Screen::closeOperation() {

@@ -46,9 +46,9 @@ public:
     /// (none when name is empty), the key that runs the same action (0: none) and
     /// its status-bar hint "<key> - <hint>" (none when hint is empty).
     ImageButton* operation(const QString& name, const QString& icon, const QString& toolTip, int key,
-                           const QString& hint, std::function<void()> action);
+                           const QString& hint, const std::function<void()>& action);
     /// A key with its hint and no button.
-    void keyOperation(int key, const QString& hint, std::function<void()> action);
+    void keyOperation(int key, const QString& hint, const std::function<void()>& action);
     /// The usual last operation: btnFechar ("Fechar"), Esc, closing the screen.
     ImageButton* closeOperation();
 

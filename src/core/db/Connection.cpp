@@ -205,8 +205,11 @@ void setOdbcQueryTimeout(const QSqlQuery& q, int seconds) {
         return;
     SQLHANDLE stmt = *static_cast<SQLHANDLE const*>(h.constData());
     if (stmt)
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), SQL_IS_UINTEGER);
+        SQLSetStmtAttr(
+            stmt, SQL_ATTR_QUERY_TIMEOUT,
+            // ODBC passes an integer attribute in its pointer argument.
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), // NOLINT(performance-no-int-to-ptr)
+            SQL_IS_UINTEGER);
 }
 
 // The columns of a result that hold money. A driver that does not know the type

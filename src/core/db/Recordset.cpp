@@ -152,7 +152,7 @@ int Recordset::indexOf(const QString& name) const {
     auto it = m_index.constFind(key);
     if (it != m_index.constEnd())
         return *it;
-    const int dot = key.lastIndexOf('.');
+    const qsizetype dot = key.lastIndexOf('.');
     if (dot >= 0) {
         it = m_index.constFind(key.mid(dot + 1));
         if (it != m_index.constEnd())

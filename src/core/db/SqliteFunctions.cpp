@@ -560,7 +560,7 @@ using Pattern = QVector<PatternItem>;
 // SQL Server's wildcards: % _ [abc] [a-c] [^a]; the escape character makes the next one literal.
 Pattern compilePattern(const QString& p, QChar escape) {
     Pattern out;
-    for (int i = 0; i < p.size(); ++i) {
+    for (qsizetype i = 0; i < p.size(); ++i) {
         const QChar c = p.at(i);
         PatternItem item;
         if (!escape.isNull() && c == escape && i + 1 < p.size()) {
@@ -572,7 +572,7 @@ Pattern compilePattern(const QString& p, QChar escape) {
         } else if (c == '_') {
             item.kind = PatternItem::One;
         } else if (c == '[' && p.indexOf(']', i + 1) > i + 1) {
-            const int close = p.indexOf(']', i + 1);
+            const qsizetype close = p.indexOf(']', i + 1);
             QString body = p.mid(i + 1, close - i - 1);
             item.kind = PatternItem::Set;
             if (body.startsWith('^') && body.size() > 1) {
@@ -860,7 +860,8 @@ bool fastDateStyle(sqlite3_context* ctx, sqlite3_value* v, int style, qint64 len
     } else if (n >= 19) {
         put(11, 8);
     } else {
-        std::memcpy(out, "00:00:00", 8);
+        // A fixed-width field of the output, not a C string.
+        std::memcpy(out, "00:00:00", 8); // NOLINT(bugprone-not-null-terminated-result)
         len = 8;
     }
     if (length > 0 && len > length)

@@ -1593,7 +1593,7 @@ Seq columnDefinition(const Seq& def, CatalogColumn* column) {
         throw Failure{QStringLiteral("Coluna calculada não é suportada: %1").arg(renderSeq(def))};
     if (!(isWord(def[1]) || isKind(def[1], TokenKind::QuotedName)))
         throw Failure{QStringLiteral("Tipo de coluna inválido: %1").arg(renderSeq(def))};
-    const Node typeNode = def[1];
+    const Node& typeNode = def[1];
     const QString typeName = typeNode.tok.text.toLower();
     int i = 2;
     const Node* typeArgs = nullptr;
@@ -1710,11 +1710,13 @@ QString identityColumn(const QVector<Seq>& defs) {
 // Skips what SQLite has no use for after a key or index column list.
 int skipStorageOptions(const Seq& s, int i) {
     for (;;) {
-        if ((isWordAt(s, i, QLatin1String("with")) || isWordAt(s, i, QLatin1String("include"))) &&
-            isGroupAt(s, i + 1)) {
-            i += 2;
-        } else if ((isWordAt(s, i, QLatin1String("on")) || isWordAt(s, i, QLatin1String("textimage_on"))) &&
-                   i + 1 < s.size()) {
+        const bool options =
+            (isWordAt(s, i, QLatin1String("with")) || isWordAt(s, i, QLatin1String("include"))) &&
+            isGroupAt(s, i + 1);
+        const bool fileGroup =
+            (isWordAt(s, i, QLatin1String("on")) || isWordAt(s, i, QLatin1String("textimage_on"))) &&
+            i + 1 < s.size();
+        if (options || fileGroup) {
             i += 2;
         } else {
             return i;
@@ -1750,7 +1752,7 @@ std::optional<Seq> tableConstraint(const Seq& def, const QString& identity) {
         ++i;
     if (!isGroupAt(def, i))
         throw Failure{QStringLiteral("Chave sem colunas: %1").arg(renderSeq(def))};
-    const Node columns = def[i];
+    const Node& columns = def[i];
     if (primary && !identity.isEmpty()) {
         // The identity column already is the key.
         QStringList names;
