@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -51,6 +52,10 @@ bool isScreenKey(int key) {
     default:
         return false;
     }
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // The window that holds the screen: its MDI sub-window, or the screen itself.
@@ -126,12 +131,19 @@ OperationsFrame* Screen::operations() {
 ImageButton* Screen::operation(const QString& name, const QString& icon, const QString& toolTip, int key,
                                const QString& hint, const std::function<void()>& action) {
     ImageButton* button = nullptr;
+    // The operation reads the screen as the user left it: the box being typed in first
+    // finishes its edit (its lookup runs), although the key takes no focus, nor does a
+    // button pressed without a click.
+    auto run = [this, action] {
+        finishPendingEdit();
+        action();
+    };
     if (!name.isEmpty()) {
         button = operations()->addButton(name, icon, toolTip);
-        connect(button, &QToolButton::clicked, this, [action] { action(); });
+        connect(button, &QToolButton::clicked, this, run);
     }
     if (key != 0)
-        m_keys.append({key, action});
+        m_keys.append({key, run});
     addHint(key, hint);
     return button;
 }
@@ -158,6 +170,31 @@ QWidget* Screen::firstFocus() const {
 
 void Screen::closeScreen() {
     frameOf(this)->close();
+}
+
+void Screen::finishPendingEdit() {
+    // Qt finishes a box's edit only when the box loses the focus (and only for a changed
+    // text, once): it leaves and takes the focus back, its cursor and selection kept.
+    QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!box || !isAncestorOf(box))
+        return;
+    const QString text = box->text();
+    const int start = box->selectionStart();
+    const int length = box->selectionLength();
+    const int cursor = box->cursorPosition();
+    box->clearFocus();
+    // The box's own handling may have moved the focus; it stays where it went.
+    if (!box || QApplication::focusWidget() || !box->isVisible() || !box->isEnabled())
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    if (box->text() != text)
+        return;
+    if (start < 0)
+        box->setCursorPosition(cursor);
+    else if (cursor == start)
+        box->setSelection(start + length, -length);
+    else
+        box->setSelection(start, length);
 }
 
 bool Screen::keyPressedFirst(QKeyEvent* event) {
@@ -202,6 +239,24 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!isVisible() && target != frame)
         return false;
+    if (isEnter(key->key())) {
+        if (m_enterInBox)
+            return false;
+        if (auto* box = qobject_cast<QLineEdit*>(target)) {
+            // Enter in a box finishes its edit (editingFinished) before the screen acts
+            // on it: the box takes the key first, then the screen sees it.
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                           key->count());
+            const QPointer<Screen> self(this);
+            m_enterInBox = true;
+            QCoreApplication::sendEvent(box, &copy);
+            if (!self)
+                return true;
+            m_enterInBox = false;
+            keyPressedFirst(key);
+            return true;
+        }
+    }
     return keyPressedFirst(key);
 }
 

@@ -55,6 +55,11 @@ public:
     /// Closes the screen with its MDI sub-window; afterClose() runs.
     void closeScreen();
 
+    /// Finishes the edit of the focused box as leaving it would (its editingFinished
+    /// runs when its text changed), the focus staying in it. Every operation, by its
+    /// button or its key, calls it before its action reads the screen.
+    void finishPendingEdit();
+
     /// A screen that opens minimised rather than maximised like the others.
     void setOpensMinimized(bool minimized) { m_opensMinimized = minimized; }
     bool opensMinimized() const { return m_opensMinimized; }
@@ -93,6 +98,7 @@ private:
     QPointer<QWidget> m_firstFocus;
     bool m_opensMinimized = false;
     bool m_closed = false;
+    bool m_enterInBox = false;
 };
 
 /// Opens screens inside the main window: one instance per type, created on first

@@ -8,11 +8,15 @@
 #include "ui/Grid.h"
 #include "ui/MaskedDateBox.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
 
 using namespace tarvio::test::cadastros;
 using tarvio::test::messages;
+using tarvio::test::processar;
 using tarvio::test::vendas::kHoje;
 using tarvio::ui::ScreenRegistry;
 
@@ -191,6 +195,45 @@ TEST_F(AgendaPessoalTest, PesquisaListaSoAsNotasDoVendedor) {
             valor("select CodVendedor from Cad_Agenda where Codigo=?", {grade->textMatrix(r, 0).toInt()})
                 .toInt(),
             1);
+}
+
+// The client's code typed and F7 (or Salvar) pressed at once: the note is the typed
+// client's, new or loaded.
+TEST_F(AgendaPessoalTest, CodigoDigitadoESalvarNaHoraGravaOClienteDigitado) {
+    const std::pair<const char*, std::function<void()>> modos[] = {
+        {"F7", [this] { QTest::keyClick(txtCodigoCliente, Qt::Key_F7); }},
+        {"btnSalvar", [this] { controle<QAbstractButton>(tela, "btnSalvar")->click(); }},
+    };
+    const int um = cboCliente->codeAt(1);
+    const int outro = cboCliente->codeAt(2);
+    ASSERT_GT(outro, 0);
+    const auto digitarCodigo = [this](int cliente) {
+        tecla(txtCodigoCliente, Qt::Key_End); // focused in the active window
+        txtCodigoCliente->selectAll();
+        QTest::keyClicks(txtCodigoCliente, QString::number(cliente));
+    };
+    for (const auto& [modo, salvarPor] : modos) {
+        SCOPED_TRACE(modo);
+        cboCliente->selectCode(um);
+        txtData->setDate(kHoje);
+        txtObs->setPlainText(QStringLiteral("nota ") + QString::fromLatin1(modo));
+        digitarCodigo(outro);
+        messages().clear();
+        salvarPor();
+        processar();
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+        const int codigo = ultima();
+        EXPECT_EQ(valor("select CodCliente from Cad_Agenda where Codigo=?", {codigo}).toInt(), outro);
+
+        tela->PesquisarDados(codigo);
+        ASSERT_EQ(cboCliente->currentCode(), outro);
+        digitarCodigo(um);
+        messages().clear();
+        salvarPor();
+        processar();
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+        EXPECT_EQ(valor("select CodCliente from Cad_Agenda where Codigo=?", {codigo}).toInt(), um);
+    }
 }
 
 // A salesperson with one client: the list holds it, disabled, after every clear too.

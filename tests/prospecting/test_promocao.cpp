@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 
 using namespace tarvio::test::cadastros;
 using namespace tarvio::test::prospeccao;
@@ -186,6 +188,48 @@ TEST_F(PromocaoTest, PesquisaCarregaEAlteracaoNaoCriaContatos) {
     EXPECT_DOUBLE_EQ(valor("select Valor_Promocao from Cad_Promocao where Codigo=?", {promocao}).toDouble(),
                      8.5);
     EXPECT_EQ(contatos(), antes);
+}
+
+// The reference typed and F7 (or Salvar) pressed at once: the save takes the product of
+// the reference, and so do the contacts; on an existing promotion the row changes too.
+TEST_F(PromocaoTest, ReferenciaDigitadaESalvarNaHoraGravaOProdutoDaReferencia) {
+    const std::pair<const char*, std::function<void(QWidget*)>> modos[] = {
+        {"F7", [](QWidget* caixa) { QTest::keyClick(caixa, Qt::Key_F7); }},
+        {"btnSalvar", [this](QWidget*) { controle<QAbstractButton>(tela, "btnSalvar")->click(); }},
+    };
+    auto* ref = controle<QLineEdit>(tela, "txtReferencia");
+    auto* lista = controle<tarvio::ui::ChoiceList>(tela, "cboProduto");
+    const auto digitarReferencia = [ref](const QString& referencia) {
+        tecla(ref, Qt::Key_End); // focused in the active window
+        ref->selectAll();
+        QTest::keyClicks(ref, referencia);
+    };
+    for (const auto& [modo, salvarPor] : modos) {
+        SCOPED_TRACE(modo);
+        const QString descricao = QStringLiteral("TROCA ") + QString::fromLatin1(modo);
+        preencher(descricao, kHoje, kHoje.addDays(9), "", "7,00");
+        lista->selectCode(9901);
+        ASSERT_EQ(ref->text(), "TA-1");
+        digitarReferencia(QStringLiteral("VN-2"));
+        messages().clear();
+        salvarPor(ref);
+        tarvio::test::vendas::processar();
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+        const int promocao = valor("select Codigo from Cad_Promocao where Descricao=?", {descricao}).toInt();
+        EXPECT_EQ(valor("select Codigo_Produto from Cad_Promocao where Codigo=?", {promocao}).toInt(), 9902);
+        // Only the buyer of VN-2.
+        EXPECT_EQ(contatos(QString("CodigoPromocao=%1").arg(promocao)), 1);
+        EXPECT_EQ(contatos(QString("CodigoPromocao=%1 and CodCliente=9004").arg(promocao)), 1);
+
+        tela->PesquisarDados(promocao);
+        ASSERT_EQ(lista->currentCode(), 9902);
+        digitarReferencia(QStringLiteral("TA-1"));
+        messages().clear();
+        salvarPor(ref);
+        tarvio::test::vendas::processar();
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+        EXPECT_EQ(valor("select Codigo_Produto from Cad_Promocao where Codigo=?", {promocao}).toInt(), 9901);
+    }
 }
 
 TEST_F(PromocaoTest, ExcluirSemPromocaoCarregada) {

@@ -83,6 +83,48 @@ protected:
     void afterClose() override { ++fechamentos; }
 };
 
+/// A screen whose code box looks its name up when its edit is finished, as the
+/// registers do; its operations record the name they read.
+class frmConsulta : public Screen {
+    Q_OBJECT
+public:
+    frmConsulta() {
+        setWindowTitle(QStringLiteral("Consulta"));
+        txtCodigo = new QLineEdit(body());
+        txtCodigo->setObjectName(QStringLiteral("txtCodigo"));
+        workArea()->addWidget(txtCodigo);
+        txtOutro = new QLineEdit(body());
+        txtOutro->setObjectName(QStringLiteral("txtOutro"));
+        workArea()->addWidget(txtOutro);
+        connect(txtCodigo, &QLineEdit::editingFinished, this, [this] {
+            ++consultas;
+            nome = QStringLiteral("nome de ") + txtCodigo->text();
+        });
+        connect(txtOutro, &QLineEdit::editingFinished, this, [this] { ++fimOutro; });
+        setFirstFocus(txtCodigo);
+        operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"), Qt::Key_F7,
+                  QStringLiteral("Salvar"), [this] { lido << nome; });
+        closeOperation();
+    }
+    QLineEdit* txtCodigo;
+    QLineEdit* txtOutro;
+    QString nome;
+    QStringList lido;
+    int consultas = 0;
+    int fimOutro = 0;
+
+protected:
+    // Enter in the code box searches; elsewhere the screen leaves it to the box.
+    bool keyPressedFirst(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            QApplication::focusWidget() == txtCodigo) {
+            lido << nome;
+            return true;
+        }
+        return Screen::keyPressedFirst(event);
+    }
+};
+
 class ScreenTest : public tarvio::test::TempProgramTest {
 protected:
     void TearDown() override {
@@ -284,6 +326,68 @@ TEST_F(ScreenTest, AScreenOpenedMinimisedStillTakesItsKeys) {
     EXPECT_EQ(ScreenRegistry::find<frmMinimizada>(), nullptr);
     deletePending();
     EXPECT_TRUE(tela.isNull());
+}
+
+TEST_F(ScreenTest, AnOperationReadsTheScreenAfterTheEditOfTheFocusedBoxIsFinished) {
+    struct Caminho {
+        const char* nome;
+        std::function<void(frmConsulta*)> operar;
+        bool focoFica;      // a mouse click gives the button the focus
+        bool enterConfirma; // Enter in a box always confirms it again
+    };
+    static const auto botao = [](frmConsulta* t) {
+        return t->findChild<tarvio::ui::ImageButton*>(QStringLiteral("btnSalvar"));
+    };
+    const Caminho caminhos[] = {
+        {"F7", [](frmConsulta* t) { QTest::keyClick(t->txtCodigo, Qt::Key_F7); }, true, false},
+        {"btnSalvar pressed", [](frmConsulta* t) { botao(t)->click(); }, true, false},
+        {"btnSalvar clicked", [](frmConsulta* t) { QTest::mouseClick(botao(t), Qt::LeftButton); }, false,
+         false},
+        {"Enter", [](frmConsulta* t) { QTest::keyClick(t->txtCodigo, Qt::Key_Return); }, true, true},
+    };
+    for (const Caminho& c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        auto* tela = ScreenRegistry::open<frmConsulta>();
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+        tela->txtCodigo->setFocus();
+        QTest::keyClicks(tela->txtCodigo, QStringLiteral("1001"));
+        tela->txtCodigo->setCursorPosition(2);
+        c.operar(tela);
+        EXPECT_EQ(tela->lido, QStringList{QStringLiteral("nome de 1001")});
+        EXPECT_EQ(tela->consultas, 1);
+        if (c.focoFica) {
+            // The user is still where they were.
+            EXPECT_EQ(QApplication::focusWidget(), tela->txtCodigo);
+            EXPECT_EQ(tela->txtCodigo->cursorPosition(), 2);
+            // Nothing typed since: nothing to finish again.
+            c.operar(tela);
+            EXPECT_EQ(tela->consultas, c.enterConfirma ? 2 : 1);
+            EXPECT_EQ(tela->lido.size(), 2);
+            // Nor when the box is left afterwards.
+            tela->txtOutro->setFocus();
+            EXPECT_EQ(tela->consultas, c.enterConfirma ? 2 : 1);
+        }
+        tela->closeScreen();
+        deletePending();
+    }
+}
+
+TEST_F(ScreenTest, AnEditIsFinishedOnceByAnOperationAndByEnterTheScreenLeavesToTheBox) {
+    auto* tela = ScreenRegistry::open<frmConsulta>();
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela));
+    tela->txtOutro->setFocus();
+    QTest::keyClicks(tela->txtOutro, QStringLiteral("abc"));
+    tela->txtOutro->setSelection(0, 2);
+    QTest::keyClick(tela->txtOutro, Qt::Key_F7);
+    EXPECT_EQ(tela->fimOutro, 1);
+    EXPECT_EQ(tela->txtOutro->selectedText(), QStringLiteral("ab"));
+    QTest::keyClicks(tela->txtOutro, QStringLiteral("d"));
+    QTest::keyClick(tela->txtOutro, Qt::Key_Return);
+    EXPECT_EQ(tela->fimOutro, 2);
+    EXPECT_EQ(tela->txtOutro->text(), QStringLiteral("dc"));
+    EXPECT_EQ(tela->lido.size(), 1);
 }
 
 } // namespace
