@@ -242,9 +242,14 @@ QString TrataTexto(const QString& lstrTexto, bool lblnConverter) {
 double parseDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
     if (ok)
         *ok = false;
-    // Sign, then digits; a comma is always the decimal mark, and dots before it only
-    // group thousands. Without a comma one dot is the decimal mark and several group.
+    // Sign, then digits, as a Brazilian user types them. A comma is always the decimal
+    // mark, and dots before it only group thousands. Without a comma, dots between
+    // groups of exactly three digits group thousands ("1.500" is one thousand five
+    // hundred); a lone dot before one, two or four and more digits is a decimal point.
+    // A lone dot before three digits that group nothing ("1234.567", "0.500") could be
+    // either: refused.
     static const QRegularExpression milhares(QStringLiteral("^[0-9]{1,3}(?:\\.[0-9]{3})+$"));
+    static const QRegularExpression milharesSemVirgula(QStringLiteral("^[1-9][0-9]{0,2}(?:\\.[0-9]{3})+$"));
     static const QRegularExpression digitos(QStringLiteral("^[0-9]*$"));
     QString corpo = text.trimmed();
     bool negativo = false;
@@ -263,15 +268,17 @@ double parseDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
                 return 0.0;
             inteiro.remove(QLatin1Char('.'));
         }
-    } else if (corpo.count(QLatin1Char('.')) > 1) {
-        if (!milhares.match(corpo).hasMatch())
-            return 0.0;
+    } else if (milharesSemVirgula.match(corpo).hasMatch()) {
         inteiro = corpo;
         inteiro.remove(QLatin1Char('.'));
+    } else if (corpo.count(QLatin1Char('.')) > 1) {
+        return 0.0;
     } else {
         const qsizetype ponto = corpo.indexOf(QLatin1Char('.'));
         inteiro = ponto >= 0 ? corpo.left(ponto) : corpo;
         fracao = ponto >= 0 ? corpo.mid(ponto + 1) : QString();
+        if (ponto >= 0 && fracao.size() == 3)
+            return 0.0;
     }
     if (!digitos.match(inteiro).hasMatch() || !digitos.match(fracao).hasMatch() ||
         (inteiro.isEmpty() && fracao.isEmpty()))

@@ -25,11 +25,13 @@ struct LimiteDecimal {
     int antes = -1;
     int depois = -1;
 };
-/// Reads a number typed with a decimal comma ("95000,00", "95.000,00") or a dot
-/// ("95000.00", "1.5" is one and a half); a dot alone is a decimal point unless the
-/// dots group thousands ("1.234.567"). ok=false for anything else, a value that is not
-/// finite, or one with more digits than the limit allows (trailing decimal zeros and
-/// leading zeros do not count).
+/// Reads a number as a Brazilian user types it: with a comma, the comma is the decimal
+/// mark and dots group thousands ("95.000,00"); without one, dots between groups of
+/// three digits group thousands ("1.500", "12.345.678") and a lone dot before one, two
+/// or four and more digits is a decimal point ("95000.00", "1.5"). Every reader of a
+/// typed value goes through here. ok=false for anything else ("1234.567", "0.500"), a
+/// value that is not finite, or one with more digits than the limit allows (trailing
+/// decimal zeros and leading zeros do not count).
 double parseDecimal(const QString& text, bool* ok = nullptr, LimiteDecimal limite = {});
 /// Embeds a typed value as a quoted SQL literal, single quotes doubled.
 QString sqlQuote(const QString& value);

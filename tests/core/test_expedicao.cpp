@@ -17,8 +17,8 @@ TEST(Moeda, LeTextoDigitadoEValorGravadoEmPontoFixo) {
     const struct {
         const char* texto;
         qint64 unidades; // 1/10 000
-    } casos[] = {{"100,00", 1000000}, {"100.5", 1005000}, {"1.234,56", 12345600},
-                 {"0,0001", 1},       {"105", 1050000},   {"-5", -50000}};
+    } casos[] = {{"100,00", 1000000}, {"100.5", 1005000}, {"1.234,56", 12345600}, {"0,0001", 1},
+                 {"105", 1050000},    {"-5", -50000},     {"1.500", 15000000},    {"1.500,5", 15005000}};
     for (const auto& c : casos) {
         const std::optional<Moeda> m = Moeda::doTexto(QString::fromUtf8(c.texto));
         ASSERT_TRUE(m) << c.texto;

@@ -33,7 +33,15 @@ TEST(ParseDecimal, ReadsTheCommaTheDotAndTheBrazilianThousandsAndRefusesTheRest)
         {"1.234,5", true, 1234.5},
         {"-1.234.567,25", true, -1234567.25},
         {"1.234.567", true, 1234567.0},
-        {"1.234", true, 1.234},
+        {"1.234", true, 1234.0}, // a dot before three digits groups thousands
+        {"1.500", true, 1500.0},
+        {"-1.500", true, -1500.0},
+        {"12.345.678", true, 12345678.0},
+        {"999.999", true, 999999.0},
+        {"1.50", true, 1.5},
+        {"1.2345", true, 1.2345},
+        {"1234.5678", true, 1234.5678},
+        {".5", true, 0.5},
         {kTrintaNoves, true, 1e30},
         {"", false, 0},
         {"  ", false, 0},
@@ -50,6 +58,15 @@ TEST(ParseDecimal, ReadsTheCommaTheDotAndTheBrazilianThousandsAndRefusesTheRest)
         {"12.34,5", false, 0}, // groups of three only
         {"1.2.3", false, 0},
         {"1.234.5", false, 0},
+        {"1234.567", false, 0}, // three decimals or a four-digit group: no telling
+        {"0.500", false, 0},
+        {".500", false, 0},
+        {"-0.125", false, 0},
+        {"1.500.00", false, 0},
+        {"1.2345.678", false, 0},
+        {"0.123.456", false, 0},
+        {"1..500", false, 0},
+        {"1.500.", false, 0},
         {".000,00", false, 0},
         {"95.000,00,0", false, 0},
         {"--5", false, 0},
@@ -82,6 +99,8 @@ TEST(ParseDecimal, ALimitRefusesWhatTheColumnCannotHold) {
         {kTrintaNoves, {13, 2}, false},
         {kTrintaNoves, {-1, 2}, true},
         {"0,123456", {-1, -1}, true},
+        {"9.999.999.999.999", {13, 2}, true}, // thousands without a comma count as digits
+        {"99.999.999.999.999", {13, 2}, false},
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;

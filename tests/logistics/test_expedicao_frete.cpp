@@ -293,4 +293,80 @@ TEST_F(ExpedicaoFreteTest, GravaACotacaoSoComTudoPreenchido) {
     EXPECT_EQ(tela->gradeCotacoes->textMatrix(2, 4), "98,25");
 }
 
+// "Valor Negociado:" as a Brazilian types it: "1.500" is one thousand five hundred.
+TEST_F(ExpedicaoFreteTest, ValorNegociadoLidoComoSeDigitaNoBrasil) {
+    const int pedido = novaNota();
+    frmMovExpedicaoFrete* tela = abrir();
+    const struct {
+        const char* digitado;
+        double gravado; // < 0: refused
+    } casos[] = {
+        {"1.500", 1500.0},  {"1.500,50", 1500.5}, {"12.345.678", 12345678.0},
+        {"1500.5", 1500.5}, {"1.5", 1.5},         {"95000.00", 95000.0},
+        {"1500.500", -1},   {"1.50.0", -1},       {"0.500", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        messages().clear();
+        escolher(tela, pedido);
+        tela->cboTransportadora->selectCode(2);
+        tela->cboEmpresa->selectCode(1);
+        tela->txtNumcotacao->setText(QStringLiteral("COT-1"));
+        tela->txtEntrega->setDateText(QStringLiteral("20/05/2024"));
+        tela->txtfrete->clear();
+        tela->txtfrete->setFocus();
+        QTest::keyClicks(tela->txtfrete, QString::fromLatin1(c.digitado));
+        const int antes = cotacoes(pedido);
+        QTest::keyClick(tela->txtfrete, Qt::Key_F7);
+        if (c.gravado < 0) {
+            EXPECT_EQ(messages().texts(), QStringList{"Digite o Valor do Frete!"});
+            EXPECT_EQ(QApplication::focusWidget(), tela->txtfrete);
+            EXPECT_EQ(cotacoes(pedido), antes);
+        } else {
+            EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+            EXPECT_DOUBLE_EQ(
+                valor("select Valor_Frete from Mov_Frete where Codigo_Pedido=? order by Codigo desc",
+                      {pedido})
+                    .toDouble(),
+                c.gravado);
+        }
+    }
+}
+
+// The weights (kg) and the measures (cm) hold three digits and one separator: no room for
+// thousands, so a dot or a comma there is the decimal mark, as typed.
+TEST_F(ExpedicaoFreteTest, PesosEMedidasDoPacoteLidosComoSeDigitam) {
+    const int pedido = novaNota();
+    frmMovExpedicaoFrete* tela = abrir();
+    escolher(tela, pedido);
+    QLineEdit* caixas[] = {tela->txtPesoLiquido, tela->txtPesoBruto, tela->txtAltura, tela->txtLargura,
+                           tela->txtProfundidade};
+    const struct {
+        const char* digitado;
+        const char* fica;
+        double gravado;
+    } casos[] = {{"1.25", "1.25", 1.25}, {"1,25", "1,25", 1.25}, {"99.5", "99.5", 99.5},
+                 {"1.500", "1.50", 1.5}, {".5", ".5", 0.5},      {"999", "999", 999.0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        for (QLineEdit* caixa : caixas) {
+            caixa->clear();
+            caixa->setFocus();
+            QTest::keyClicks(caixa, QString::fromLatin1(c.digitado));
+            EXPECT_EQ(caixa->text(), QString::fromLatin1(c.fica));
+        }
+        messages().clear();
+        const int antes = pacotes(pedido);
+        QTest::mouseClick(tela->btnOk, Qt::LeftButton);
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+        ASSERT_EQ(pacotes(pedido), antes + 1);
+        EXPECT_EQ(
+            linhas("select PesoLiquido, PesoBruto, Altura, Largura, Profundidade from Mov_Cubagem where "
+                   "Pedido=? order by Codigo desc",
+                   {pedido})
+                .first(),
+            (QVariantList{c.gravado, c.gravado, c.gravado, c.gravado, c.gravado}));
+    }
+}
+
 } // namespace

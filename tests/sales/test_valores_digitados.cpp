@@ -130,10 +130,13 @@ TEST_F(ValoresTest, ValuesTypedInTheBrazilianFormsAreNumbersAndOthersAreRefused)
         {"95000.00", 95000.0},
         {"1.234.567,89", 1234567.89},
         {"0,5", 0.5},
+        {"95.000", 95000.0}, // a dot before three digits groups thousands
+        {"1.500", 1500.0},
         {"9999999999999,99", 9999999999999.99},
         {"95,000.00", -1},
         {"9.50,00", -1},
         {"1,234", -1},             // three decimals: not money
+        {"1500.500", -1},          // a dot before three digits that group nothing
         {"99999999999999,00", -1}, // beyond what the column keeps exactly
         {"1e5", -1},
         {"R$ 10,00", -1},

@@ -256,7 +256,9 @@ TEST_F(CadastroLoginTest, MetaQueNaoENumeroNaoGravaNada) {
     ASSERT_NE(abrir(), nullptr);
     const int carlos = codigoDoLogin("CARLOS");
     const QList<QPair<QString, QVariant>> casos = {
-        {"12abc", {}}, {"1,2,3", {}}, {"1500.5", 1500.5}, {"1500,50", 1500.5}, {"200000", 200000.0}};
+        {"12abc", {}},        {"1,2,3", {}},     {"1500.5", 1500.5},       {"1500,50", 1500.5},
+        {"200000", 200000.0}, {"1.500", 1500.0}, {"150.000,00", 150000.0}, {"1500.500", {}},
+        {"0.500", {}}};
     for (const auto& [digitado, esperado] : casos) {
         const double antes = campo("Meta", carlos).toDouble();
         tela->PesquisarDados(carlos);
