@@ -24,9 +24,8 @@ const QString kTabela = QStringLiteral("Mov_Prospeccao PRO");
 const QString kJuncao = QStringLiteral(
     "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
     "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)");
-// The trade name when the client has one, as the agenda shows the client.
-const QString kNomeCliente =
-    QStringLiteral("isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome)");
+// The legal name ("Razão Social"), which the lists show and sort by.
+const QString kNomeCliente = QStringLiteral("Cli.CLiente_NOme");
 
 QLabel* titulo(const QString& nome, const QString& texto, QWidget* pai) {
     auto* l = new QLabel(texto, pai);
@@ -86,10 +85,8 @@ frmMovProspeccao::frmMovProspeccao(QWidget* parent) : tarvio::ui::Screen(parent)
     operation(QStringLiteral("btnExcluir"), QStringLiteral("excluir"), QStringLiteral("Excluir"), 0, {},
               [this] { Excluir(); });
     operation(QStringLiteral("btnProdutos"), QStringLiteral("prospeccao"),
-              QStringLiteral("Prospecção por Produto"), 0, {}, [] {
-                  if (auto* p = tarvio::ui::ScreenRegistry::open<frmMovProspeccaoProdutos>())
-                      p->setFocus();
-              });
+              QStringLiteral("Prospecção por Produto"), 0, {},
+              [] { tarvio::ui::ScreenRegistry::open<frmMovProspeccaoProdutos>(); });
     closeOperation();
 
     connect(btnFechados, &QPushButton::clicked, this, [this] { CarregarFechados(); });
@@ -116,8 +113,7 @@ bool frmMovProspeccao::keyPressedFirst(QKeyEvent* event) {
 }
 
 void frmMovProspeccao::Pesquisar() {
-    if (auto* p = tarvio::ui::ScreenRegistry::open<frmMovProspeccaoPesquisa>())
-        p->setFocus();
+    tarvio::ui::ScreenRegistry::open<frmMovProspeccaoPesquisa>();
 }
 
 void frmMovProspeccao::CarregarGrade(bool) {

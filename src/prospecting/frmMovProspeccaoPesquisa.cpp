@@ -27,8 +27,8 @@ using tarvio::prospeccao::diasDigitados;
 
 namespace {
 
-const QString kNomeCliente =
-    QStringLiteral("isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome)");
+// The legal name ("Razão Social"), which the list shows, sorts and groups by.
+const QString kNomeCliente = QStringLiteral("CLiente_NOme");
 const QString kDiasSemComprar = QStringLiteral("(select datediff(DAY,MAX(DataEmissao),GETDATE()) from "
                                                "Cad_Notas tblNot where tblNot.CodCliente=tblCLi.Codigo)");
 const QString kDiasSemOrcamento =

@@ -101,7 +101,6 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
                 agenda->CarregaGradeProspeccoes();
         });
         ficha->CarregarDados(tarvio::ui::codigoDaLinha(gradeProspeccao, linha));
-        ficha->setFocus();
     });
 
     Form_Load();
@@ -298,7 +297,6 @@ void frmMovOrcamentos::GradeAgenda_DblClick() {
     if (linha <= 0)
         return;
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovAgenda>();
-    tela->setFocus();
     tela->txtCodigo->setText(GradeAgenda->textMatrix(linha, 0));
     tela->txtCNPJ->setText(GradeAgenda->textMatrix(linha, 2));
     tela->txtRazao->setText(GradeAgenda->textMatrix(linha, 3));

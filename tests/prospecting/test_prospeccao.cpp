@@ -7,6 +7,8 @@
 #include "prospecting/MarcasDeLinhas.h"
 #include "prospecting/frmMovProspeccao.h"
 #include "prospecting/frmMovProspeccaoPesquisa.h"
+#include "prospecting/frmMovProspeccaoProdutos.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
@@ -19,8 +21,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
+#include <functional>
 
 using namespace tarvio::test::cadastros;
 using namespace tarvio::test::prospeccao;
@@ -129,8 +134,8 @@ TEST_F(VisaoGeralTest, AbreOrdenadaPeloNomeComOPeriodoDeSessentaDias) {
     contato(9003, "F", kHoje);
     abrir();
     fotografar(tela, "prospeccao");
-    // The trade name when there is one, trimmed; a blank one gives the legal name.
-    EXPECT_EQ(coluna(Grade, 1), (QStringList{"ALFA LTDA", "BETA LTDA", "ZETA FANTASIA"}));
+    // The legal name ("Razão Social"), whatever the trade name.
+    EXPECT_EQ(coluna(Grade, 1), (QStringList{"ALFA LTDA", "BETA LTDA", "GAMA LTDA"}));
     EXPECT_EQ(Grade->textMatrix(1, 5), "15/04/2024");
     EXPECT_EQ(GradeFechados->rows(), 1);
     EXPECT_EQ(controle<tarvio::ui::MaskedDateBox>(tela, "txtData1")->date(), kHoje.addDays(-60));
@@ -192,6 +197,38 @@ TEST_F(VisaoGeralTest, EnterEF5AbremAPesquisaDeQualquerControle) {
             ScreenRegistry::closeAll();
             tarvio::test::vendas::processar();
         }
+    }
+}
+
+// The search and the product prospecting, opened from the overview by its keys and
+// buttons, keep the focus the toolkit gave their first box.
+TEST_F(VisaoGeralTest, PesquisaEProdutosAbremComOFocoNaPrimeiraCaixa) {
+    QMdiArea area;
+    area.resize(1366, 640);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    tarvio::test::usarArea(&area);
+    const std::pair<const char*, std::function<void()>> caminhos[] = {
+        {"F5", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }},
+        {"Enter", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"btnPesquisar", [this] { tela->findChild<QAbstractButton*>("btnPesquisar")->click(); }},
+        {"btnProdutos", [this] { tela->findChild<QAbstractButton*>("btnProdutos")->click(); }},
+    };
+    for (const auto& [nome, abrirPor] : caminhos) {
+        SCOPED_TRACE(nome);
+        abrir();
+        tarvio::test::vendas::processar();
+        ASSERT_EQ(QApplication::focusWidget(), Grade);
+        abrirPor();
+        tarvio::test::vendas::processar();
+        QWidget* aberta = std::string(nome) == "btnProdutos"
+                              ? static_cast<QWidget*>(ScreenRegistry::find<frmMovProspeccaoProdutos>())
+                              : static_cast<QWidget*>(ScreenRegistry::find<frmMovProspeccaoPesquisa>());
+        ASSERT_NE(aberta, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), aberta->findChild<QWidget*>(QStringLiteral("txtPesquisa")));
+        ScreenRegistry::closeAll();
+        tarvio::test::vendas::processar();
     }
 }
 
@@ -317,8 +354,8 @@ TEST_F(PesquisaTest, FigurasDoClienteEOrdem) {
     filtro(kVendedor, "", true, false, "30", "60");
     pesquisar();
     ASSERT_EQ(Grade->rows(), 3);
-    // Ordered by name: D'ÁVILA before TINTAS CEM (its trade name).
-    EXPECT_EQ(coluna(Grade, 1), (QStringList{"D'ÁVILA COMÉRCIO", "TINTAS CEM"}));
+    // Ordered by the legal name, which the column shows: not by the trade name TINTAS CEM.
+    EXPECT_EQ(coluna(Grade, 1), (QStringList{"100% TINTAS_[SP]", "D'ÁVILA COMÉRCIO"}));
     const int l = linhaDoCliente(Grade, 9001);
     EXPECT_EQ(Grade->textMatrix(l, 2), "VENDEDOR TESTE");
     EXPECT_EQ(Grade->textMatrix(l, 3), "30");

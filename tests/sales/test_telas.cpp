@@ -206,6 +206,35 @@ TEST_F(TelasTest, EveryScreenOpensWithItsFirstControlFocusedAndEscThereClosesIt)
     }
 }
 
+// A screen opened from a row of the daily agenda keeps the focus the toolkit gave its
+// first control: what the user types goes there.
+TEST_F(TelasTest, AScreenOpenedFromTheAgendasRowsHasItsFirstControlFocused) {
+    AreaDoPrograma area;
+    ASSERT_TRUE(area.ativa());
+    const struct {
+        const char* nome;
+        Grid* frmMovOrcamentos::*grade;
+        const char* foco;
+    } casos[] = {
+        {"agenda note", &frmMovOrcamentos::GradeAgenda, "txtMensagem"},
+        {"client prospect record", &frmMovOrcamentos::gradeProspeccao, "txtObservacoes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* agenda = ScreenRegistry::open<frmMovOrcamentos>();
+        processar();
+        Grid* grade = agenda->*c.grade;
+        ASSERT_GT(grade->rows(), 1);
+        duploClique(grade, 1);
+        processar();
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        EXPECT_EQ(foco->objectName().toStdString(), c.foco);
+        ScreenRegistry::closeAll();
+        processar();
+    }
+}
+
 TEST_F(TelasTest, ClosingTheOutcomeScreenLoadsTheAgendasListsOnce) {
     Statements sql;
     ScreenRegistry::open<frmMovOrcamentos>();
