@@ -115,8 +115,9 @@ void frmMovProspeccaoCliente::CarregarDados(qint32 llngCodigoProspeccao) {
     Funcoes().LimpaCampos(this);
     historico->fecharDetalhes();
     m_cliente = 0;
+    m_pessoaContato.clear();
     if (Dados().Consultar(QStringLiteral("Mov_Prospeccao"),
-                          QStringLiteral("CodCliente, Observacoes,MensagemSupervisor,Motivo"),
+                          QStringLiteral("CodCliente, Observacoes,MensagemSupervisor,Motivo,PessoaContato"),
                           QStringLiteral("Status='A' and Codigo=?"), {}, {}, false, {}, {},
                           {llngCodigoProspeccao}) <= 0)
         return;
@@ -128,6 +129,9 @@ void frmMovProspeccaoCliente::CarregarDados(qint32 llngCodigoProspeccao) {
     txtCodCliente->setText(QString::number(m_cliente));
     txtMensagemSupervisor->setPlainText(campo("MensagemSupervisor").toString());
     txtObservacoes->setPlainText(campo("Observacoes").toString());
+    // The contact person stays what is stored unless the user changes it.
+    m_pessoaContato = campo("PessoaContato").toString().trimmed();
+    txtNome->setText(m_pessoaContato);
 
     const SqlParams cliente{m_cliente};
     Componentes().GradeCarrega(
@@ -183,12 +187,18 @@ void frmMovProspeccaoCliente::Confirmar() {
                                   tarvio::MsgIcon::Critical);
         return;
     }
+    // The client's other contacts keep their own contact person unless one was typed.
+    const QString pessoa = txtNome->text().trimmed();
+    const bool novaPessoa = pessoa != m_pessoaContato;
     int salvos = 0;
     for (const qint32 codigo : contatos) {
-        bool ok =
-            Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
-                            QStringLiteral("Observacoes=?, PessoaContato=?"), QStringLiteral("Codigo=?"),
-                            false, {txtObservacoes->toPlainText(), txtNome->text().trimmed(), codigo});
+        bool ok = novaPessoa ? Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
+                                               QStringLiteral("Observacoes=?, PessoaContato=?"),
+                                               QStringLiteral("Codigo=?"), false,
+                                               {txtObservacoes->toPlainText(), pessoa, codigo})
+                             : Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
+                                               QStringLiteral("Observacoes=?"), QStringLiteral("Codigo=?"),
+                                               false, {txtObservacoes->toPlainText(), codigo});
         if (ok && optSim->isChecked())
             ok = Dados().Alterar(QStringLiteral("Mov_Prospeccao"), QStringLiteral("Status='F'"),
                                  QStringLiteral("Codigo=?"), false, {codigo});

@@ -2,6 +2,7 @@
 
 #include "ui/Screen.h"
 
+#include <QString>
 #include <functional>
 
 class QLineEdit;
@@ -43,5 +44,6 @@ private:
     QLineEdit* txtCodCliente = nullptr;
     tarvio::prospeccao::HistoricoCompras* historico = nullptr;
     qint32 m_cliente = 0;
+    QString m_pessoaContato; ///< the loaded contact's stored contact person
     std::function<void()> m_aoSalvar;
 };

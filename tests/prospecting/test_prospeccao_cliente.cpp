@@ -185,12 +185,51 @@ TEST_F(FichaTest, NaoGuardaAConversaSimEncerraTodosOsContatosDoCliente) {
     EXPECT_EQ(status(alheio), "A");
 }
 
+// "Nome Contato:" shows the stored contact person; a conversation recorded without
+// retyping it keeps every contact's own, one typed (even blank) goes to all of them.
+TEST_F(FichaTest, NomeContatoGuardadoFicaAteOUsuarioMudar) {
+    executar("update Mov_Prospeccao set PessoaContato='JOANA' where Codigo=?", {produto});
+    executar("update Mov_Prospeccao set PessoaContato='PEDRO' where Codigo=?", {promo});
+    const auto pessoa = [this](int contato) {
+        return valor("select PessoaContato from Mov_Prospeccao where Codigo=?", {contato})
+            .toString()
+            .trimmed();
+    };
+    const struct {
+        const char* digitado; // nullptr: left as shown
+        const char* produto;
+        const char* promo;
+    } conversas[] = {
+        {nullptr, "JOANA", "PEDRO"},
+        {"MARIA", "MARIA", "MARIA"},
+        {nullptr, "MARIA", "MARIA"},
+        {"", "", ""},
+    };
+    for (const auto& c : conversas) {
+        SCOPED_TRACE(c.digitado ? c.digitado : "(as shown)");
+        tela = ScreenRegistry::open<frmMovProspeccaoCliente>();
+        tela->CarregarDados(produto);
+        obs = controle<tarvio::ui::LimitedTextBox>(tela, "txtObservacoes");
+        nome = controle<QLineEdit>(tela, "txtNome");
+        EXPECT_EQ(nome->text(), pessoa(produto));
+        if (c.digitado)
+            nome->setText(QString::fromUtf8(c.digitado));
+        obs->setPlainText("outra conversa");
+        controle<QRadioButton>(tela, "optNao")->setChecked(true);
+        confirmar();
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+        EXPECT_EQ(pessoa(produto), QString::fromUtf8(c.produto));
+        EXPECT_EQ(pessoa(promo), QString::fromUtf8(c.promo));
+    }
+}
+
 TEST_F(FichaTest, FalhaAoGravarAvisaEFicaAberta) {
     expectEscapedErrors();
     tela->CarregarDados(produto);
     // The table loses a column the save writes: every update of the confirm fails.
     executar("alter table Mov_Prospeccao drop column PessoaContato");
     obs->setPlainText("conversa");
+    nome->setText("JOANA"); // a contact person typed: the column is written
     sim->setChecked(true);
     int recarregas = 0;
     tela->setAoSalvar([&] { ++recarregas; });
