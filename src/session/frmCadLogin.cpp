@@ -5,6 +5,7 @@
 #include "core/Secrets.h"
 #include "core/Services.h"
 #include "session/frmCadLoginPesquisa.h"
+#include "shared/FormHelpers.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
 #include "ui/ChoiceList.h"
@@ -136,6 +137,8 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     cboVendedor = f.choice(QStringLiteral("cboVendedor"), QStringLiteral("Vendedor:"));
     f.newRow();
     txtMeta = f.text(QStringLiteral("txtMeta"), QStringLiteral("Meta Mensal:"), false, 100);
+    // Checked only while shown: a level other than the seller's hides it.
+    tarvio::FormHelpers::CaixaDeValor(txtMeta);
     f.newRow();
     criarPermissoes();
 
@@ -223,14 +226,6 @@ bool frmCadLogin::checkBeforeSave() {
     }
     if (senha.isEmpty() && codigo() == 0) {
         erro(QStringLiteral("Favor informar a Senha!"), txtSenha);
-        return false;
-    }
-    const QString meta = txtMeta->text().trimmed();
-    bool ok = true;
-    if (!meta.isEmpty())
-        tarvio::Formatters::parseDecimal(meta, &ok);
-    if (!ok) {
-        erro(QStringLiteral("Meta Mensal: valor inválido!"), txtMeta);
         return false;
     }
     const qint32 total =

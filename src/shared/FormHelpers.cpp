@@ -1,6 +1,7 @@
 #include "shared/FormHelpers.h"
 
 #include "core/ErrorLog.h"
+#include "core/Formatters.h"
 #include "core/Services.h"
 #include "ui/MaskedDateBox.h"
 
@@ -38,6 +39,7 @@ namespace {
 const QString kOrigem = QStringLiteral("clsFuncoes");
 const QColor kBranco(255, 255, 255);
 const QColor kLaranja(227, 108, 10);
+const char* const kCaixaDeValor = "tarvioCaixaDeValor";
 
 // Controls whose children are their own inner parts, not controls of the screen.
 bool composto(const QWidget* w) {
@@ -244,7 +246,7 @@ bool ValidaCampos(QWidget* lobjForm) {
         for (QWidget* w : Controles(lobjForm))
             lista += faltando(w);
         if (lista.isEmpty())
-            return ValidaDatas(lobjForm);
+            return ValidaDatas(lobjForm) && ValidaValores(lobjForm);
         Services::message(QStringLiteral("Favor preencher o(s) campo(s):\r") + lista, MsgIcon::Critical);
         return false;
     } catch (const std::exception& e) {
@@ -262,6 +264,30 @@ bool ValidaDatas(QWidget* lobjForm) {
         if (!caixa || !caixa->isVisibleTo(lobjForm) || !caixa->holdsNonDate())
             continue;
         Services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": data inválida!"), MsgIcon::Critical);
+        caixa->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void CaixaDeValor(QLineEdit* caixa) {
+    caixa->setProperty(kCaixaDeValor, true);
+}
+
+bool ValidaValores(QWidget* lobjForm) {
+    // Only what is shown, as for the dates: a box a level hides is not what the user sees.
+    for (QWidget* w : Controles(lobjForm)) {
+        auto* caixa = qobject_cast<QLineEdit*>(w);
+        if (!caixa || !caixa->property(kCaixaDeValor).toBool() || !caixa->isVisibleTo(lobjForm))
+            continue;
+        const QString texto = caixa->text().trimmed();
+        bool ok = texto.isEmpty();
+        if (!ok)
+            Formatters::parseDecimal(texto, &ok);
+        if (ok)
+            continue;
+        Services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": valor inválido!"),
+                          MsgIcon::Critical);
         caixa->setFocus();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QLineEdit;
 class QWidget;
 
 /// The screen-wide routines behind clsFuncoes::LimpaCampos and ValidaCampos.
@@ -38,6 +39,16 @@ bool ValidaCampos(QWidget* lobjForm);
 /// something else, gives it the focus and gives false. ValidaCampos runs it too,
 /// once every required input is filled.
 bool ValidaDatas(QWidget* lobjForm);
+
+/// Marks a text box as holding a number, typed as Brazilians write it (as
+/// Formatters::parseDecimal reads it). ValidaCampos then refuses a shown one that
+/// holds anything else, as ValidaDatas does a date box.
+void CaixaDeValor(QLineEdit* caixa);
+/// True when every shown value box of the screen is empty or holds a number.
+/// Otherwise shows "<caption>: valor inválido!" with the critical icon for the first
+/// that does not, gives it the focus and gives false. A hidden box is not what the
+/// user sees: it is not checked. ValidaCampos runs it after ValidaDatas.
+bool ValidaValores(QWidget* lobjForm);
 
 /// The screen's controls in the order LimpaCampos and ValidaCampos visit them.
 QList<QWidget*> Controles(QWidget* lobjForm);

@@ -274,6 +274,21 @@ TEST_F(CadastroLoginTest, MetaQueNaoENumeroNaoGravaNada) {
     }
 }
 
+// A goal left in the box hidden by a level other than the seller's is not checked.
+TEST_F(CadastroLoginTest, MetaEscondidaPorOutroNivelNaoEVerificada) {
+    ASSERT_NE(abrir(), nullptr);
+    const int carlos = codigoDoLogin("CARLOS");
+    tela->PesquisarDados(carlos);
+    ASSERT_FALSE(caixa("txtMeta")->isHidden());
+    caixa("txtMeta")->setText("12abc");
+    escolher("cboNivel", "SAC");
+    ASSERT_TRUE(caixa("txtMeta")->isHidden());
+    messages().clear();
+    salvar();
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+    EXPECT_NE(campo("CodigoNivel", carlos).toInt(), 1);
+}
+
 TEST_F(CadastroLoginTest, PesquisaMostraLoginENivelEEscolheNoCadastro) {
     ASSERT_NE(abrir(), nullptr);
     QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton);

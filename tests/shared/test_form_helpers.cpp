@@ -385,6 +385,48 @@ TEST_F(FormHelpersTest, AShownDateBoxHoldingNoDateIsRefusedByItsCaption) {
     }
 }
 
+TEST_F(FormHelpersTest, AShownValueBoxHoldingNoNumberIsRefusedByItsCaption) {
+    struct Caso {
+        const char* digitado; // into "Meta Mensal:"
+        bool escondida;       // the box hidden
+        const char* mensagem; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"12abc", false, "Meta Mensal: valor inválido!"},
+        {"1500.500", false, "Meta Mensal: valor inválido!"},
+        {"12abc", true, ""}, // not what the screen shows
+        {"", false, ""},
+        {"1.500", false, ""},
+        {"1500,50", false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        messages().clear();
+        QWidget form;
+        auto* linhas = new QFormLayout(&form);
+        auto* nome = add<QLineEdit>(&form, "txtNome");
+        nome->setText("abc"); // an ordinary box holding no number
+        linhas->addRow("Nome:", nome);
+        auto* meta = add<QLineEdit>(&form, "txtMeta");
+        FormHelpers::CaixaDeValor(meta);
+        linhas->addRow("Meta Mensal:", meta);
+        meta->setText(QString::fromUtf8(c.digitado));
+        meta->setVisible(!c.escondida);
+
+        const bool aceito = QString(c.mensagem).isEmpty();
+        EXPECT_EQ(FormHelpers::ValidaValores(&form), aceito);
+        EXPECT_EQ(Funcoes().ValidaCampos(&form), aceito);
+        if (aceito) {
+            EXPECT_TRUE(messages().shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages().shown().size(), 2);
+        EXPECT_EQ(messages().shown().first().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(messages().shown().first().icon, MsgIcon::Critical);
+        EXPECT_EQ(form.focusWidget(), meta);
+    }
+}
+
 // The real message box, answered by clicking its buttons.
 class MessageBoxTest : public test::TempProgramTest {
 protected:
