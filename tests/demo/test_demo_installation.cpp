@@ -5,6 +5,7 @@
 
 #include "core/BaseSchema.h"
 #include "core/Feriados.h"
+#include "core/LeitorPlanilha.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
@@ -117,6 +118,66 @@ bool chaveValida(const QString& k) {
     }
     const int r = soma % 11;
     return k.at(43).digitValue() == (r < 2 ? 0 : 11 - r) && k.mid(20, 2) == "55";
+}
+
+// UTF-8 read as Latin-1 ("SÃ£o Paulo"): a lead byte's character followed by a
+// continuation byte's, which no Portuguese text holds.
+bool duplamenteCodificado(const QString& texto) {
+    static const QRegularExpression mojibake(QStringLiteral("[\\x{00C2}-\\x{00DF}][\\x{0080}-\\x{00BF}]"));
+    return mojibake.match(texto).hasMatch();
+}
+
+TEST(TextoDuplamenteCodificado, ReconheceUtf8LidoComoLatin1) {
+    EXPECT_TRUE(duplamenteCodificado(QString::fromLatin1("S\xC3\xA3o Paulo")));
+    EXPECT_TRUE(duplamenteCodificado(QString::fromLatin1("Ribeir\xC3\xA3o Preto")));
+    for (const char* bom : {"São Paulo", "SÃO PAULO", "CONCEIÇÃO", "1ª Região", "Ação"})
+        EXPECT_FALSE(duplamenteCodificado(QString::fromUtf8(bom))) << bom;
+}
+
+// Every text of the demo, in its databases and in its text files, is what it says.
+TEST_F(DemoTest, NenhumTextoDaDemonstracaoEstaDuplamenteCodificado) {
+    const ResultadoInstalacao r = criar();
+    int textos = 0;
+    for (const QString& arquivo : {r.banco, r.configuracao}) {
+        Connection conn;
+        conn.openSqliteFile(arquivo, false);
+        QStringList tabelas;
+        for (Recordset t = conn.execute("select name from sqlite_master where type='table'"); !t.eof();
+             t.moveNext())
+            tabelas << t.field(0).toString();
+        ASSERT_FALSE(tabelas.isEmpty()) << arquivo.toStdString();
+        for (const QString& tabela : tabelas) {
+            Recordset rs = conn.execute(QStringLiteral("select * from [%1]").arg(tabela));
+            for (; !rs.eof(); rs.moveNext())
+                for (int c = 0; c < rs.fieldCount(); ++c) {
+                    const QVariant v = rs.field(c);
+                    if (v.typeId() != QMetaType::QString)
+                        continue;
+                    ++textos;
+                    EXPECT_FALSE(duplamenteCodificado(v.toString()))
+                        << tabela.toStdString() << "." << rs.fieldNames().value(c).toStdString() << ": "
+                        << v.toString().toStdString();
+                }
+        }
+    }
+    EXPECT_GT(textos, 1000);
+    ASSERT_FALSE(r.documentos.isEmpty());
+    for (const QString& caminho : r.documentos) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        EXPECT_FALSE(duplamenteCodificado(QString::fromUtf8(f.readAll()))) << caminho.toStdString();
+    }
+    // The workbooks as the importer reads them, whatever their format and encoding.
+    ASSERT_FALSE(r.planilhas.isEmpty());
+    for (const QString& caminho : r.planilhas) {
+        const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(caminho);
+        EXPECT_TRUE(p.erro.isEmpty()) << caminho.toStdString() << ": " << p.erro.toStdString();
+        EXPECT_GT(p.linhas.size(), 1) << caminho.toStdString();
+        for (const QStringList& linha : p.linhas)
+            for (const QString& celula : linha)
+                EXPECT_FALSE(duplamenteCodificado(celula))
+                    << caminho.toStdString() << ": " << celula.toStdString();
+    }
 }
 
 TEST_F(DemoTest, NumaInstalacaoDoGrupoAsPastasDaDemonstracaoSaoDoGrupo) {

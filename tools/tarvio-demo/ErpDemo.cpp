@@ -633,7 +633,7 @@ DemoErp GerarErp(const QDate& hoje) {
                             QStringLiteral("Juliana Prado")};
     for (int i = 0; i < nomes.size(); ++i) {
         const QString login = semAcentos(nomes.at(i).section(' ', 0, 0)).toUpper();
-        erp.vendedores.append({i + 1, nomes.at(i), QLatin1String(regioes().at(i).nome), login});
+        erp.vendedores.append({i + 1, nomes.at(i), QString::fromUtf8(regioes().at(i).nome), login});
     }
 
     for (int i = 0; i < int(std::size(kProdutos)); ++i) {
