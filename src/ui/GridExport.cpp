@@ -198,7 +198,24 @@ private:
     QHash<QByteArray, lxw_format*> m_custom;
 };
 
-QString csvField(const QString& text) {
+// A spreadsheet opening the file would run a cell starting with one of these as a
+// formula: a carrier's name read from its own document ("=HYPERLINK(...)", "@SUM(...)")
+// is written as text, with the quote that marks it so. A negative number the grid
+// shows ("-5,00") stays a number.
+QString asText(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.at(0);
+    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
+        first != QLatin1Char('@') && first != QLatin1Char('\t') && first != QLatin1Char('\r'))
+        return text;
+    if (first == QLatin1Char('-') && classifyCell(text).kind == SheetCell::Number)
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+QString csvField(const QString& raw) {
+    const QString text = asText(raw);
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;

@@ -88,6 +88,8 @@ FolhaXml lerFolhaXml(const QString& caminho) {
                 const Estilo e = estilosDeCelula.value(a.value(QLatin1String("s")).toInt(), Estilo{0, 0});
                 atual.negrito = fonteNegrito.value(e.fonte);
                 atual.formato = formatos.value(e.formato);
+            } else if (n == QLatin1String("f")) {
+                atual.formula = true;
             } else if (n == QLatin1String("v") || n == QLatin1String("t")) {
                 atual.valor += x.readElementText();
             }

@@ -31,7 +31,8 @@ struct CelulaXml {
     QString tipo;  // "inlineStr", "s", empty for a number
     QString valor; // <v> or the inline text
     bool negrito = false;
-    QString formato; // the number format code, empty for General
+    QString formato;      // the number format code, empty for General
+    bool formula = false; // an <f> the sheet computes
 };
 /// The first sheet of an .xlsx: cells by reference ("B2") and the <col> widths by
 /// column number (1 is A).

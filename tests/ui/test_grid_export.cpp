@@ -253,6 +253,64 @@ TEST_F(GridExportTest, CsvIsSemicolonSeparatedUtf8WithABomInTheOrderShown) {
     EXPECT_EQ(lida.linhas.at(2).at(5), QStringLiteral("linha\numa"));
 }
 
+// A carrier's name comes from its own document: a spreadsheet opening the export must
+// not run it as a formula. The workbook holds strings; the CSV marks such cells as text.
+TEST_F(GridExportTest, CellsThatWouldBeFormulasAreWrittenAsText) {
+    struct Caso {
+        const char* celula;
+        const char* csv;   // the field as the CSV holds it
+        bool numeroNoXlsx; // the workbook types it as a number
+    };
+    const Caso casos[] = {
+        {"=HYPERLINK(\"http://x.example/\";\"Transportes\")",
+         "\"'=HYPERLINK(\"\"http://x.example/\"\";\"\"Transportes\"\")\"", false},
+        {"=1+1", "'=1+1", false},
+        {"+1+1", "'+1+1", false},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)", false},
+        {"-1+1", "'-1+1", false},
+        {"-", "'-", false},
+        {"\t=1+1", "'\t=1+1", false},
+        {"\r=1+1", "\"'\r=1+1\"", false},
+        {"-5,00", "-5,00", true}, // a number the grid shows stays one
+        {"-1.234,56", "-1.234,56", true},
+        {"-3", "-3", true},
+        {"Transportes = Rápido", "Transportes = Rápido", false},
+        {"a+b", "a+b", false},
+    };
+    tarvio::ui::ExportTable tabela;
+    tabela.titles = QStringList{QStringLiteral("Transportadora")};
+    tabela.widths = QList<int>{100};
+    tabela.rows = int(std::size(casos));
+    tabela.cell = [&](int r, int) { return QString::fromUtf8(casos[r].celula); };
+
+    const QString csv = caminho(QStringLiteral("formulas.csv"));
+    ASSERT_EQ(tarvio::ui::writeCsv(tabela, csv), QString());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray esperado = QByteArray("\xEF\xBB\xBF") + "Transportadora\r\n";
+    for (const Caso& c : casos)
+        esperado += QByteArray(c.csv) + "\r\n";
+    EXPECT_EQ(f.readAll(), esperado);
+
+    const QString xlsx = caminho(QStringLiteral("formulas.xlsx"));
+    ASSERT_EQ(tarvio::ui::writeXlsx(tabela, xlsx), QString());
+    const tarvio::test::FolhaXml folha = tarvio::test::lerFolhaXml(xlsx);
+    ASSERT_TRUE(folha.lida);
+    for (int r = 0; r < int(std::size(casos)); ++r) {
+        SCOPED_TRACE(casos[r].celula);
+        const tarvio::test::CelulaXml celula = folha.celulas.value(QStringLiteral("A%1").arg(r + 2));
+        if (casos[r].numeroNoXlsx) {
+            EXPECT_EQ(celula.tipo, QString());
+            continue;
+        }
+        EXPECT_EQ(celula.tipo, QStringLiteral("inlineStr"));
+        EXPECT_FALSE(celula.formula);
+        if (!QByteArray(casos[r].celula).contains('\r')) { // the sheet writes it as _x000D_
+            EXPECT_EQ(celula.valor, QString::fromUtf8(casos[r].celula));
+        }
+    }
+}
+
 TEST_F(GridExportTest, AFileThatCannotBeWrittenIsToldAndACancelledDialogDoesNothing) {
     for (const char* acaoNome : {"acaoExportarExcel", "acaoExportarCsv"}) {
         SCOPED_TRACE(acaoNome);
