@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "logistics/Expedicao.h"
+#include "shared/SearchScreen.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
 #include "ui/FormBuilder.h"
@@ -95,7 +96,6 @@ bool frmFinConciliacaoFrete::keyPressedFirst(QKeyEvent* event) {
 }
 
 void frmFinConciliacaoFrete::CarregarGrade(bool lblnCarregaDados) {
-    const QString padrao = QLatin1Char('%') + txtPesquisa->text() + QLatin1Char('%');
     Componentes().GradeCarrega(
         lblnCarregaDados, this, Grade,
         QStringLiteral("arquivo, Nome/Razao Social, CNPJ, Num. Conhecimento, Valor Frete, Valor ICMS"),
@@ -108,8 +108,8 @@ void frmFinConciliacaoFrete::CarregarGrade(bool lblnCarregaDados) {
             tarvio::frete::DigitosSql(QStringLiteral("tblTrans.CNPJ")) + '=' +
             tarvio::frete::DigitosSql(QStringLiteral("tblMov.CNPJ_Transportadora")) +
             QStringLiteral(" and tblTRans.Ativo='S')"),
-        QStringLiteral("tblMov.Nome_TRansportadora like ? and tblMov.Situacao='A'"), QStringLiteral("Nome"),
-        {}, 0, false, false, {padrao});
+        QStringLiteral("tblMov.Nome_TRansportadora like ? escape '\\' and tblMov.Situacao='A'"),
+        QStringLiteral("Nome"), {}, 0, false, false, {tarvio::shared::containsPattern(txtPesquisa->text())});
     if (Grade->rows() > 1) {
         Grade->setRow(1);
         Grade->setCol(1);

@@ -8,6 +8,7 @@
 #include "core/clsDados.h"
 #include "logistics/Expedicao.h"
 #include "logistics/rptRomaneioEmbarque.h"
+#include "shared/SearchScreen.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
 #include "ui/FormBuilder.h"
@@ -141,12 +142,12 @@ qint32 frmMovRomaneioEmbarque::Transportadora() const {
 }
 
 void frmMovRomaneioEmbarque::CarregarGrade(bool lblnCarregaDados) {
-    const QString padrao = QLatin1Char('%') + txtPesquisa->text() + QLatin1Char('%');
-    Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade, QStringLiteral("Nome/Razao Social, CNPJ"),
-        QStringLiteral("5700, 1600"), QStringLiteral("tblTrans"),
-        QStringLiteral("Cad_Transportadoras tblTRans"), QStringLiteral("tblTrans.Nome, tblTRans.CNPJ"), {},
-        QStringLiteral("tblTrans.Nome like ?"), QStringLiteral("Nome"), {}, 0, false, false, {padrao});
+    Componentes().GradeCarrega(lblnCarregaDados, this, Grade, QStringLiteral("Nome/Razao Social, CNPJ"),
+                               QStringLiteral("5700, 1600"), QStringLiteral("tblTrans"),
+                               QStringLiteral("Cad_Transportadoras tblTRans"),
+                               QStringLiteral("tblTrans.Nome, tblTRans.CNPJ"), {},
+                               QStringLiteral("tblTrans.Nome like ? escape '\\'"), QStringLiteral("Nome"), {},
+                               0, false, false, {tarvio::shared::containsPattern(txtPesquisa->text())});
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);

@@ -162,6 +162,37 @@ TEST_F(ConciliacaoTest, KeysShowTheirQuotationAndTheBalanceOfTheDifference) {
     EXPECT_EQ(tela->txtSaldo->text(), "13,50");
 }
 
+// The carrier's name of a document is searched as typed: its wildcards and an
+// apostrophe find only what holds them.
+TEST_F(ConciliacaoTest, TheCarrierSearchTakesWildcardsAsTyped) {
+    const char* nomes[] = {"D'Ávila 50%_[a] Transportes", "D'Ávila 50xya Transportes",
+                           "D'Ávila 50%_b Transportes"};
+    for (int i = 0; i < 3; ++i) {
+        nome = QString::fromUtf8(nomes[i]);
+        lancar(QStringLiteral("busca%1.xml").arg(i), "10", {});
+    }
+    auto* tela = abrir();
+    const struct {
+        const char* digitado;
+        QStringList achados;
+    } casos[] = {
+        {"50%_[a]", {"BUSCA0.XML"}},
+        {"50%_", {"BUSCA0.XML", "BUSCA2.XML"}},
+        {"50_", {}},
+        {"[a]", {"BUSCA0.XML"}},
+        {"d'ávila 50", {"BUSCA0.XML", "BUSCA1.XML", "BUSCA2.XML"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        tela->txtPesquisa->setText(QString::fromUtf8(c.digitado));
+        tela->txtPesquisa->setFocus();
+        QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
+        QStringList achados = coluna(tela->Grade, 1);
+        achados.sort();
+        EXPECT_EQ(achados, c.achados);
+    }
+}
+
 TEST_F(ConciliacaoTest, UnregisteredCarrierAndAFailedKeyLoadShowNothingOfAnotherDocument) {
     const QString k = notaNoRomaneio({100});
     lancar("outro.xml", "150", {k}, "00999888000177");

@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
 #include "ui/Grid.h"
+#include "ui/Grids.h"
 #include "ui/ImageButton.h"
 #include "ui/LimitedTextBox.h"
 #include "ui/Screen.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
@@ -85,6 +87,40 @@ TEST_F(RomaneioTest, AbreSemTransportadorasEPesquisaPorParteDoNome) {
     EXPECT_EQ(QApplication::focusWidget(), tela->Grade);
     for (int r = 2; r < tela->Grade->rows(); ++r)
         EXPECT_LE(tela->Grade->textMatrix(r - 1, 1).toLower(), tela->Grade->textMatrix(r, 1).toLower());
+}
+
+// Wildcards of both dialects and an apostrophe are found as typed; the decoy matches
+// only if they act as patterns.
+TEST_F(RomaneioTest, APesquisaTomaCuringasComoDigitados) {
+    const int codigo = valor("select max(Codigo) from Cad_Transportadoras").toInt() + 1;
+    executar("insert into Cad_Transportadoras(Codigo, Nome, CNPJ, Ativo) values(?, ?, '1', 'S')",
+             {codigo, QString::fromUtf8("D'Ávila 50%_[a] Transportes")});
+    executar("insert into Cad_Transportadoras(Codigo, Nome, CNPJ, Ativo) values(?, ?, '2', 'S')",
+             {codigo + 1, QString::fromUtf8("D'Ávila 50xya Transportes")});
+    executar("insert into Cad_Transportadoras(Codigo, Nome, CNPJ, Ativo) values(?, ?, '3', 'S')",
+             {codigo + 2, QString::fromUtf8("D'Ávila 50%_b Transportes")});
+    frmMovRomaneioEmbarque* tela = abrir();
+    const struct {
+        const char* digitado;
+        QList<int> achadas;
+    } casos[] = {
+        {"50%_[a]", {codigo}},
+        {"50%_", {codigo, codigo + 2}},
+        {"50_", {}},
+        {"[a]", {codigo}},
+        {"d'ávila 50", {codigo, codigo + 1, codigo + 2}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        tela->txtPesquisa->setText(QString::fromUtf8(c.digitado));
+        tela->txtPesquisa->setFocus();
+        QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
+        QList<int> achadas;
+        for (int r = 1; r < tela->Grade->rows(); ++r)
+            achadas << tarvio::ui::codigoDaLinha(tela->Grade, r);
+        std::sort(achadas.begin(), achadas.end());
+        EXPECT_EQ(achadas, c.achadas);
+    }
 }
 
 TEST_F(RomaneioTest, EnterNaGradeEscolheComoODuploCliqueSemPesquisarDeNovo) {
