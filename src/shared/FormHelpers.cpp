@@ -162,6 +162,27 @@ QString textoDaCaixa(const QWidget* w, bool* ehCaixa) {
     return {};
 }
 
+// A masked box always holds its mask's own characters (the "/" of a date): it is
+// empty when nothing else is there.
+bool nadaDigitado(const QLineEdit* e) {
+    QString mascara = e->inputMask();
+    const qsizetype fim = mascara.lastIndexOf(QLatin1Char(';'));
+    if (fim > 0)
+        mascara.truncate(fim);
+    QString literais;
+    for (qsizetype i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < mascara.size())
+            literais += mascara.at(++i);
+        else if (!QStringLiteral("AaNnXx90Dd#HhBb><!{}[]").contains(c))
+            literais += c;
+    }
+    for (const QChar c : e->text())
+        if (!literais.contains(c) && !c.isSpace())
+            return false;
+    return true;
+}
+
 bool nuncaObrigatorio(const QWidget* w) {
     const QString nome = w->objectName();
     return nome.compare(QLatin1String("txtPesquisa"), Qt::CaseInsensitive) == 0 ||
@@ -176,9 +197,11 @@ QString faltando(QWidget* w) {
             return w->toolTip() + QLatin1Char('\r');
         return {};
     }
-    // A masked box is not a text box here: its mask always leaves text behind.
-    if (textoComMascara(w) || nuncaObrigatorio(w))
+    if (nuncaObrigatorio(w))
         return {};
+    // A required date box left empty is as missing as an empty text box.
+    if (textoComMascara(w))
+        return nadaDigitado(static_cast<const QLineEdit*>(w)) ? w->toolTip() + QLatin1Char('\r') : QString();
     bool ehCaixa = false;
     const QString texto = textoDaCaixa(w, &ehCaixa);
     if (ehCaixa && texto.trimmed().isEmpty())

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <functional>
 
 using namespace tarvio::test::cadastros;
@@ -286,6 +287,36 @@ TEST_P(CadastrosTest, CaixaObrigatoriaVaziaNaoGrava) {
     EXPECT_EQ(ultimo(), antes);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_TRUE(messages().shown().at(0).text.startsWith("Favor preencher o(s) campo(s):"));
+}
+
+// A required date box left empty (or given only what its mask refuses) stops the save
+// as an empty required text box does, in every register that has one.
+TEST_P(CadastrosTest, DataObrigatoriaVaziaNaoGrava) {
+    const Membro& m = GetParam();
+    RegisterScreen* tela = m.abrir();
+    QList<tarvio::ui::MaskedDateBox*> datas;
+    for (auto* d : tela->findChildren<tarvio::ui::MaskedDateBox*>())
+        if (d->toolTip() == QLatin1String("*"))
+            datas << d;
+    if (datas.isEmpty())
+        GTEST_SKIP() << "no required date";
+    for (tarvio::ui::MaskedDateBox* data : datas) {
+        for (const char* digitado : {"", "abc", "  /  /    "}) {
+            SCOPED_TRACE(data->objectName().toStdString() + " " + digitado);
+            escrever(controle<QWidget>(tela, m.caixa), kTexto);
+            m.completar(tela);
+            data->clearDate();
+            data->setFocus();
+            data->home(false);
+            QTest::keyClicks(data, QString::fromLatin1(digitado));
+            const int antes = ultimo();
+            messages().clear();
+            tecla(data, Qt::Key_F7);
+            EXPECT_EQ(ultimo(), antes);
+            EXPECT_EQ(messages().texts(), QStringList{"Favor preencher o(s) campo(s):\r*\r"});
+            EXPECT_EQ(texto(controle<QWidget>(tela, m.caixa)), kTexto) << "what was typed stays";
+        }
+    }
 }
 
 TEST_P(CadastrosTest, EscolhaNoTituloOuSemCodigoNaoFazNada) {

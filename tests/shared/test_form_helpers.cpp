@@ -317,7 +317,8 @@ TEST_F(FormHelpersTest, ValidaCamposListsEveryEmptyRequiredInput) {
     EXPECT_FALSE(Funcoes().ValidaCampos(&t.form));
     ASSERT_EQ(messages().shown().size(), 1);
     const ScriptedMessageService::Shown& m = messages().shown().first();
-    EXPECT_EQ(m.text, "Favor preencher o(s) campo(s):\r*\r*\r*\r");
+    // The masked date box holds only its separators: it is as empty as the others.
+    EXPECT_EQ(m.text, "Favor preencher o(s) campo(s):\r*\r*\r*\r*\r");
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_EQ(m.buttons, MsgButtons::Ok);
     EXPECT_EQ(m.title, Services::defaultTitle());
@@ -325,6 +326,7 @@ TEST_F(FormHelpersTest, ValidaCamposListsEveryEmptyRequiredInput) {
     t.txtNome->setText("Maria");
     t.txtObs->setPlainText("ok");
     t.cboStatus->setCurrentIndex(1);
+    t.txtData->setText("05032027");
     messages().clear();
     EXPECT_TRUE(Funcoes().ValidaCampos(&t.form));
     EXPECT_TRUE(messages().shown().isEmpty());
@@ -424,6 +426,51 @@ TEST_F(FormHelpersTest, AShownValueBoxHoldingNoNumberIsRefusedByItsCaption) {
         EXPECT_EQ(messages().shown().first().text, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(messages().shown().first().icon, MsgIcon::Critical);
         EXPECT_EQ(form.focusWidget(), meta);
+    }
+}
+
+// A required date box is filled only by something typed besides what its mask puts
+// there; what it holds is then checked as a date.
+TEST_F(FormHelpersTest, ARequiredDateBoxLeftEmptyIsMissing) {
+    struct Caso {
+        const char* digitado;
+        const char* mensagem; // empty: accepted
+    };
+    const QString falta = QStringLiteral("Favor preencher o(s) campo(s):\r*\r");
+    const Caso casos[] = {
+        {"", "falta"},
+        {"abc", "falta"}, // refused by the mask: nothing typed
+        {"////", "falta"},
+        {"    ", "falta"},
+        {"-.", "falta"},
+        {"1", "Data: data inválida!"},
+        {"3102", "Data: data inválida!"},
+        {"31022027", "Data: data inválida!"},
+        {"05032027", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        messages().clear();
+        QWidget form;
+        auto* linhas = new QFormLayout(&form);
+        auto* data = new ui::MaskedDateBox("txtData", &form);
+        data->setToolTip("*");
+        linhas->addRow("Data:", data);
+        auto* opcional = new ui::MaskedDateBox("txtOutra", &form);
+        linhas->addRow("Outra:", opcional); // not required: empty is fine
+        form.show();
+        data->setFocus();
+        data->home(false);
+        QTest::keyClicks(data, c.digitado);
+        const QString mensagem = QString::fromUtf8(c.mensagem);
+        EXPECT_EQ(Funcoes().ValidaCampos(&form), mensagem.isEmpty());
+        if (mensagem.isEmpty()) {
+            EXPECT_TRUE(messages().shown().isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(messages().shown().isEmpty());
+        EXPECT_EQ(messages().shown().first().text, mensagem == "falta" ? falta : mensagem);
+        EXPECT_EQ(messages().shown().first().icon, MsgIcon::Critical);
     }
 }
 
