@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/Module1.h"
 #include "core/Services.h"
+#include "core/TextCut.h"
 #include "core/db/Connection.h"
 #include "core/db/SqliteFunctions.h"
 
@@ -148,7 +149,7 @@ void clsDados::GravarLogAcesso(const SqlParams& params) {
     }
     QString descricao = TextoComParametros(Module1::gstrSQL, params);
     descricao.replace('\'', '#');
-    descricao.truncate(kDescricaoMax);
+    descricao = tarvio::cutAtCharacter(descricao, kDescricaoMax);
     const QDateTime quando = tarvio::db::sqlNow();
     m_logPendente.append(
         {descricao, quando.toString(QStringLiteral("yyyyMMdd")), quando.toString(QStringLiteral("HHmmss"))});

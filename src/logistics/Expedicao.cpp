@@ -5,6 +5,7 @@
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
+#include "ui/LimitedTextBox.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -41,8 +42,8 @@ public:
 } // namespace
 
 void limitarMedida(QLineEdit* caixa) {
-    caixa->setMaxLength(4);
     caixa->setValidator(new ValidadorMedida(caixa));
+    tarvio::ui::limitLength(caixa, 4);
 }
 
 void moedaNaColuna(tarvio::ui::Grid* grade, int coluna) {

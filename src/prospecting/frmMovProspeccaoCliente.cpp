@@ -71,7 +71,7 @@ frmMovProspeccaoCliente::frmMovProspeccaoCliente(QWidget* parent) : tarvio::ui::
     nome->addWidget(rotulo(QStringLiteral("LabelNomeContato"), QStringLiteral("Nome Contato:"), body()));
     txtNome = new QLineEdit(body());
     txtNome->setObjectName(QStringLiteral("txtNome"));
-    txtNome->setMaxLength(100);
+    tarvio::ui::limitLength(txtNome, 100);
     nome->addWidget(txtNome, 1);
     textos->addLayout(nome);
     auto* obs = new QHBoxLayout;

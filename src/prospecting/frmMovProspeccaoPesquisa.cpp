@@ -92,9 +92,9 @@ QLabel* rotulo(const QString& texto, QWidget* pai) {
 QLineEdit* caixaDeDias(const QString& nome, int tamanho, QWidget* pai) {
     auto* c = new QLineEdit(pai);
     c->setObjectName(nome);
-    c->setMaxLength(tamanho);
     c->setFixedWidth(50);
     c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), c));
+    tarvio::ui::limitLength(c, tamanho);
     return c;
 }
 
@@ -113,7 +113,7 @@ frmMovProspeccaoPesquisa::frmMovProspeccaoPesquisa(QWidget* parent) : tarvio::ui
     filtros->addWidget(rotulo(QStringLiteral("Cliente:"), body()));
     txtPesquisa = new QLineEdit(body());
     txtPesquisa->setObjectName(QStringLiteral("txtPesquisa"));
-    txtPesquisa->setMaxLength(100);
+    tarvio::ui::limitLength(txtPesquisa, 100);
     filtros->addWidget(txtPesquisa, 1);
     chkComprar = new QCheckBox(QStringLiteral("Sem Comprar"), body());
     chkComprar->setObjectName(QStringLiteral("chkComprar"));

@@ -29,7 +29,7 @@ frmMovProspeccaoProdutos::frmMovProspeccaoProdutos(QWidget* parent) : tarvio::ui
         rotulo(QStringLiteral("LabelPesquisa"), QStringLiteral("Referência / Produto:"), body()));
     txtPesquisa = new QLineEdit(body());
     txtPesquisa->setObjectName(QStringLiteral("txtPesquisa"));
-    txtPesquisa->setMaxLength(100);
+    tarvio::ui::limitLength(txtPesquisa, 100);
     busca->addWidget(txtPesquisa, 1);
     area->addLayout(busca);
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());

@@ -250,7 +250,7 @@ void frmMovOrcamentosDetalhes::montarTela() {
     fra->addWidget(new QLabel(QStringLiteral("Produto Similar:"), fraFracassou), 2, 0);
     txtProdutoSimilar = new QLineEdit(fraFracassou);
     txtProdutoSimilar->setObjectName(QStringLiteral("txtProdutoSimilar"));
-    txtProdutoSimilar->setMaxLength(200);
+    tarvio::ui::limitLength(txtProdutoSimilar, 200);
     fra->addWidget(txtProdutoSimilar, 2, 1);
     fra->addWidget(new QLabel(QStringLiteral("Observações:"), fraFracassou), 3, 0, Qt::AlignTop);
     txtObservacao = new tarvio::ui::LimitedTextBox(QStringLiteral("txtObservacao"), 2000, fraFracassou);

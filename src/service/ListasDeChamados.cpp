@@ -6,6 +6,7 @@
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
+#include "ui/LimitedTextBox.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -95,12 +96,12 @@ CaixasCliente caixasCliente(tarvio::ui::FormBuilder& f) {
     c.txtCodigo = f.shown(QStringLiteral("txtCodigo"), QStringLiteral("Código:"));
     c.txtCodigo->setMaximumWidth(100);
     c.txtNome = f.shown(QStringLiteral("txtNome"), QStringLiteral("Nome/Razão Social:"), 3);
-    c.txtNome->setMaxLength(100);
+    tarvio::ui::limitLength(c.txtNome, 100);
     f.newRow();
     c.txtTelefone = f.shown(QStringLiteral("txtTelefone"), QStringLiteral("Telefone:"));
     c.txtTelefone->setMinimumWidth(140);
     c.txtEmail = f.shown(QStringLiteral("txtEmail"), QStringLiteral("E-Mail:"), 3);
-    c.txtEmail->setMaxLength(100);
+    tarvio::ui::limitLength(c.txtEmail, 100);
     return c;
 }
 

@@ -43,9 +43,9 @@ frmSACAndamento::frmSACAndamento(QWidget* parent) : tarvio::ui::Screen(parent) {
     cliente = tarvio::sac::caixasCliente(f);
     f.newRow();
     txtReferencia = f.shown(QStringLiteral("txtReferencia"), QStringLiteral("Referência:"));
-    txtReferencia->setMaxLength(100);
+    tarvio::ui::limitLength(txtReferencia, 100);
     txtDescricaoProd = f.shown(QStringLiteral("txtDescricaoProd"), QStringLiteral("Descrição:"), 3);
-    txtDescricaoProd->setMaxLength(100);
+    tarvio::ui::limitLength(txtDescricaoProd, 100);
     f.layout()->setColumnStretch(3, 1);
     esquerda->addWidget(dados);
 

@@ -53,9 +53,9 @@ frmSACNovoChamado::frmSACNovoChamado(QWidget* parent) : tarvio::ui::Screen(paren
     auto* chamado = new QWidget(body());
     tarvio::ui::FormBuilder fc(chamado);
     txtReferencia = fc.shown(QStringLiteral("txtReferencia"), QStringLiteral("Referência:"));
-    txtReferencia->setMaxLength(100);
+    tarvio::ui::limitLength(txtReferencia, 100);
     txtDescricaoProd = fc.shown(QStringLiteral("txtDescricaoProd"), QStringLiteral("Descrição:"));
-    txtDescricaoProd->setMaxLength(100);
+    tarvio::ui::limitLength(txtDescricaoProd, 100);
     fc.newRow();
     cboStatus = fc.choice(QStringLiteral("cboStatus"), QStringLiteral("Status do Chamado:"), true);
     cboResponsavel = fc.choice(QStringLiteral("cboResponsavel"), QStringLiteral("Responsável:"), true);

@@ -1,6 +1,7 @@
 #include "ui/FormBuilder.h"
 
 #include "ui/ChoiceList.h"
+#include "ui/LimitedTextBox.h"
 #include "ui/MaskedDateBox.h"
 
 #include <QGridLayout>
@@ -75,7 +76,7 @@ QLineEdit* FormBuilder::text(const QString& objectName, const QString& caption, 
     auto* box = new QLineEdit(m_form);
     box->setObjectName(objectName);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        limitLength(box, maxLength);
     add(caption, box, required, span);
     return box;
 }

@@ -1,6 +1,7 @@
 #include "ui/GridExport.h"
 
 #include "core/Services.h"
+#include "core/TextCut.h"
 #include "ui/BusyCursor.h"
 #include "ui/Grid.h"
 #include "ui/GridSettings.h"
@@ -300,9 +301,9 @@ QString writeXlsx(const ExportTable& table, const QString& path) {
         x.worksheet_freeze_panes(sheet, 1, 0);
         for (int c = 0; c < cols && !error; ++c)
             if (!table.titles.at(c).isEmpty())
-                error = x.worksheet_write_string(sheet, 0, lxw_col_t(c),
-                                                 table.titles.at(c).left(kMaxCellText).toUtf8().constData(),
-                                                 formats.title());
+                error = x.worksheet_write_string(
+                    sheet, 0, lxw_col_t(c),
+                    cutAtCharacter(table.titles.at(c), kMaxCellText).toUtf8().constData(), formats.title());
     }
     for (int r = 0; r < table.rows && !error; ++r) {
         const lxw_row_t row = lxw_row_t(r + titleRows);
@@ -326,7 +327,8 @@ QString writeXlsx(const ExportTable& table, const QString& path) {
             }
             case SheetCell::Text:
                 error = x.worksheet_write_string(sheet, row, lxw_col_t(c),
-                                                 text.left(kMaxCellText).toUtf8().constData(), nullptr);
+                                                 cutAtCharacter(text, kMaxCellText).toUtf8().constData(),
+                                                 nullptr);
                 break;
             }
         }

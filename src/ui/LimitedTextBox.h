@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+class QLineEdit;
+
 namespace tarvio::ui {
 
 /// A multi-line text box with a length limit: what would pass the limit is refused
@@ -23,5 +25,10 @@ private:
     int m_max;
     QString m_last;
 };
+
+/// A line box's length limit (its maxLength), kept at whole characters: what the limit
+/// would cut inside an emoji is left out whole, typed, pasted or set by code. A validator
+/// the box already has still has its say.
+void limitLength(QLineEdit* box, int maxLength);
 
 } // namespace tarvio::ui

@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <memory>
 
 using tarvio::MsgAnswer;
@@ -355,6 +356,29 @@ TEST_F(ClsDadosTest, ALongStatementIsCutToTheLogColumnNotLeftOut) {
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log.first().size(), 8000);
     EXPECT_TRUE(Module1::gstrSQL.startsWith(log.first()));
+}
+
+// The cut to the log column falls inside an emoji for one of the two lengths: the row
+// keeps whole characters, never half of one (which is no UTF-8).
+TEST_F(ClsDadosTest, TheLogCutKeepsWholeCharacters) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const char* antes : {"", "x"}) {
+        SCOPED_TRACE(antes);
+        Module1::gobjConexao->execute("delete from log_Acessos");
+        QString condicao = QStringLiteral("Codigo=15 or '%1").arg(QLatin1String(antes));
+        while (condicao.size() < 9000)
+            condicao += emoji;
+        condicao += "'=''";
+        EXPECT_EQ(Dados().Consultar("Cad_Orcamentos", "Codigo", condicao), 1);
+        const QByteArray bytes = QByteArray::fromHex(
+            Module1::gobjConexao->execute("select hex(descricao) from log_Acessos").field(0).toByteArray());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString lido = utf8(bytes);
+        EXPECT_FALSE(utf8.hasError()) << bytes.toHex().right(16).toStdString();
+        EXPECT_GE(lido.size(), 7999);
+        EXPECT_LE(lido.size(), 8000);
+        EXPECT_TRUE(QString(Module1::gstrSQL).replace('\'', '#').startsWith(lido));
+    }
 }
 
 TEST_F(ClsDadosTest, InclusaoEmLoteWritesRowsAsIncluirDoesWithOneLogRowForTheLoad) {

@@ -15,9 +15,12 @@
 #include "ui/MaskedDateBox.h"
 #include "ui/OperationsFrame.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QTest>
 #include <functional>
 
@@ -317,6 +320,38 @@ TEST_P(CadastrosTest, DataObrigatoriaVaziaNaoGrava) {
             EXPECT_EQ(texto(controle<QWidget>(tela, m.caixa)), kTexto) << "what was typed stays";
         }
     }
+}
+
+// A box at its limit takes an emoji whole or not at all: half of one stored would be
+// no UTF-8, and every reader of the column would choke on it.
+TEST_P(CadastrosTest, UmEmojiNoLimiteEntraInteiroOuNaoEntra) {
+    const Membro& m = GetParam();
+    RegisterScreen* tela = m.abrir();
+    QWidget* caixa = controle<QWidget>(tela, m.caixa);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString cheio(m.tamanho - 1, QLatin1Char('x'));
+    if (auto* e = qobject_cast<QLineEdit*>(caixa)) {
+        e->setText(cheio + emoji); // as a record loaded or a paste would
+    } else {
+        auto* t = qobject_cast<tarvio::ui::LimitedTextBox*>(caixa);
+        ASSERT_NE(t, nullptr);
+        t->setPlainText(cheio);
+        t->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(emoji);
+        t->paste();
+    }
+    m.completar(tela);
+    const int antes = ultimo();
+    tecla(caixa, Qt::Key_F7);
+    const int codigo = ultimo();
+    ASSERT_GT(codigo, antes) << messages().texts().join('|').toStdString();
+    const QByteArray bytes = QByteArray::fromHex(
+        valor(QStringLiteral("select hex(%1) from %2 where Codigo=?").arg(m.coluna, m.tabela), {codigo})
+            .toByteArray());
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString lido = utf8(bytes);
+    EXPECT_FALSE(utf8.hasError()) << bytes.toHex().right(16).toStdString();
+    EXPECT_EQ(lido.trimmed(), cheio.toUpper());
 }
 
 TEST_P(CadastrosTest, EscolhaNoTituloOuSemCodigoNaoFazNada) {
