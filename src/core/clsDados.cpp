@@ -25,6 +25,8 @@ constexpr qsizetype kLogPendenteMax = 10000;
 
 const QString kBloqueado = QStringLiteral(
     "O banco de dados está em uso por outro programa. Aguarde alguns instantes e tente novamente.");
+const QString kErroSalvar = QStringLiteral("Erro ao Salvar os Dados!");
+const QString kErroExcluir = QStringLiteral("Erro ao Excluir os Dados!");
 
 // Trim as the fragments expect it: blanks only.
 QString trimBlanks(const QString& s) {
@@ -178,12 +180,17 @@ void clsDados::RegistrarErro(const QString& erro, const QString& sub) {
 
 // Logs a failed operation; a database held by another program is also said, once
 // until a statement gets through again.
-void clsDados::Falhou(const std::exception& e, const QString& sub) {
+void clsDados::Falhou(const std::exception& e, const QString& sub, const QString& aviso) {
     const DbError* dbe = dynamic_cast<const DbError*>(&e);
     RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), sub);
-    if (dbe && dbe->locked() && !m_avisouBloqueio) {
+    const bool bloqueado = dbe && dbe->locked();
+    // A save the user asked for is never left unsaid (a full disk, a read-only
+    // database); the lists and look-ups around it say a held database only once.
+    if (bloqueado && (!aviso.isEmpty() || !m_avisouBloqueio)) {
         m_avisouBloqueio = true;
         tarvio::Services::message(kBloqueado, MsgIcon::Warning);
+    } else if (!aviso.isEmpty()) {
+        tarvio::Services::message(aviso, MsgIcon::Critical);
     }
 }
 
@@ -303,7 +310,7 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
                                                 : Module1::gstrSQL,
                                       values(upper, false));
         } catch (const std::exception& e) {
-            Falhou(e, QStringLiteral("Incluir"));
+            Falhou(e, QStringLiteral("Incluir"), lblnMostrarMensagem ? kErroSalvar : QString());
             GravarLogAcesso(upper);
             return false;
         }
@@ -313,7 +320,7 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
         bool result;
         if (avisos) {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), MsgIcon::Critical);
+                tarvio::Services::message(kErroSalvar, MsgIcon::Critical);
             result = false;
         } else {
             if (lblnMostrarMensagem)
@@ -323,18 +330,19 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
         GravarLogAcesso(upper);
         return result;
     } catch (const std::exception& e) {
-        Falhou(e, QStringLiteral("Incluir"));
+        Falhou(e, QStringLiteral("Incluir"), lblnMostrarMensagem ? kErroSalvar : QString());
         return false;
     }
 }
 
 // Runs one change; a failure is logged, said when the database is held elsewhere,
 // and written to the access log like any statement.
-bool clsDados::Executar(const QString& sql, const SqlParams& params, const QString& sub) {
+bool clsDados::Executar(const QString& sql, const SqlParams& params, const QString& sub,
+                        const QString& aviso) {
     try {
         Module1::gobjConexao->execute(sql, values(params, false));
     } catch (const std::exception& e) {
-        Falhou(e, sub);
+        Falhou(e, sub, aviso);
         GravarLogAcesso(params);
         return false;
     }
@@ -352,12 +360,12 @@ bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposV
         sql += ';';
         Module1::gstrSQL = sql;
         tarvio::db::Connection& conn = *Module1::gobjConexao;
-        if (!Executar(sql, params, QStringLiteral("Alterar")))
+        if (!Executar(sql, params, QStringLiteral("Alterar"), lblnMostrarMensagem ? kErroSalvar : QString()))
             return false;
         bool result;
         if (conn.errorCount() > 0) {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), MsgIcon::Critical);
+                tarvio::Services::message(kErroSalvar, MsgIcon::Critical);
             result = false;
         } else {
             if (lblnMostrarMensagem)
@@ -395,11 +403,11 @@ bool clsDados::Excluir(const QString& lstrNomeTabela, const QString& lstrCondica
             return false;
         }
         Module1::gstrSQL = sql;
-        if (!Executar(sql, params, QStringLiteral("Excluir")))
+        if (!Executar(sql, params, QStringLiteral("Excluir"), kErroExcluir))
             return false;
         bool result;
         if (conn.errorCount() > 0) {
-            tarvio::Services::message(QStringLiteral("Erro ao Excluir os Dados!"), MsgIcon::Critical);
+            tarvio::Services::message(kErroExcluir, MsgIcon::Critical);
             result = false;
         } else {
             tarvio::Services::message(QStringLiteral("Dados Excluídos !"), MsgIcon::Information);

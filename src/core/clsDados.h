@@ -97,9 +97,12 @@ private:
     };
     void GravarLogAcesso(const SqlParams& params);
     void RegistrarErro(const QString& erro, const QString& sub);
-    void Falhou(const std::exception& e, const QString& sub);
+    /// Logs a statement that raised. `aviso` given (the operation talks to the user):
+    /// the failure is said once, as the database held elsewhere when it is, else as
+    /// `aviso`. Otherwise only a held database is said, once until a statement gets through.
+    void Falhou(const std::exception& e, const QString& sub, const QString& aviso = {});
     void Conseguiu() { m_avisouBloqueio = false; }
-    bool Executar(const QString& sql, const SqlParams& params, const QString& sub);
+    bool Executar(const QString& sql, const SqlParams& params, const QString& sub, const QString& aviso = {});
     qint32 UltimoCodigo(const QString& tabela, const tarvio::db::Recordset& identidade);
 
     QString m_login, m_server, m_password, m_caminho, m_database;

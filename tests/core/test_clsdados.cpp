@@ -123,14 +123,18 @@ TEST_F(ClsDadosTest, IncluirRefusesADuplicateWithItsMessageAndKeepsTheLastCode) 
     EXPECT_EQ(d.Consultar("Cad_StatusSAC", "Codigo"), 1);
 }
 
-TEST_F(ClsDadosTest, IncluirFailureLogsAndReturnsFalseWithoutMessage) {
-    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "Inexistente", "'x'", true));
+// Logged, and said once when the insert talks to the user (a save they asked for).
+TEST_F(ClsDadosTest, IncluirFailureLogsAndReturnsFalseSayingItOnlyWhenItTalks) {
+    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "Inexistente", "'x'", false));
     EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "Inexistente", "'x'", true));
+    EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os Dados!"});
     const QString log = readErrorLog();
     EXPECT_TRUE(log.contains("- Sub:Incluir - Arquivo:clsDados"));
     EXPECT_TRUE(log.contains("Cenário: INSERT INTO Cad_StatusSAC(Inexistente, Ativo ) VALUES ('X', 'S');"));
     // A failed statement is in the access log like any other.
-    EXPECT_EQ(accessLog(), QStringList{"INSERT INTO Cad_StatusSAC(Inexistente, Ativo ) VALUES (#X#, #S#);"});
+    EXPECT_EQ(accessLog(),
+              QStringList(2, "INSERT INTO Cad_StatusSAC(Inexistente, Ativo ) VALUES (#X#, #S#);"));
 }
 
 TEST_F(ClsDadosTest, AlterarAndExcluirWriteTheirStatements) {
@@ -270,31 +274,73 @@ TEST_F(ClsDadosBloqueioTest, TheAccessLogNeverWaitsAndWritesHeldRowsWithTheNext)
                                         "SELECT Codigo FROM Cad_Orcamentos WHERE Codigo=16 and Ativo=#S#"}));
 }
 
+// What runs unasked (lists, look-ups, silent steps) says a held database once until a
+// statement gets through; a save the user asked for says it every time.
 TEST_F(ClsDadosBloqueioTest, AHeldDatabaseIsSaidOnceUntilAStatementGetsThrough) {
     {
         OutroPrograma outro(path());
-        EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17", true));
-        EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'x'", true));
+        EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17", false));
+        EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'x'", false));
         EXPECT_FALSE(Dados().Excluir("Mov_Agenda", "Codigo=17"));
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_EQ(messages().shown().first().icon, MsgIcon::Warning);
         EXPECT_TRUE(messages().texts().first().contains("em uso por outro programa"));
-        EXPECT_EQ(esperas, 3); // each wait was shown, and each ended
+        EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17", true));
+        EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'x'", true));
+        messages().enqueue(MsgAnswer::Yes);
+        EXPECT_FALSE(Dados().Excluir("Mov_Agenda", "Codigo=17", true));
+        ASSERT_EQ(messages().shown().size(), 5);
+        for (int i : {1, 2, 4}) {
+            EXPECT_TRUE(messages().texts().at(i).contains("em uso por outro programa")) << i;
+            EXPECT_EQ(messages().shown().at(i).icon, MsgIcon::Warning) << i;
+        }
+        EXPECT_EQ(messages().texts().at(3), "Deseja realmente Excluir?");
+        messages().clear();
+        EXPECT_EQ(esperas, 6); // each wait was shown, and each ended
         EXPECT_EQ(fins, esperas);
         EXPECT_TRUE(Module1::gobjConexao->lockedOut());
-        EXPECT_EQ(Dados().LogAcessoPendente(), 3);
+        EXPECT_EQ(Dados().LogAcessoPendente(), 6);
     }
     EXPECT_TRUE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17"));
     EXPECT_FALSE(Module1::gobjConexao->lockedOut());
     // Every statement is in the log, the failed ones too.
-    EXPECT_EQ(accessLog().size(), 4);
+    EXPECT_EQ(accessLog().size(), 7);
     EXPECT_EQ(Dados().Consultar("Mov_Agenda", "Status", "Codigo=17"), 1);
     EXPECT_EQ(Module1::gobjRegistros.field(0).toString().toStdString(), "F");
     {
         OutroPrograma outro(path());
         EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='A'", "Codigo=17"));
     }
-    EXPECT_EQ(messages().shown().size(), 2);
+    EXPECT_EQ(messages().shown().size(), 1);
+}
+
+// A save the user asked for that the database refuses (read-only, a full disk, a
+// trigger that raises) says so once; one it runs unasked stays silent.
+TEST_F(ClsDadosTest, ASaveThatRaisesIsSaidOnceWhenItTalks) {
+    QSqlQuery q(Module1::gobjConexao->database());
+    for (const char* gatilho : {"create trigger recusa before update on Mov_Agenda begin select "
+                                "raise(abort, 'disco cheio'); end",
+                                "create trigger recusa2 before insert on Cad_StatusSAC begin select "
+                                "raise(abort, 'disco cheio'); end"})
+        ASSERT_TRUE(q.exec(QString::fromLatin1(gatilho)));
+    EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17", true));
+    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'x'", true));
+    messages().enqueue(MsgAnswer::Yes);
+    EXPECT_FALSE(Dados().Excluir("Mov_Agenda", "Codigo=17", true));
+    EXPECT_EQ(messages().texts(), (QStringList{"Erro ao Salvar os Dados!", "Erro ao Salvar os Dados!",
+                                               "Deseja realmente Excluir?", "Erro ao Excluir os Dados!"}));
+    for (const auto& m : messages().shown()) {
+        if (m.text.startsWith("Erro")) {
+            EXPECT_EQ(m.icon, MsgIcon::Critical);
+        }
+    }
+    messages().clear();
+    EXPECT_FALSE(Dados().Alterar("Mov_Agenda", "Status='F'", "Codigo=17", false));
+    EXPECT_FALSE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'x'", false));
+    EXPECT_FALSE(Dados().Excluir("Mov_Agenda", "Codigo=17"));
+    EXPECT_TRUE(messages().shown().isEmpty());
+    EXPECT_TRUE(readErrorLog().contains("disco cheio"));
+    EXPECT_EQ(Dados().Consultar("Cad_StatusSAC", "Codigo"), 0);
 }
 
 TEST_F(ClsDadosTest, TheLastCodeIsTheOneThisInsertWrote) {
