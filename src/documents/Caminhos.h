@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/SharedFolder.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
@@ -30,7 +32,7 @@ inline QString documentFolder(const QString& configured) {
         f = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (f.isEmpty())
         f = QDir::homePath();
-    QDir().mkpath(f);
+    tarvio::db::makeFolder(f);
     return f;
 }
 

@@ -3,9 +3,11 @@
 #include "core/ErrorLog.h"
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
+#include "core/Services.h"
 #include "documents/Caminhos.h"
 #include "documents/clsPDF.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
@@ -719,9 +721,15 @@ QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const Q
     m_pdf.PDFEndPage();
     m_pdf.PDFEndDoc();
 
-    const bool escrito = QFileInfo(arquivo).size() > 0;
-    if (!escrito)
+    // A file already there (another user's, one that could not be rewritten) is not
+    // this document: the user is told rather than shown it.
+    const bool escrito = m_pdf.PDFFileWritten();
+    if (!escrito) {
         erro(QStringLiteral("Não foi possível gravar o arquivo: ") + arquivo);
+        tarvio::Services::message(QStringLiteral("Não foi possível gravar o arquivo ") +
+                                      QDir::toNativeSeparators(arquivo) + QLatin1Char('.'),
+                                  tarvio::MsgIcon::Critical);
+    }
     if (!m_ultimoErro.isEmpty())
         tarvio::ErrorLog::write(m_ultimoErro, QStringLiteral("ErroGeraPDF"), QStringLiteral("clsFuncoes"));
     return escrito ? arquivo : QString();

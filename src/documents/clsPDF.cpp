@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
 #include "core/Valores.h"
+#include "core/db/SharedFolder.h"
 #include "documents/Caminhos.h"
 #include "documents/StandardMetrics.h"
 
@@ -1202,19 +1203,24 @@ void clsPDF::PDFFileName(const QString& name) {
     if (m_file.isOpen())
         m_file.close();
     m_fileName = name;
+    m_writeFailed = false;
+    m_written = false;
     const QString path = folderPath(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    tarvio::db::makeFolder(QFileInfo(path).absolutePath());
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         // A viewer may still hold the previous copy for a moment.
         QThread::msleep(17);
         m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
+    // In the group's folder another user may make the same document again.
+    if (m_file.isOpen())
+        tarvio::db::giveToGroup(m_file);
 }
 
 void clsPDF::writeRaw(const QByteArray& bytes) {
-    if (m_file.isOpen())
-        m_file.write(bytes);
+    if (m_file.isOpen() && m_file.write(bytes) != bytes.size())
+        m_writeFailed = true;
 }
 
 int clsPDF::newObject() {
@@ -1524,9 +1530,16 @@ void clsPDF::PDFEndDoc() {
     x += "trailer\n<< /Size " + QByteArray::number(entries) + "\n/Root " + QByteArray::number(catalog) +
          " 0 R\n/Info 1 0 R\n>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     writeRaw(x);
-    const bool written = m_file.isOpen();
-    if (written)
+    bool written = m_file.isOpen();
+    if (written) {
+        written = !m_writeFailed && m_file.flush();
         m_file.close();
+        written = written && m_file.error() == QFileDevice::NoError;
+        // What a full disk left of it is no document: it goes, rather than be shown.
+        if (!written)
+            QFile::remove(m_file.fileName());
+    }
+    m_written = written;
     m_docOpen = false;
     m_nbPages = pages;
     if (m_view && written)

@@ -113,6 +113,10 @@ public:
     // The output file and what happens to it.
     void PDFFileName(const QString& name);
     QString PDFGetFileName() const { return m_fileName; }
+    /// True once PDFEndDoc has written and closed the whole file; false while a document
+    /// is open and when the file could not be created or written (a folder the user may
+    /// not write in, a full disk): the file there, if any, is not this document.
+    bool PDFFileWritten() const { return m_written; }
     void PDFView(bool boView) { m_view = boView; }
     /// The configured viewer (CaminhoAcrobat): a program, or a folder to look for one in;
     /// empty for the desktop's default PDF viewer.
@@ -247,6 +251,8 @@ private:
     int m_page = 0;
     int m_nbPages = 0;
     bool m_docOpen = false;
+    bool m_writeFailed = false; // a write of the open file fell short
+    bool m_written = false;
     bool m_pageEnded = false;
     bool m_watermarked = false;
     QVector<int> m_contentObjects; // per page

@@ -2,6 +2,7 @@
 
 #include "core/Services.h"
 #include "core/TextCut.h"
+#include "core/db/SharedFolder.h"
 #include "ui/BusyCursor.h"
 #include "ui/Grid.h"
 #include "ui/GridSettings.h"
@@ -336,7 +337,10 @@ QString writeXlsx(const ExportTable& table, const QString& path) {
     const lxw_error closed = x.workbook_close(workbook);
     if (!error)
         error = closed;
-    return error ? QString::fromUtf8(x.lxw_strerror(error)) : QString();
+    if (error)
+        return QString::fromUtf8(x.lxw_strerror(error));
+    tarvio::db::giveToGroup(path);
+    return {};
 }
 
 QString writeCsv(const ExportTable& table, const QString& path) {
@@ -371,6 +375,7 @@ QString writeCsv(const ExportTable& table, const QString& path) {
         file.cancelWriting();
         return file.errorString();
     }
+    tarvio::db::giveToGroup(file); // exported into the group's folder: the group's
     return file.commit() ? QString() : file.errorString();
 }
 

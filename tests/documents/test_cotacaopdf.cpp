@@ -12,6 +12,10 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pdftest;
 using tarvio::test::messages;
@@ -563,4 +567,122 @@ TEST_F(CotacaoPdf, WithoutAViewerAMessageGivesTheFilesPath) {
                               arquivo);
         EXPECT_EQ(m.icon, tarvio::MsgIcon::Information);
     }
+}
+
+namespace {
+
+mode_t modo(const QString& caminho) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A typical desktop umask: it would take the group's write permission away.
+class CotacaoPdfNaPasta : public CotacaoPdf {
+protected:
+    void TearDown() override {
+        ::umask(m_umask);
+        CotacaoPdf::TearDown();
+    }
+    // A folder its group shares, as an installed program's PDF folder is; empty when
+    // this user cannot make one here.
+    QString pastaDoGrupo() {
+        const QString pasta = rootDir() + QStringLiteral("/grupo");
+        QDir().mkpath(pasta);
+        ::chmod(QFile::encodeName(pasta).constData(), 02775);
+        return modo(pasta) == 02775 ? pasta : QString();
+    }
+    QString gerarEm(const QString& pasta, const QString& cliente = QStringLiteral("Cliente")) {
+        EntradaCotacaoPDF e = entrada();
+        e.CaminhoPDF = pasta;
+        e.lblNome = cliente;
+        tarvio::db::Recordset rs(kColunas, {item(basico(1))});
+        return CotacaoPDF::GeraPDF(QStringLiteral("123"), QStringLiteral("março"), QStringLiteral("Cliente"),
+                                   rs, e);
+    }
+    mode_t m_umask = ::umask(022);
+};
+
+} // namespace
+
+TEST_F(CotacaoPdfNaPasta, InTheGroupsFolderTheDocumentIsTheGroupsToWriteAgain) {
+    const QString grupo = pastaDoGrupo();
+    if (grupo.isEmpty())
+        GTEST_SKIP() << "this user cannot make a set-group-ID folder here";
+    // The PDF folder of the settings, made by the program inside the group's folder.
+    const QString arquivo = gerarEm(grupo + QStringLiteral("/pdf"));
+    ASSERT_FALSE(arquivo.isEmpty());
+    EXPECT_EQ(modo(arquivo), mode_t(0660));
+    EXPECT_EQ(modo(grupo + QStringLiteral("/pdf")), mode_t(02770));
+    // Written again (as another user would) it stays so.
+    ASSERT_FALSE(gerarEm(grupo + QStringLiteral("/pdf")).isEmpty());
+    EXPECT_EQ(modo(arquivo), mode_t(0660));
+
+    // Elsewhere the file is its owner's, as the umask says.
+    const QString propria = gerarEm(rootDir() + QStringLiteral("/minha"));
+    ASSERT_FALSE(propria.isEmpty());
+    EXPECT_EQ(modo(propria), mode_t(0644));
+}
+
+// Two users of the group, one after the other, make the same quotation's document.
+TEST_F(CotacaoPdfNaPasta, ASecondUserOfTheGroupMakesTheSameDocumentAgain) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to act as two other users";
+    const QString grupo = pastaDoGrupo();
+    ASSERT_FALSE(grupo.isEmpty());
+    constexpr gid_t kGrupo = 54321;
+    ASSERT_EQ(::chown(QFile::encodeName(grupo).constData(), 0, kGrupo), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(grupo).constData(), 02770), 0);
+    ::chmod(QFile::encodeName(rootDir()).constData(), 0755);
+    ::chmod(QFile::encodeName(programDir()).constData(), 0755);
+
+    // 0: the document was written; 1: it was not, and the user was told so and was
+    // shown nothing; 2: anything else.
+    const auto comoUsuario = [&](uid_t usuario, const QString& cliente) {
+        const pid_t filho = ::fork();
+        if (filho == 0) {
+            const gid_t grupos[] = {kGrupo};
+            if (::setgroups(1, grupos) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0)
+                ::_exit(3);
+            messages().clear();
+            m_viewer->files.clear();
+            const QString feito = gerarEm(grupo, cliente);
+            int saida = 2;
+            if (!feito.isEmpty() && messages().shown().isEmpty() && m_viewer->files == QStringList{feito})
+                saida = 0;
+            else if (feito.isEmpty() && m_viewer->files.isEmpty() && messages().texts().size() == 1 &&
+                     messages().texts().first().startsWith(
+                         QStringLiteral("Não foi possível gravar o arquivo ")))
+                saida = 1;
+            ::_exit(saida);
+        }
+        int estado = 0;
+        ::waitpid(filho, &estado, 0);
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    };
+    const QString arquivo = grupo + QStringLiteral("/Cliente_123.pdf");
+    ASSERT_EQ(comoUsuario(60001, QStringLiteral("Primeiro Hospital")), 0);
+    EXPECT_EQ(modo(arquivo), mode_t(0660));
+    EXPECT_TRUE(pdfText(arquivo).contains(QStringLiteral("Primeiro Hospital")));
+
+    EXPECT_EQ(comoUsuario(60002, QStringLiteral("Segundo Hospital")), 0);
+    EXPECT_TRUE(pdfText(arquivo).contains(QStringLiteral("Segundo Hospital")));
+
+    // A document the group may not write (one an earlier version left): said, not shown.
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0644), 0);
+    EXPECT_EQ(comoUsuario(60002, QStringLiteral("Terceiro Hospital")), 1);
+    EXPECT_TRUE(pdfText(arquivo).contains(QStringLiteral("Segundo Hospital")));
+}
+
+TEST_F(CotacaoPdfNaPasta, ADocumentThatCannotBeWrittenIsSaidAndNotShown) {
+    const QString pasta = rootDir() + QStringLiteral("/cheia");
+    QDir().mkpath(pasta);
+    const QString arquivo = pasta + QStringLiteral("/Cliente_123.pdf");
+    // A disk with no room left.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), arquivo));
+    EXPECT_EQ(gerarEm(pasta), QString());
+    EXPECT_EQ(messages().texts(),
+              QStringList{QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QLatin1Char('.')});
+    EXPECT_EQ(messages().shown().value(0).icon, tarvio::MsgIcon::Critical);
+    EXPECT_TRUE(m_viewer->files.isEmpty());
+    EXPECT_TRUE(readErrorLog().contains(QStringLiteral("Não foi possível gravar o arquivo: ") + arquivo));
 }

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <sys/stat.h>
 
 using tarvio::MsgIcon;
 using tarvio::test::DialogoDeGravar;
@@ -329,6 +330,38 @@ TEST_F(GridExportTest, AFileThatCannotBeWrittenIsToldAndACancelledDialogDoesNoth
         EXPECT_TRUE(tarvio::test::messages().shown().isEmpty());
         EXPECT_EQ(QDir(rootDir()).entryList(QDir::Files).size(), antes);
     }
+}
+
+// An export into a folder its group shares (set-group-ID) is the group's to read and
+// write again, whatever the umask; elsewhere it is its owner's.
+TEST_F(GridExportTest, AnExportInTheGroupsFolderIsTheGroups) {
+    const auto modo = [](const QString& caminho) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(caminho).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    };
+    const mode_t umaskAntes = ::umask(022);
+    const QString grupo = caminho(QStringLiteral("grupo"));
+    QDir().mkpath(grupo);
+    ::chmod(QFile::encodeName(grupo).constData(), 02775);
+    if (modo(grupo) != 02775) {
+        ::umask(umaskAntes);
+        GTEST_SKIP() << "this user cannot make a set-group-ID folder here";
+    }
+    QDir().mkpath(caminho(QStringLiteral("minha")));
+    for (const char* nomeAcao : {"acaoExportarExcel", "acaoExportarCsv"}) {
+        for (const auto& [pasta, esperado] :
+             {std::pair{grupo, mode_t(0660)}, std::pair{caminho(QStringLiteral("minha")), mode_t(0644)}}) {
+            SCOPED_TRACE(std::string(nomeAcao) + " " + pasta.toStdString());
+            const QString arquivo =
+                pasta + QStringLiteral("/lista") + (QByteArray(nomeAcao).endsWith("Csv") ? ".csv" : ".xlsx");
+            for (int vez = 0; vez < 2; ++vez) { // made, then written over
+                dialogo->respostas << arquivo;
+                acao(nomeAcao)->trigger();
+                EXPECT_EQ(modo(arquivo), esperado);
+            }
+        }
+    }
+    ::umask(umaskAntes);
 }
 
 TEST_F(GridExportTest, TheNextExportIsOfferedInTheFolderOfTheLastOne) {
