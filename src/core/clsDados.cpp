@@ -178,8 +178,7 @@ void clsDados::RegistrarErro(const QString& erro, const QString& sub) {
     tarvio::ErrorLog::write(QStringLiteral("Cenário: ") + Module1::gstrSQL, sub, kOrigem);
 }
 
-// Logs a failed operation; a database held by another program is also said, once
-// until a statement gets through again.
+// Logs a failed operation and says what the user must know of it (see the header).
 void clsDados::Falhou(const std::exception& e, const QString& sub, const QString& aviso) {
     const DbError* dbe = dynamic_cast<const DbError*>(&e);
     RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), sub);
