@@ -183,12 +183,15 @@ void clsDados::Falhou(const std::exception& e, const QString& sub, const QString
     const DbError* dbe = dynamic_cast<const DbError*>(&e);
     RegistrarErro(dbe ? dbe->description() : QString::fromUtf8(e.what()), sub);
     const bool bloqueado = dbe && dbe->locked();
+    m_falhaAvisada = false;
     // A save the user asked for is never left unsaid (a full disk, a read-only
     // database); the lists and look-ups around it say a held database only once.
     if (bloqueado && (!aviso.isEmpty() || !m_avisouBloqueio)) {
         m_avisouBloqueio = true;
+        m_falhaAvisada = true;
         tarvio::Services::message(kBloqueado, MsgIcon::Warning);
     } else if (!aviso.isEmpty()) {
+        m_falhaAvisada = true;
         tarvio::Services::message(aviso, MsgIcon::Critical);
     }
 }

@@ -84,6 +84,11 @@ public:
     /// another program); they go in before the next row.
     int LogAcessoPendente() const { return int(m_logPendente.size()); }
 
+    /// Whether the user was already told of the last statement that failed (the
+    /// database held elsewhere, or the operation's own failure message): a screen that
+    /// has its own failure text shows it only when not.
+    bool FalhaAvisada() const { return m_falhaAvisada; }
+
     /// The statement text as the access log shows it: bound values written inline
     /// as literals, secret ones left out (the placeholder stays).
     static QString TextoComParametros(const QString& sql, const SqlParams& params);
@@ -101,7 +106,10 @@ private:
     /// the failure is said once, as the database held elsewhere when it is, else as
     /// `aviso`. Otherwise only a held database is said, once until a statement gets through.
     void Falhou(const std::exception& e, const QString& sub, const QString& aviso = {});
-    void Conseguiu() { m_avisouBloqueio = false; }
+    void Conseguiu() {
+        m_avisouBloqueio = false;
+        m_falhaAvisada = false;
+    }
     bool Executar(const QString& sql, const SqlParams& params, const QString& sub, const QString& aviso = {});
     qint32 UltimoCodigo(const QString& tabela, const tarvio::db::Recordset& identidade);
 
@@ -109,6 +117,7 @@ private:
     QList<LinhaLog> m_logPendente;
     quint64 m_logConexao = 0; // the open of the connection the pending rows belong to
     bool m_avisouBloqueio = false;
+    bool m_falhaAvisada = false;
 };
 
 /// The process-wide instance.

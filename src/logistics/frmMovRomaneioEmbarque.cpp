@@ -247,15 +247,16 @@ void frmMovRomaneioEmbarque::DescartarPendente() {
     txtMotivo->clear();
 }
 
-bool frmMovRomaneioEmbarque::GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo) {
+bool frmMovRomaneioEmbarque::GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo,
+                                         bool mensagens) {
     const QString chave = chaveDaNota(nota);
     if (motivo.isEmpty())
         return Dados().Incluir(QStringLiteral("Mov_RomaneioEmbarque"),
                                QStringLiteral("CodigoTransportadora, NumNota, Chave, Status"),
-                               QStringLiteral("?,?,?,'A'"), true, {}, {}, {transportadora, nota, chave});
+                               QStringLiteral("?,?,?,'A'"), mensagens, {}, {}, {transportadora, nota, chave});
     return Dados().Incluir(QStringLiteral("Mov_RomaneioEmbarque"),
                            QStringLiteral("CodigoTransportadora, NumNota, Chave, Motivo, Status"),
-                           QStringLiteral("?,?,?,?,'A'"), true, {}, {},
+                           QStringLiteral("?,?,?,?,'A'"), mensagens, {}, {},
                            {transportadora, nota, chave, motivo});
 }
 
@@ -267,10 +268,14 @@ void frmMovRomaneioEmbarque::SalvarMotivo() {
         recusar(QStringLiteral("Digite o Motivo!"), txtMotivo);
         return;
     }
-    if (!GravarLinha(m_pendente->nota, m_pendente->transportadora, motivo)) {
-        recusar(QStringLiteral("Erro ao Salvar Motivo!"));
+    // The failure is said once, in this screen's words unless the database held
+    // elsewhere was said already.
+    if (!GravarLinha(m_pendente->nota, m_pendente->transportadora, motivo, false)) {
+        if (!Dados().FalhaAvisada())
+            recusar(QStringLiteral("Erro ao Salvar Motivo!"));
         return;
     }
+    tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     CarregaGradeNotas();
     DescartarPendente();
     txtNota->clear();

@@ -55,7 +55,7 @@ private:
     void PedirMotivo(const QString& aviso, const Pendente& pendente);
     void DescartarPendente();
     /// Inserts the line; an empty motive is not written.
-    bool GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo);
+    bool GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo, bool mensagens = true);
     qint32 Transportadora() const;
 
     std::optional<Pendente> m_pendente;

@@ -6,7 +6,9 @@
 #include "logistics/frmMovExpedicaoFrete.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
 #include "ui/Grid.h"
+#include "ui/LimitedTextBox.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -67,7 +69,8 @@ protected:
 
     // Runs `gravar` twice under each way the database refuses, then once more freely.
     void emCadaFalha(const char* tabela, const std::function<void()>& gravar,
-                     const std::function<int()> linhas, const std::function<void()>& conferirTela) {
+                     const std::function<int()>& linhas, const std::function<void()>& conferirTela,
+                     const QString& erro = kErro) {
         struct Caso {
             const char* nome;
             QString mensagem;
@@ -80,7 +83,7 @@ protected:
         const Caso casos[] = {
             {"another program writes", kBloqueado, tarvio::MsgIcon::Warning,
              [] { return std::make_shared<OutroPrograma>(); }},
-            {"read-only", kErro, tarvio::MsgIcon::Critical,
+            {"read-only", erro, tarvio::MsgIcon::Critical,
              [] {
                  EXPECT_EQ(sqlite3_exec(handle(), "PRAGMA query_only=1", nullptr, nullptr, nullptr),
                            SQLITE_OK);
@@ -88,7 +91,7 @@ protected:
                      sqlite3_exec(handle(), "PRAGMA query_only=0", nullptr, nullptr, nullptr);
                  });
              }},
-            {"full disk", kErro, tarvio::MsgIcon::Critical,
+            {"full disk", erro, tarvio::MsgIcon::Critical,
              [gatilho] {
                  EXPECT_EQ(sqlite3_exec(handle(), gatilho.toUtf8().constData(), nullptr, nullptr, nullptr),
                            SQLITE_OK);
@@ -170,6 +173,39 @@ TEST_F(GravacaoFalhaTest, UmaLinhaDeRomaneioQueNaoEntraDizQueNaoEntrou) {
             EXPECT_EQ(tela->txtNota->text(), QString::number(nota)) << "the number stays";
             EXPECT_LE(linhaCom(tela->GradeRomaneio, 2, QString::number(nota)), 0);
         });
+}
+
+// The line a justification goes with: its failure is said once, in its own words.
+TEST_F(GravacaoFalhaTest, UmaLinhaJustificadaQueNaoEntraDizQueNaoEntrou) {
+    const int transportadora = valor("select min(Codigo) from Cad_Transportadoras where Ativo='S'").toInt();
+    auto* tela = ScreenRegistry::open<frmMovRomaneioEmbarque>();
+    tela->window()->show();
+    processar();
+    tela->txtPesquisa->setText(
+        valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
+    tela->txtPesquisa->setFocus();
+    QTest::keyClick(tela->txtPesquisa, Qt::Key_Return);
+    ASSERT_EQ(tela->Grade->rows(), 2);
+    duploClique(tela->Grade, 1);
+    processar();
+    const int nota = novaNota();
+    cotar(nota, transportadora + 1, 100); // quoted by another carrier only: a justification
+    tela->txtNota->setText(QString::number(nota));
+    QTest::mouseClick(tela->btnAdicionar, Qt::LeftButton);
+    ASSERT_FALSE(tela->FraMotivo->isHidden());
+    emCadaFalha(
+        "Mov_RomaneioEmbarque",
+        [&] {
+            tela->txtMotivo->setPlainText("Prazo menor");
+            QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        },
+        [&] { return valor("select count(*) from Mov_RomaneioEmbarque where NumNota=?", {nota}).toInt(); },
+        [&] {
+            EXPECT_FALSE(tela->FraMotivo->isHidden()) << "the justification stays";
+            EXPECT_EQ(tela->txtMotivo->toPlainText(), "Prazo menor");
+        },
+        QStringLiteral("Erro ao Salvar Motivo!"));
+    EXPECT_TRUE(tela->FraMotivo->isHidden());
 }
 
 } // namespace
