@@ -147,9 +147,12 @@ bool RegisterScreen::valuesFor(const QStringList& columns, SqlParams& values, QS
     return true;
 }
 
-void RegisterScreen::saveFailed() const {
-    if (!m_saveMessages)
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+void RegisterScreen::saveFailed(bool afterStatement) const {
+    // Said once: by the statement when it talks, or by the data layer when the database
+    // is held elsewhere; otherwise here.
+    if (afterStatement && (m_saveMessages || Dados().FalhaAvisada()))
+        return;
+    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
 }
 
 void RegisterScreen::Salvar() {
@@ -167,7 +170,7 @@ void RegisterScreen::Salvar() {
         valores << SqlParam(llngCodigo);
         if (!Dados().Alterar(m_table.table, atribuicoes.join(QStringLiteral(", ")),
                              QStringLiteral("Codigo=?"), m_saveMessages, valores)) {
-            saveFailed();
+            saveFailed(true);
             return; // what was typed stays
         }
         if (afterUpdate(llngCodigo))
@@ -185,7 +188,7 @@ void RegisterScreen::Salvar() {
         marcas << QStringLiteral("?");
     if (!Dados().Incluir(m_table.table, m_table.insertFields, marcas.join(QLatin1Char(',')), m_saveMessages,
                          {}, {}, valores)) {
-        saveFailed();
+        saveFailed(true);
         return;
     }
     const qint32 novo = Module1::glngUltimoCodigo;

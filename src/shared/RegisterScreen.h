@@ -91,7 +91,7 @@ private:
     void Excluir();
     const Field* field(const QString& column) const;
     bool valuesFor(const QStringList& columns, SqlParams& values, QStringList* written) const;
-    void saveFailed() const;
+    void saveFailed(bool afterStatement = false) const;
 
     RegisterTable m_table;
     std::function<void()> m_openSearch;

@@ -1,6 +1,7 @@
 // What the personal agenda adds to the register pattern.
 #include "support_cadastros.h"
 
+#include "core/Module1.h"
 #include "prospecting/frmCadAgenda.h"
 #include "prospecting/frmCadAgendaPesquisa.h"
 #include "sales/frmMovOrcamentos.h"
@@ -11,6 +12,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 
@@ -160,6 +163,35 @@ TEST_F(AgendaPessoalTest, SemClienteOuDataValidaNadaEGravado) {
         EXPECT_EQ(notas(), antes);
         EXPECT_EQ(txtObs->toPlainText(), "nota");
     }
+}
+
+// Another program holds the database: each save that fails says so once, not twice.
+TEST_F(AgendaPessoalTest, InclusaoComOBancoEmUsoAvisaUmaVez) {
+    cboCliente->setCurrentIndex(1);
+    txtData->setDate(kHoje);
+    txtObs->setPlainText("nota");
+    const int antes = notas();
+    Module1::gobjConexao->setLockWait(100);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "outro-programa");
+        db.setDatabaseName(Module1::gobjConexao->database().databaseName());
+        ASSERT_TRUE(db.open());
+        {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+            ASSERT_TRUE(q.exec("update Cad_Empresa set Ativo=Ativo"));
+            for (int vez = 0; vez < 2; ++vez) {
+                messages().clear();
+                salvar();
+                EXPECT_EQ(messages().texts().size(), 1) << messages().texts().join('|').toStdString();
+                EXPECT_EQ(txtObs->toPlainText(), "nota");
+            }
+            q.exec("ROLLBACK");
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("outro-programa");
+    EXPECT_EQ(notas(), antes);
 }
 
 TEST_F(AgendaPessoalTest, InclusaoQueFalhaAvisaEGuardaODigitado) {
