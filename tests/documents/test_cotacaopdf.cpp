@@ -636,7 +636,7 @@ TEST_F(CotacaoPdfNaPasta, ASecondUserOfTheGroupMakesTheSameDocumentAgain) {
     ::chmod(QFile::encodeName(programDir()).constData(), 0755);
 
     // 0: the document was written; 1: it was not, and the user was told so and was
-    // shown nothing; 2: anything else.
+    // shown nothing; 2: anything else; 3: the user could not be taken on.
     const auto comoUsuario = [&](uid_t usuario, const QString& cliente) {
         const pid_t filho = ::fork();
         if (filho == 0) {
@@ -660,7 +660,10 @@ TEST_F(CotacaoPdfNaPasta, ASecondUserOfTheGroupMakesTheSameDocumentAgain) {
         return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     };
     const QString arquivo = grupo + QStringLiteral("/Cliente_123.pdf");
-    ASSERT_EQ(comoUsuario(60001, QStringLiteral("Primeiro Hospital")), 0);
+    const int primeiro = comoUsuario(60001, QStringLiteral("Primeiro Hospital"));
+    if (primeiro == 3)
+        GTEST_SKIP() << "this process may not act as another user";
+    ASSERT_EQ(primeiro, 0);
     EXPECT_EQ(modo(arquivo), mode_t(0660));
     EXPECT_TRUE(pdfText(arquivo).contains(QStringLiteral("Primeiro Hospital")));
 
