@@ -1,14 +1,13 @@
 #include "core/LeitorPlanilha.h"
 
 #include "core/Formatters.h"
+#include "core/LeitorXls.h"
 
 #include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <QtEndian>
-#include <freexl.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -22,6 +21,8 @@ const QString kInvalida = QStringLiteral("Planilha inválida ou protegida por se
 const QString kGrande = QStringLiteral("Planilha grande demais para importação!");
 const QString kFormato =
     QStringLiteral("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
+// The cells' text, in characters: as much as the unpacked-size limit in bytes.
+constexpr qint64 kTextoMaximo = kTamanhoMaximo / 2;
 
 // Cells by row and column, as far as the limits go.
 class Celulas {
@@ -73,11 +74,6 @@ QString numero(double v) {
 QString dataSerial(double serial, bool base1904) {
     const QDate base = base1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     return base.addDays(qint64(std::floor(serial))).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString dataIso(const char* texto) {
-    const QDate d = QDate::fromString(QString::fromLatin1(texto).left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromLatin1(texto);
 }
 
 // "B12" -> row 11, column 1.
@@ -315,214 +311,85 @@ private:
     Celulas m_celulas;
 };
 
-// The name of the sheet an .xls opens on (its workbook window's active tab), read
-// from the compound file's workbook stream, which FreeXL does not tell; empty when
-// it cannot be told, and the first sheet is read.
-class AbaAtivaXls {
+// The .xls reader's cells as the grid's text, in the formats of the .xlsx cells.
+class CelulasXls final : public xls::Receptor {
 public:
-    explicit AbaAtivaXls(const QString& caminho) : m_arquivo(caminho) {}
-
-    QString nome() {
-        if (!m_arquivo.open(QIODevice::ReadOnly))
-            return {};
-        m_dados = m_arquivo.map(0, m_arquivo.size());
-        m_tamanho = m_arquivo.size();
-        if (!m_dados || m_tamanho < 512)
-            return {};
-        const QByteArray livro = fluxo();
-        return livro.isEmpty() ? QString() : abaAtiva(livro, m_biff5);
+    void formatos(const QList<xls::Formato>& porEstilo, bool base1904) override {
+        m_1904 = base1904;
+        m_estiloData.reserve(porEstilo.size());
+        for (const xls::Formato& f : porEstilo)
+            m_estiloData << formatoDeData(f.id, f.codigo);
     }
+
+    bool celula(int linha, int coluna, const xls::Valor& v) override {
+        if (linha >= kMaxLinhas || coluna >= kMaxColunas)
+            return true;
+        QString t;
+        switch (v.tipo) {
+        case xls::Valor::Texto:
+        case xls::Valor::Erro:
+            t = v.texto;
+            break;
+        case xls::Valor::Logico:
+            t = v.numero != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+            break;
+        case xls::Valor::Numero:
+            // Excel holds no infinities or NaN; a date outside its calendar is no date.
+            if (!std::isfinite(v.numero))
+                t = QStringLiteral("#NUM!");
+            else if (m_estiloData.value(v.estilo) && v.numero >= 0 && v.numero < kFimDoCalendario)
+                t = dataSerial(v.numero, m_1904);
+            else
+                t = numero(v.numero);
+            break;
+        }
+        m_texto += t.size();
+        if (m_texto > kTextoMaximo)
+            return false;
+        celulas.definir(linha, coluna, t);
+        return true;
+    }
+
+    Celulas celulas;
 
 private:
-    quint32 u32(qint64 pos) const {
-        return pos >= 0 && pos + 4 <= m_tamanho ? qFromLittleEndian<quint32>(m_dados + pos) : 0xFFFFFFFFu;
-    }
-    quint16 u16(qint64 pos) const {
-        return pos >= 0 && pos + 2 <= m_tamanho ? qFromLittleEndian<quint16>(m_dados + pos) : 0xFFFFu;
-    }
-    qint64 setor(quint32 n) const { return (qint64(n) + 1) << m_deslocamento; }
-
-    // A chain of sectors as one stream.
-    QByteArray cadeia(quint32 inicio, qint64 tamanho) const {
-        QByteArray out;
-        const qint64 passo = qint64(1) << m_deslocamento;
-        quint32 n = inicio;
-        for (int voltas = 0; n < quint32(m_fat.size()) && out.size() < tamanho; ++voltas) {
-            const qint64 pos = setor(n);
-            if (voltas > m_fat.size() || pos + passo > m_tamanho)
-                return {}; // a loop, or past the end of the file
-            out += QByteArray(reinterpret_cast<const char*>(m_dados + pos), qsizetype(passo));
-            n = m_fat.at(n);
-        }
-        return out.size() >= tamanho ? out.left(qsizetype(tamanho)) : QByteArray();
-    }
-
-    // The "Workbook" (or older "Book") stream.
-    QByteArray fluxo() {
-        if (QByteArray(reinterpret_cast<const char*>(m_dados), 8) !=
-            QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-            return {};
-        m_deslocamento = u16(0x1E);
-        if (m_deslocamento != 9 && m_deslocamento != 12)
-            return {};
-        const qint64 porSetor = (qint64(1) << m_deslocamento) / 4;
-        // The sectors of the allocation table: 109 in the header, the rest in a chain.
-        const quint32 quantosFat = u32(0x2C);
-        if (quantosFat > quint64(m_tamanho) >> m_deslocamento)
-            return {};
-        QList<quint32> setoresFat;
-        for (int i = 0; i < 109; ++i)
-            setoresFat << u32(0x4C + 4 * i);
-        quint32 difat = u32(0x44);
-        while (difat < 0xFFFFFFFAu && quint32(setoresFat.size()) < quantosFat) {
-            for (qint64 i = 0; i < porSetor - 1; ++i)
-                setoresFat << u32(setor(difat) + 4 * i);
-            difat = u32(setor(difat) + 4 * (porSetor - 1));
-        }
-        for (quint32 i = 0; i < quantosFat && i < quint32(setoresFat.size()); ++i) {
-            if (setoresFat.at(i) >= 0xFFFFFFFAu || setor(setoresFat.at(i)) >= m_tamanho)
-                return {};
-            for (qint64 k = 0; k < porSetor; ++k)
-                m_fat << u32(setor(setoresFat.at(i)) + 4 * k);
-        }
-        // The directory, where the workbook stream is named.
-        QByteArray entradas;
-        {
-            quint32 n = u32(0x30);
-            for (int voltas = 0; n < quint32(m_fat.size()) && voltas <= m_fat.size(); ++voltas) {
-                const qint64 pos = setor(n);
-                if (pos + (qint64(1) << m_deslocamento) > m_tamanho)
-                    return {};
-                entradas += QByteArray(reinterpret_cast<const char*>(m_dados + pos),
-                                       qsizetype(qint64(1) << m_deslocamento));
-                n = m_fat.at(n);
-            }
-        }
-        quint32 inicio = 0xFFFFFFFFu;
-        qint64 tamanho = 0;
-        for (qsizetype e = 0; e + 128 <= entradas.size() && inicio == 0xFFFFFFFFu; e += 128) {
-            const auto* d = reinterpret_cast<const uchar*>(entradas.constData() + e);
-            const int bytes = qMin<int>(qFromLittleEndian<quint16>(d + 0x40), 64);
-            const QString nome =
-                QString::fromUtf16(reinterpret_cast<const char16_t*>(d), qMax(0, bytes / 2 - 1));
-            if (d[0x42] == 2 && (nome == QLatin1String("Workbook") || nome == QLatin1String("Book"))) {
-                m_biff5 = nome == QLatin1String("Book");
-                inicio = qFromLittleEndian<quint32>(d + 0x74);
-                tamanho = qFromLittleEndian<quint32>(d + 0x78);
-            }
-        }
-        // Spreadsheet programs pad the workbook stream past the mini-stream cutoff; a
-        // smaller one is left to FreeXL's first sheet.
-        if (inicio == 0xFFFFFFFFu || tamanho < qint64(u32(0x38)) || tamanho > m_tamanho)
-            return {};
-        return cadeia(inicio, tamanho);
-    }
-
-    // The globals' sheet list and window, up to their end.
-    static QString abaAtiva(const QByteArray& livro, bool biff5) {
-        QStringList nomes;
-        int ativa = 0;
-        for (qsizetype pos = 0; pos + 4 <= livro.size();) {
-            // Byte by byte: read through a pointer, GCC's bounds check takes an empty
-            // array's shared byte for the buffer.
-            const quint16 tipo = quint16(quint8(livro.at(pos)) | quint8(livro.at(pos + 1)) << 8);
-            const quint16 tam = quint16(quint8(livro.at(pos + 2)) | quint8(livro.at(pos + 3)) << 8);
-            const QByteArray d = livro.mid(pos + 4, tam);
-            pos += 4 + tam;
-            if (d.size() < tam || tipo == 0x000A) // cut short, or the end of the globals
-                break;
-            if (tipo == 0x003D && d.size() >= 12) {
-                ativa = qFromLittleEndian<quint16>(d.constData() + 10);
-            } else if (tipo == 0x0085 && d.size() >= 7) {
-                // The name: bytes in the workbook's code page for BIFF5; for BIFF8 a
-                // flag byte first, then bytes or UTF-16.
-                const int n = quint8(d.at(6));
-                const bool largo = !biff5 && d.size() >= 8 && (quint8(d.at(7)) & 1);
-                const int inicio = biff5 ? 7 : 8;
-                QString nome;
-                if (largo && d.size() >= inicio + 2 * n)
-                    nome = QString::fromUtf16(reinterpret_cast<const char16_t*>(d.constData() + inicio), n);
-                else if (!largo && d.size() >= inicio + n)
-                    nome = QString::fromLatin1(d.constData() + inicio, n);
-                nomes << nome;
-            }
-        }
-        return nomes.value(ativa);
-    }
-
-    QFile m_arquivo;
-    const uchar* m_dados = nullptr;
-    qint64 m_tamanho = 0;
-    int m_deslocamento = 9;
-    bool m_biff5 = false;
-    QList<quint32> m_fat;
+    static constexpr double kFimDoCalendario = 2958466; // 1 January 10000
+    QList<bool> m_estiloData;
+    bool m_1904 = false;
+    qint64 m_texto = 0;
 };
-
-// The FreeXL index of the sheet the workbook opens on; 0 when it cannot be told.
-unsigned short indiceDaAtiva(const void* xls, const QString& caminho) {
-    const QString nome = AbaAtivaXls(caminho).nome();
-    unsigned int folhas = 0;
-    if (nome.isEmpty() || freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &folhas) != FREEXL_OK)
-        return 0;
-    for (unsigned int i = 0; i < folhas; ++i) {
-        const char* n = nullptr;
-        if (freexl_get_worksheet_name(xls, i, &n) == FREEXL_OK && n && QString::fromUtf8(n) == nome)
-            return i;
-    }
-    return 0;
-}
 
 Planilha lerXls(const QString& caminho) {
     Planilha p;
-    const void* xls = nullptr;
-    if (freexl_open(QFile::encodeName(caminho).constData(), &xls) != FREEXL_OK) {
-        if (xls)
-            freexl_close(xls);
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) {
         p.erro = kInvalida;
         return p;
     }
-    unsigned int protegida = 0, linhas = 0;
-    unsigned short colunas = 0;
-    if (freexl_get_info(xls, FREEXL_BIFF_PASSWORD, &protegida) != FREEXL_OK ||
-        protegida == FREEXL_BIFF_OBFUSCATED ||
-        freexl_select_active_worksheet(xls, indiceDaAtiva(xls, caminho)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(xls, &linhas, &colunas) != FREEXL_OK) {
-        freexl_close(xls);
+    if (f.size() > kTamanhoMaximo) {
+        p.erro = kGrande;
+        return p;
+    }
+    const uchar* dados = f.size() > 0 ? f.map(0, f.size()) : nullptr;
+    if (!dados) {
         p.erro = kInvalida;
         return p;
     }
-    Celulas celulas;
-    for (unsigned int l = 0; l < linhas && l < unsigned(kMaxLinhas); ++l)
-        for (unsigned short c = 0; c < colunas && c < kMaxColunas; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(xls, l, c, &v) != FREEXL_OK)
-                continue;
-            QString t;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                t = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                t = numero(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                t = QString::fromUtf8(v.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-                t = dataIso(v.value.text_value);
-                break;
-            case FREEXL_CELL_TIME:
-                t = QString::fromLatin1(v.value.text_value);
-                break;
-            default:
-                break;
-            }
-            celulas.definir(int(l), int(c), t);
-        }
-    freexl_close(xls);
-    p.linhas = celulas.recortar();
+    CelulasXls celulas;
+    switch (xls::Ler(QByteArrayView(dados, f.size()), celulas)) {
+    case xls::Resultado::Lida:
+        p.linhas = celulas.celulas.recortar();
+        break;
+    case xls::Resultado::Invalida:
+        p.erro = kInvalida;
+        break;
+    case xls::Resultado::NaoSuportada:
+        p.erro = kFormato;
+        break;
+    case xls::Resultado::GrandeDemais:
+        p.erro = kGrande;
+        break;
+    }
     return p;
 }
 
@@ -617,12 +484,17 @@ Planilha LerPlanilha(const QString& caminho) {
         p.erro = kInvalida;
         return p;
     }
-    const QByteArray inicio = f.read(8);
+    const QByteArray inicio = f.read(512);
     f.close();
     if (inicio.startsWith("PK\x03\x04"))
         return Xlsx(caminho).ler();
     if (inicio.startsWith("\xD0\xCF\x11\xE0"))
-        return lerXls(caminho); // also what an encrypted .xlsx is: FreeXL refuses it
+        return lerXls(caminho); // also what an encrypted .xlsx is
+    if (xls::FormatoRecusado(inicio)) {
+        Planilha p;
+        p.erro = kFormato;
+        return p;
+    }
     return lerCsv(caminho);
 }
 
