@@ -1,10 +1,12 @@
 // A 255 000-row, 10-column clients workbook (.xlsx, shared strings and numbers): read
 // by the workbook reader, saved into Cad_Clientes by the importer, and the same
 // inserts run by SQLite itself (one transaction, one prepared insert), with the time
-// and the peak memory of each phase.
+// and the peak memory of each phase. The same rows as an .xls, as far as its 65 536
+// rows go, read too.
 //
 //   bench_planilha [--linhas=CLIENTES] [--pasta=DIR] [benchmark options]
 #include "CadastrosSinteticos.h"
+#include "support_xls.h"
 
 #include "core/ImportadorPlanilha.h"
 #include "core/LeitorPlanilha.h"
@@ -205,6 +207,46 @@ void gerarPlanilha(const QString& caminho, int linhas) {
         throw std::runtime_error("fechar a planilha");
 }
 
+// The same clients as an Excel 97-2003 workbook: shared strings and numbers, one
+// record a cell, the first rows only (the format has 65 536).
+int gerarPlanilhaXls(const QString& caminho, int linhas) {
+    namespace x = tarvio::test::xls;
+    linhas = qMin(linhas, 65535);
+    QList<QString> textos;
+    for (const char* s : kTitulos)
+        textos << QString::fromUtf8(s);
+    const auto indice = [&](const QString& s) {
+        textos << s;
+        return quint32(textos.size() - 1);
+    };
+    QList<quint32> situacoes, cidades, estados, ruas;
+    for (const char* s : kSituacoes)
+        situacoes << indice(QString::fromUtf8(s));
+    for (const char* s : kCidades)
+        cidades << indice(QString::fromUtf8(s));
+    for (const char* s : kEstados)
+        estados << indice(QString::fromUtf8(s));
+    for (int r = 0; r < kRuas; ++r)
+        ruas << indice(QString::fromStdString(rua(r)));
+    QByteArray folha;
+    for (int c = 0; c < 10; ++c)
+        folha += x::rotuloSst(0, c, quint32(c));
+    for (int i = 1; i <= linhas; ++i) {
+        const Cliente k = cliente(i);
+        folha += x::numero(i, 0, k.codigo) + x::rotuloSst(i, 1, situacoes[k.situacao]) +
+                 x::numero(i, 2, k.limite) + x::rotuloSst(i, 3, indice(QString::fromStdString(email(i)))) +
+                 x::rotuloSst(i, 4, ruas[k.rua]) + x::numero(i, 5, k.numero) +
+                 x::rotuloSst(i, 6, cidades[k.cidade]) + x::rotuloSst(i, 7, estados[k.estado]) +
+                 x::numero(i, 8, k.ddd) + x::numero(i, 9, double(k.telefone));
+    }
+    QFile f(caminho);
+    const QByteArray bytes =
+        x::composto({{QStringLiteral("Workbook"), x::livro(x::textos(textos), {{folha}})}}).bytes;
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("gravar a planilha .xls");
+    return linhas;
+}
+
 // ---------------------------------------------------------------------------
 // Peak memory of one phase: the kernel's high-water mark, reset before the phase
 // where the kernel allows it (otherwise the process's peak so far).
@@ -242,7 +284,9 @@ struct Fase {
 };
 
 struct Estado {
-    QString planilha, camada, direto;
+    QString planilha, planilhaXls, camada, direto;
+    int linhasXls = 0;
+    qint64 celulasXls = 0;
     int linhas = tarvio::planilha::kMaxLinhas - 1; // clients, below the titles
     tarvio::planilha::Planilha lida;
     tarvio::planilha::ResultadoImportacao salvo;
@@ -280,6 +324,14 @@ const tarvio::planilha::Alvo& clientes() {
 void ler() {
     Estado& e = estado();
     e.lida = tarvio::planilha::LerPlanilha(e.planilha);
+}
+
+void lerXls() {
+    Estado& e = estado();
+    const auto p = tarvio::planilha::LerPlanilha(e.planilhaXls);
+    e.celulasXls = 0;
+    for (const QStringList& l : p.linhas)
+        e.celulasXls += l.size();
 }
 
 void salvar() {
@@ -345,6 +397,7 @@ void salvarDireto() {
 void registrar() {
     const QList<QPair<QString, std::function<void()>>> fases = {
         {QStringLiteral("Planilha/Ler"), ler},
+        {QStringLiteral("Planilha/LerXls"), lerXls},
         {QStringLiteral("Planilha/Salvar"), salvar},
         {QStringLiteral("SQLite/Inserir"), salvarDireto},
     };
@@ -388,6 +441,8 @@ void resumo() {
                 e.salvo.rejeitadas, e.diretas);
     std::printf("Cad_Clientes: importador %d, SQLite %d\n", contar(e.camada), contar(e.direto));
     std::printf("razão salvar / SQLite: %.2f\n", direto > 0 ? camada / direto : 0.0);
+    std::printf(".xls: %d linhas de clientes (o formato vai até 65 536), %.1f MB, %lld células lidas\n",
+                e.linhasXls, double(QFile(e.planilhaXls).size()) / 1048576.0, e.celulasXls);
 }
 
 } // namespace
@@ -419,17 +474,20 @@ int main(int argc, char** argv) {
     tarvio::setProgramFolder(pasta);
     tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
     e.planilha = QDir(pasta).filePath(QStringLiteral("clientes.xlsx"));
+    e.planilhaXls = QDir(pasta).filePath(QStringLiteral("clientes.xls"));
     e.camada = QDir(pasta).filePath(QStringLiteral("planilha_camada.db"));
     e.direto = QDir(pasta).filePath(QStringLiteral("planilha_sqlite.db"));
     for (const QString& f : {e.camada, e.direto})
         for (const char* s : {"", "-wal", "-shm"})
             QFile::remove(f + QLatin1String(s));
     QFile::remove(e.planilha);
+    QFile::remove(e.planilhaXls);
 
     QElapsedTimer relogio;
     relogio.start();
     try {
         gerarPlanilha(e.planilha, e.linhas);
+        e.linhasXls = gerarPlanilhaXls(e.planilhaXls, e.linhas);
         bench::criarBase(e.camada);
         QFile::copy(e.camada, e.direto);
     } catch (const std::exception& ex) {

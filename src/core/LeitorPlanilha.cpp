@@ -344,13 +344,16 @@ public:
             break;
         }
         m_texto += t.size();
-        if (m_texto > kTextoMaximo)
+        if (m_texto > kTextoMaximo) {
+            excedida = true;
             return false;
+        }
         celulas.definir(linha, coluna, t);
         return true;
     }
 
     Celulas celulas;
+    bool excedida = false; // more text than the grid may hold
 
 private:
     static constexpr double kFimDoCalendario = 2958466; // 1 January 10000
@@ -378,16 +381,16 @@ Planilha lerXls(const QString& caminho) {
     CelulasXls celulas;
     switch (xls::Ler(QByteArrayView(dados, f.size()), celulas)) {
     case xls::Resultado::Lida:
-        p.linhas = celulas.celulas.recortar();
+        if (celulas.excedida)
+            p.erro = kGrande;
+        else
+            p.linhas = celulas.celulas.recortar();
         break;
     case xls::Resultado::Invalida:
         p.erro = kInvalida;
         break;
     case xls::Resultado::NaoSuportada:
         p.erro = kFormato;
-        break;
-    case xls::Resultado::GrandeDemais:
-        p.erro = kGrande;
         break;
     }
     return p;

@@ -406,7 +406,7 @@ private:
                 if (formulaLinha >= 0 && !rotulo(r, s, 0))
                     return Resultado::Invalida;
                 if (formulaLinha >= 0 && !texto(formulaLinha, formulaColuna, formulaEstilo, s))
-                    return Resultado::GrandeDemais;
+                    return Resultado::Lida;
                 formulaLinha = -1;
                 continue;
             }
@@ -472,7 +472,7 @@ private:
             }
             formulaLinha = -1;
             if (!continua)
-                return Resultado::GrandeDemais;
+                return Resultado::Lida; // the receptor wants no more
         }
         return Resultado::Lida;
     }

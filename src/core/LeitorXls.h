@@ -29,11 +29,11 @@ public:
     /// Before the first cell: the number format of each cell format, and whether
     /// dates count from 1904.
     virtual void formatos(const QList<Formato>& porEstilo, bool base1904) = 0;
-    /// False stops the reading, which then ends as GrandeDemais.
+    /// False: nothing more is wanted, and the reading stops there.
     virtual bool celula(int linha, int coluna, const Valor& valor) = 0;
 };
 
-enum class Resultado { Lida, Invalida, NaoSuportada, GrandeDemais };
+enum class Resultado { Lida, Invalida, NaoSuportada };
 
 /// Reads the sheet an .xls opens on (its window's active tab; the first worksheet
 /// when that is no worksheet) from the file's bytes: Excel 97-2003 workbooks, and
