@@ -317,8 +317,14 @@ public:
     void formatos(const QList<xls::Formato>& porEstilo, bool base1904) override {
         m_1904 = base1904;
         m_estiloData.reserve(porEstilo.size());
-        for (const xls::Formato& f : porEstilo)
-            m_estiloData << formatoDeData(f.id, f.codigo);
+        // Each format once: many cell formats may share one long code.
+        QHash<int, bool> porId;
+        for (const xls::Formato& f : porEstilo) {
+            auto it = porId.constFind(f.id);
+            if (it == porId.constEnd())
+                it = porId.insert(f.id, formatoDeData(f.id, f.codigo));
+            m_estiloData << it.value();
+        }
     }
 
     bool celula(int linha, int coluna, const xls::Valor& v) override {
