@@ -87,7 +87,7 @@ bool ArquivoComposto::carregar() {
         };
         Entrada en;
         const int unidades = qMin(int(d[0x40] | d[0x41] << 8), 64) / 2;
-        for (int i = 0; i < unidades; ++i) {
+        for (qsizetype i = 0; i < unidades; ++i) {
             const char16_t c = char16_t(d[2 * i] | d[2 * i + 1] << 8);
             if (c == 0)
                 break;
