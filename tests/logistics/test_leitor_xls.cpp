@@ -151,6 +151,11 @@ TEST_F(LeitorXlsTest, CellsAsExcelShowsThem) {
         {"grafico.xls",
          arquivo(livro(QByteArray(), {{rotulo(0, 0, "Errada")}, {folhaGrafico}}, 1)),
          {{"Codigo", "Valor"}, {"1", "10"}, {"2", "20"}}},
+        // A chart sheet in front: the first worksheet is read.
+        {"grafico-na-frente.xls",
+         arquivo(livro(QByteArray(),
+                       {{numero(0, 0, 7), 2}, {rotulo(0, 0, "Certa")}, {rotulo(0, 0, "Errada")}}, 0)),
+         {{"Certa"}}},
         // A workbook stream small enough for the mini-stream, the third sheet in front.
         {"pequena.xls",
          arquivo(livro(QByteArray(),
