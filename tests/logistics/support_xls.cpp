@@ -197,7 +197,8 @@ QByteArray preencher(QByteArray b, qsizetype multiplo) {
 
 } // namespace
 
-Composto composto(const QList<Fluxo>& fluxos) {
+Composto composto(const QList<Fluxo>& fluxos, int deslocamento) {
+    const qsizetype setor = qsizetype(1) << deslocamento, porSetor = setor / 4;
     // The mini-stream: each small stream in 64-byte pieces, chained in the mini table.
     QByteArray mini;
     QList<quint32> miniFat;
@@ -217,21 +218,21 @@ Composto composto(const QList<Fluxo>& fluxos) {
     QByteArray tabelaMini;
     for (quint32 v : miniFat)
         tabelaMini += u32(v);
-    const qsizetype setoresDir = (fluxos.size() + 1 + 3) / 4;
-    const qsizetype setoresTabelaMini = (tabelaMini.size() + 511) / 512;
-    const qsizetype setoresMini = (mini.size() + 511) / 512;
+    const qsizetype setoresDir = (fluxos.size() + 1 + setor / 128 - 1) / (setor / 128);
+    const qsizetype setoresTabelaMini = (tabelaMini.size() + setor - 1) / setor;
+    const qsizetype setoresMini = (mini.size() + setor - 1) / setor;
     qsizetype setoresGrandes = 0;
     for (const Fluxo& f : fluxos)
         if (f.dados.size() >= 4096)
-            setoresGrandes += (f.dados.size() + 511) / 512;
+            setoresGrandes += (f.dados.size() + setor - 1) / setor;
     const qsizetype dados = setoresDir + setoresTabelaMini + setoresMini + setoresGrandes;
     qsizetype nFat = 1, nDifat = 0;
     for (;; ++nFat) {
-        nDifat = nFat > 109 ? (nFat - 109 + 126) / 127 : 0;
-        if (nFat * 128 >= nFat + nDifat + dados)
+        nDifat = nFat > 109 ? (nFat - 109 + porSetor - 2) / (porSetor - 1) : 0;
+        if (nFat * porSetor >= nFat + nDifat + dados)
             break;
     }
-    QList<quint32> fat(nFat * 128, kLivre);
+    QList<quint32> fat(nFat * porSetor, kLivre);
     quint32 proximo = 0;
     QList<quint32> setoresFat, setoresDifat;
     for (qsizetype i = 0; i < nFat; ++i) {
@@ -260,7 +261,7 @@ Composto composto(const QList<Fluxo>& fluxos) {
             inicioGrande << kFim;
             continue;
         }
-        const qsizetype setores = (f.dados.size() + 511) / 512;
+        const qsizetype setores = (f.dados.size() + setor - 1) / setor;
         inicioGrande << cadeia(setores);
         for (qsizetype i = 0; i < setores; ++i)
             c.setores[f.nome] << inicioGrande.last() + quint32(i);
@@ -274,18 +275,20 @@ Composto composto(const QList<Fluxo>& fluxos) {
         diretorio += entrada(f.nome, 2, i + 1 < fluxos.size() ? quint32(i + 2) : kLivre, kLivre,
                              pequeno ? inicioMini[i] : inicioGrande[i], quint32(f.dados.size()));
     }
-    for (qsizetype i = fluxos.size() + 1; i < setoresDir * 4; ++i) {
+    for (qsizetype i = fluxos.size() + 1; i < setoresDir * (setor / 128); ++i) {
         QByteArray vazia(128, '\0');
         vazia.replace(0x44, 12, u32(kLivre) + u32(kLivre) + u32(kLivre));
         diretorio += vazia;
     }
 
-    QByteArray cabecalho(512, '\0');
+    QByteArray cabecalho(setor, '\0');
     cabecalho.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     cabecalho.replace(0x18, 2, u16(0x3E));
-    cabecalho.replace(0x1A, 2, u16(3));
+    cabecalho.replace(0x1A, 2, u16(deslocamento == 12 ? 4 : 3));
     cabecalho.replace(0x1C, 2, u16(0xFFFE));
-    cabecalho.replace(0x1E, 2, u16(9));
+    cabecalho.replace(0x1E, 2, u16(deslocamento));
+    if (deslocamento == 12)
+        cabecalho.replace(0x28, 4, u32(quint32(setoresDir)));
     cabecalho.replace(0x20, 2, u16(6));
     cabecalho.replace(0x2C, 4, u32(quint32(nFat)));
     cabecalho.replace(0x30, 4, u32(inicioDir));
@@ -302,25 +305,26 @@ Composto composto(const QList<Fluxo>& fluxos) {
         b += u32(v);
     for (qsizetype d = 0; d < nDifat; ++d) {
         QByteArray s;
-        for (qsizetype i = 0; i < 127; ++i) {
-            const qsizetype k = 109 + d * 127 + i;
+        for (qsizetype i = 0; i + 1 < porSetor; ++i) {
+            const qsizetype k = 109 + d * (porSetor - 1) + i;
             s += u32(k < nFat ? setoresFat[k] : kLivre);
         }
         s += u32(d + 1 < nDifat ? setoresDifat[d + 1] : kFim);
         b += s;
     }
     b += diretorio;
-    b += preencher(tabelaMini, 512);
-    b += preencher(mini, 512);
+    b += preencher(tabelaMini, setor);
+    b += preencher(mini, setor);
     for (const Fluxo& f : fluxos)
         if (f.dados.size() >= 4096)
-            b += preencher(f.dados, 512);
+            b += preencher(f.dados, setor);
     c.bytes = b;
     return c;
 }
 
 void ligarSetor(QByteArray& arquivo, quint32 de, quint32 para) {
-    arquivo.replace(512 + 4 * qsizetype(de), 4, u32(para)); // the table's sectors come first
+    // The table's sectors come first, right after the header.
+    arquivo.replace(512 + 4 * qsizetype(de), 4, u32(para));
 }
 
 void gravar(const QString& caminho, const QByteArray& bytes) {

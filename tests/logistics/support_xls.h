@@ -55,14 +55,15 @@ struct Fluxo {
     QString nome;
     QByteArray dados;
 };
-/// A compound file (512-byte sectors) with those streams under the root; streams
-/// under 4096 bytes go in the mini-stream. setores: each large stream's chain.
+/// A compound file with those streams under the root, in sectors of 512 bytes (version
+/// 3) or, with deslocamento 12, of 4096 (version 4); streams under 4096 bytes go in the
+/// mini-stream. setores: each large stream's chain.
 struct Composto {
     QByteArray bytes;
     QHash<QString, QList<quint32>> setores;
 };
-Composto composto(const QList<Fluxo>& fluxos);
-/// Points the allocation table's entry of sector `de` at sector `para`.
+Composto composto(const QList<Fluxo>& fluxos, int deslocamento = 9);
+/// Points the allocation table's entry of sector `de` at sector `para` (512-byte sectors).
 void ligarSetor(QByteArray& arquivo, quint32 de, quint32 para);
 
 void gravar(const QString& caminho, const QByteArray& bytes);

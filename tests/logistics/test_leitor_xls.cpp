@@ -116,6 +116,14 @@ TEST_F(LeitorXlsTest, CellsAsExcelShowsThem) {
                                     bof(0x0020) + numero(1, 1, 999) + numero(5, 0, 999) + eof() +
                                     numero(1, 1, 10) + numero(2, 0, 2) + numero(2, 1, 20);
 
+    // Enough rows to leave the mini-stream.
+    QByteArray muitas = rotulo(0, 0, "Codigo");
+    QList<QStringList> linhasMuitas{{"Codigo"}};
+    for (int l = 1; l <= 400; ++l) {
+        muitas += numero(l, 0, l);
+        linhasMuitas << QStringList{QString::number(l)};
+    }
+
     const QList<Caso> casos = {
         {"formulas.xls",
          arquivo(livro(titulos, {{formulas}})),
@@ -161,6 +169,13 @@ TEST_F(LeitorXlsTest, CellsAsExcelShowsThem) {
          arquivo(livro(QByteArray(),
                        {{rotulo(0, 0, "Errada")}, {rotulo(0, 0, "Errada")}, {rotulo(0, 0, "Certa")}}, 2)),
          {{"Certa"}}},
+        // Compound files of 4096-byte sectors, the workbook in and out of the mini-stream.
+        {"versao4.xls", composto({{QStringLiteral("Workbook"), livro(QByteArray(), {{muitas}})}}, 12).bytes,
+         linhasMuitas},
+        {"versao4-pequena.xls",
+         composto({{QStringLiteral("Workbook"), livro(QByteArray(), {{rotulo(0, 0, "Certa")}})}}, 12).bytes,
+         {{"Certa"}}},
+        {"versao3.xls", arquivo(livro(QByteArray(), {{muitas}})), linhasMuitas},
         // Excel 5/95: strings in the workbook's code page, a formula's text too.
         {"excel95.xls",
          arquivo(livro(registro(0x0042, u16(1252)) + estilo(0, 0x0500) + estilo(14, 0x0500),
