@@ -252,9 +252,13 @@ private:
         m_biff8 = versao == 0x0600;
         QList<Folha> folhas;
         int ativa = -1;
-        for (qint64 pos = r.proximo; registro(m_b, pos, r) && r.tipo != kEof; pos = r.proximo) {
+        bool fim = false;
+        for (qint64 pos = r.proximo; !fim && registro(m_b, pos, r); pos = r.proximo) {
             const qint64 d = r.dados;
             switch (r.tipo) {
+            case kEof:
+                fim = true;
+                break;
             case kSenha:
                 return Resultado::Invalida;
             case kPaginaDeCodigo:
@@ -302,7 +306,8 @@ private:
                 break;
             }
         }
-        if (folhas.isEmpty())
+        // A stream cut short is a damaged file: part of a sheet would replace a table.
+        if (!fim || folhas.isEmpty())
             return Resultado::Invalida;
         // The sheet in front; when that is no worksheet, the first worksheet.
         qsizetype escolhida = ativa >= 0 && ativa < folhas.size() && folhas[ativa].tipo == 0 ? ativa : -1;
@@ -474,7 +479,7 @@ private:
             if (!continua)
                 return Resultado::Lida; // the receptor wants no more
         }
-        return Resultado::Lida;
+        return nivel == 0 ? Resultado::Lida : Resultado::Invalida; // cut before its EOF
     }
 
     bool logicoOuErro(int linha, int coluna, int estilo, bool erro, quint8 valor) {

@@ -257,6 +257,10 @@ TEST_F(LeitorXlsTest, OlderFormatsMarkupAndDamagedFilesAreRefusedWithAMessage) {
         {"sem-texto.xls", arquivo(livro(textos({"Codigo"}), {{rotuloSst(0, 0, 0) + rotuloSst(1, 0, 1)}})),
          kInvalida},
         {"cortada.xls", arquivo(umaFolha).left(700), kInvalida},
+        // A workbook stream that ends in the middle of its sheet, or of its globals.
+        {"folha-cortada.xls", arquivo(umaFolha.left(umaFolha.size() - eof().size() - 2)), kInvalida},
+        {"globais-cortadas.xls", arquivo(livro(textos({"Codigo"}), {{rotuloSst(0, 0, 0)}}).left(60)),
+         kInvalida},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
