@@ -522,6 +522,12 @@ QStringList Colunas(const QString& tabela, int versao) {
     return out;
 }
 
+bool LinhasRemoviveis(const QString& tabela) {
+    if (tabela.compare(QLatin1String("Cad_Motivo"), Qt::CaseInsensitive) == 0)
+        return false;
+    return Colunas(tabela).contains(QStringLiteral("Ativo"), Qt::CaseInsensitive);
+}
+
 QVector<ItemMenu> ItensMenu() {
     return itensMenu();
 }

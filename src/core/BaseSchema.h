@@ -37,6 +37,12 @@ QStringList Tabelas(int versao = kVersaoAtual);
 /// table that version does not have. The name is matched without regard to case.
 QStringList Colunas(const QString& tabela, int versao = kVersaoAtual);
 
+/// Whether rows of the table are removed by marking them (Ativo 'N'), so that every
+/// read of it, a joined one too, sees live rows only. False for a table without Ativo
+/// and for the motives, which are never removed and which databases of earlier
+/// installations hold without Ativo.
+bool LinhasRemoviveis(const QString& tabela);
+
 /// A menu item of the main window that can be granted to a user.
 struct ItemMenu {
     QString nomeMenu; // the item's name, as Cad_Permissoes.NomeMenu holds it

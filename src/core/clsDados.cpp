@@ -1,11 +1,16 @@
 #include "core/clsDados.h"
 
+#include "core/BaseSchema.h"
 #include "core/ErrorLog.h"
 #include "core/Module1.h"
 #include "core/Services.h"
 #include "core/TextCut.h"
 #include "core/db/Connection.h"
 #include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlLexer.h"
+
+#include <QSet>
+#include <algorithm>
 
 using tarvio::MsgButtons;
 using tarvio::MsgIcon;
@@ -92,7 +97,142 @@ QString literal(const SqlParam& p) {
     }
 }
 
+bool palavra(const tarvio::db::tsql::Token& t, const char* texto) {
+    return t.kind == tarvio::db::tsql::TokenKind::Word &&
+           t.text.compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
+}
+
+bool nome(const tarvio::db::tsql::Token& t) {
+    return t.kind == tarvio::db::tsql::TokenKind::Word || t.kind == tarvio::db::tsql::TokenKind::QuotedName;
+}
+
+// The words that open a join clause.
+bool inicioDeJuncao(const tarvio::db::tsql::Token& t) {
+    for (const char* w : {"join", "inner", "left", "right", "full", "cross", "outer"})
+        if (palavra(t, w))
+            return true;
+    return false;
+}
+
+// The words after which a join's ON condition has ended.
+bool fimDeCondicao(const tarvio::db::tsql::Token& t) {
+    for (const char* w :
+         {"where", "group", "order", "having", "union", "except", "intersect", "for", "option"})
+        if (palavra(t, w))
+            return true;
+    return false;
+}
+
+bool temAtivo(const QString& tabela) {
+    // Built once: the schema's tables do not change while the program runs.
+    static const QSet<QString> removiveis = [] {
+        QSet<QString> out;
+        for (const QString& t : BaseSchema::Tabelas())
+            if (BaseSchema::LinhasRemoviveis(t))
+                out.insert(t.toLower());
+        return out;
+    }();
+    return removiveis.contains(tabela.toLower());
+}
+
 } // namespace
+
+QString clsDados::JuncoesComLinhasAtivas(const QString& lstrSql) {
+    using tarvio::db::tsql::Token;
+    using tarvio::db::tsql::TokenKind;
+    if (!lstrSql.contains(QLatin1String("join"), Qt::CaseInsensitive))
+        return lstrSql;
+    const tarvio::db::tsql::LexResult lex = tarvio::db::tsql::tokenize(lstrSql);
+    if (!lex.error.isEmpty())
+        return lstrSql; // the database will say what is wrong with it
+    const QVector<Token>& t = lex.tokens;
+    const int n = int(t.size());
+    // Each token's nesting depth and the bounds of the parenthesis (or statement)
+    // that holds it: a subquery's joins belong to the subquery.
+    QVector<int> profundidade(n), abre(n), fecha(n, n);
+    {
+        QVector<int> pilha;
+        for (int i = 0; i < n; ++i) {
+            if (t[i].kind == TokenKind::Close && !pilha.isEmpty()) {
+                fecha[pilha.takeLast()] = i;
+            }
+            profundidade[i] = int(pilha.size());
+            abre[i] = pilha.isEmpty() ? -1 : pilha.last();
+            if (t[i].kind == TokenKind::Open)
+                pilha.append(i);
+        }
+    }
+    auto fimDoEscopo = [&](int i) { return abre[i] < 0 ? n : fecha[abre[i]]; };
+    auto texto = [&](int de, int ate) { return lstrSql.mid(t[de].position, t[ate].end - t[de].position); };
+
+    struct Insercao {
+        int posicao;
+        QString texto;
+    };
+    QVector<Insercao> insercoes;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (!palavra(t[i], "join") || !nome(t[i + 1]))
+            continue; // a derived table has no Ativo of its own
+        const int d = profundidade[i];
+        // The table, perhaps with its owner (dbo.Cad_Clientes), then its alias.
+        int j = i + 1;
+        while (j + 2 < n && t[j + 1].kind == TokenKind::Dot && nome(t[j + 2]))
+            j += 2;
+        const QString tabela = t[j].text;
+        QString qualificador = texto(i + 1, j);
+        QString alvo = tabela;
+        ++j;
+        if (j < n && palavra(t[j], "as"))
+            ++j;
+        if (j < n && nome(t[j]) && !palavra(t[j], "on") && !palavra(t[j], "with") && !inicioDeJuncao(t[j])) {
+            qualificador = texto(j, j);
+            alvo = t[j].text;
+            ++j;
+        }
+        while (j < n && profundidade[j] > d)
+            ++j; // table hints
+        if (j >= n || !palavra(t[j], "on") || profundidade[j] != d || !temAtivo(tabela))
+            continue;
+        // The ON condition runs to the next clause of its own level.
+        const int inicio = j + 1;
+        const int limite = fimDoEscopo(i);
+        int fim = inicio;
+        bool ou = false;
+        for (; fim < limite; ++fim) {
+            if (profundidade[fim] != d)
+                continue;
+            if (inicioDeJuncao(t[fim]) || fimDeCondicao(t[fim]) || t[fim].kind == TokenKind::Semicolon)
+                break;
+            if (palavra(t[fim], "or"))
+                ou = true;
+        }
+        if (fim == inicio)
+            continue;
+        // A caller that tests this table's Ativo anywhere in its own query meant it.
+        bool testaAtivo = false;
+        for (int k = abre[i] + 1; k + 2 < limite && !testaAtivo; ++k)
+            testaAtivo = nome(t[k]) && t[k].text.compare(alvo, Qt::CaseInsensitive) == 0 &&
+                         t[k + 1].kind == TokenKind::Dot && nome(t[k + 2]) &&
+                         t[k + 2].text.compare(QLatin1String("Ativo"), Qt::CaseInsensitive) == 0;
+        if (testaAtivo)
+            continue;
+        if (ou) {
+            insercoes.append({t[inicio].position, QStringLiteral("(")});
+            insercoes.append({t[fim - 1].end, QStringLiteral(")")});
+        }
+        const int depois = t[fim - 1].end;
+        const bool junto =
+            depois < lstrSql.size() && !lstrSql.at(depois).isSpace() && lstrSql.at(depois) != ')';
+        insercoes.append({depois, QStringLiteral(" and ") + qualificador + QStringLiteral(".Ativo='S'") +
+                                      (junto ? QStringLiteral(" ") : QString())});
+    }
+    std::stable_sort(insercoes.begin(), insercoes.end(),
+                     [](const Insercao& a, const Insercao& b) { return a.posicao < b.posicao; });
+    QString out = lstrSql;
+    for (auto it = insercoes.crbegin(); it != insercoes.crend(); ++it)
+        out.insert(it->posicao, it->texto);
+    return out;
+}
 
 clsDados& Dados() {
     static clsDados instance;
@@ -267,6 +407,9 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
         sql += QStringLiteral(" Group By ") + lstrGroupBy;
     if (!lstrOrdem.isEmpty())
         sql += QStringLiteral(" Order by ") + trimBlanks(lstrOrdem);
+    // The main table's rule holds for every table the statement joins, in its
+    // subqueries too: a removed row never counts again.
+    sql = JuncoesComLinhasAtivas(sql);
 
     Module1::gstrSQL = sql;
     Module1::gobjRegistros.clear();

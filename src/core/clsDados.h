@@ -92,6 +92,11 @@ public:
     /// The statement text as the access log shows it: bound values written inline
     /// as literals, secret ones left out (the placeholder stays).
     static QString TextoComParametros(const QString& sql, const SqlParams& params);
+    /// The statement with every joined table of the system's own (at any depth) read
+    /// as live rows only: its ON condition gets "and <alias>.Ativo='S'", unless its
+    /// query already tests that alias's Ativo (a caller that means removed rows says
+    /// so). Derived tables and tables without Ativo are left as they are.
+    static QString JuncoesComLinhasAtivas(const QString& lstrSql);
     /// The access-log statement for a statement text (quotes turned into "#").
     static QString ComandoLogAcesso(const QString& texto, const QDateTime& quando);
 

@@ -45,10 +45,13 @@ TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
     EXPECT_EQ(
         Module1::gstrSQL.toStdString(),
         "SELECT tblOrc.Codigo, tblAge.Situacao FROM Cad_Orcamentos tblOrc inner join Mov_Agenda tblAge on "
-        "tblAge.Codigo=tblOrc.Codigo  WHERE tblOrc.Codigo=15 and tblOrc.Ativo='S'");
-    // Only the aliased table is filtered: the joined row is inactive but still read.
-    ASSERT_EQ(n, 1);
-    EXPECT_EQ(Module1::gobjRegistros.field("situacao").toString().trimmed().toStdString(), "Venda Direta");
+        "tblAge.Codigo=tblOrc.Codigo and tblAge.Ativo='S'  WHERE tblOrc.Codigo=15 and tblOrc.Ativo='S'");
+    // The joined row of quotation 15 is removed: it is not read.
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(d.Consultar("Cad_Orcamentos tblOrc", "tblOrc.Codigo, tblAge.Situacao", "",
+                          "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo", "", false, "tblOrc"),
+              1);
+    EXPECT_EQ(Module1::gobjRegistros.field("Codigo").toInt(), 17);
 
     struct Case {
         const char* tabela;
@@ -72,6 +75,46 @@ TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
         d.Consultar(c.tabela, c.campos, c.condicao, "", c.ordem, false, c.sigla, c.groupBy);
         EXPECT_EQ(Module1::gstrSQL.toStdString(), c.expected);
     }
+}
+
+TEST(JuncoesComLinhasAtivas, EveryJoinedTableOfTheSystemReadsLiveRowsOnly) {
+    struct Caso {
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        // One condition, with and without parentheses; the owner kept; no alias.
+        {"inner join Mov_NotaEntrada tblMov on(tblMov.Arquivo=tblChav.Arquivo)",
+         "inner join Mov_NotaEntrada tblMov on(tblMov.Arquivo=tblChav.Arquivo) and tblMov.Ativo='S'"},
+        {"inner join Mov_Agenda as a on a.Codigo=o.Codigo where o.Codigo=1",
+         "inner join Mov_Agenda as a on a.Codigo=o.Codigo and a.Ativo='S' where o.Codigo=1"},
+        {"left join dbo.Cad_Login on dbo.Cad_Login.Codigo=s.Codigo",
+         "left join dbo.Cad_Login on dbo.Cad_Login.Codigo=s.Codigo and dbo.Cad_Login.Ativo='S'"},
+        // An OR keeps its meaning; each join of a chain gets its own.
+        {"LEFT Join Cad_Nivel n on n.Codigo=l.CodigoNivel or n.Codigo=0 inner join Cad_Vendedores v on "
+         "v.Codigo=l.CodigoVendedor",
+         "LEFT Join Cad_Nivel n on (n.Codigo=l.CodigoNivel or n.Codigo=0) and n.Ativo='S' inner join "
+         "Cad_Vendedores v on v.Codigo=l.CodigoVendedor and v.Ativo='S'"},
+        // A subquery's join, ended by the subquery's own WHERE and parenthesis.
+        {"select (select count(0) from Cad_NotaItens i inner join Cad_Notas n on(n.Codigo=i.Codigo) where "
+         "n.CodCliente=c.Codigo) from Cad_Clientes c where c.Ativo='S' order by 1",
+         "select (select count(0) from Cad_NotaItens i inner join Cad_Notas n on(n.Codigo=i.Codigo) and "
+         "n.Ativo='S' where n.CodCliente=c.Codigo) from Cad_Clientes c where c.Ativo='S' order by 1"},
+        // Left as they stand: a caller that tests the alias's Ativo itself, in the ON
+        // or in its query's WHERE; a derived table; a table without Ativo; a
+        // quoted 'join' in a text.
+        {"left join Cad_Transportadoras t on(t.CNPJ=m.CNPJ and t.Ativo='N')",
+         "left join Cad_Transportadoras t on(t.CNPJ=m.CNPJ and t.Ativo='N')"},
+        {"select 1 from Cad_Notas n inner join Mov_Frete f on(f.Codigo=n.Codigo) where f.Ativo='S'",
+         "select 1 from Cad_Notas n inner join Mov_Frete f on(f.Codigo=n.Codigo) where f.Ativo='S'"},
+        {"inner join (select Codigo from Cad_Notas) x on x.Codigo=i.Codigo",
+         "inner join (select Codigo from Cad_Notas) x on x.Codigo=i.Codigo"},
+        {"inner join Cad_cli e on e.Codigo=c.Codigo inner join cfg_Parametros p on p.Nome=e.Nome",
+         "inner join Cad_cli e on e.Codigo=c.Codigo inner join cfg_Parametros p on p.Nome=e.Nome"},
+        {"select 'inner join Cad_Login l on l.Codigo=1'", "select 'inner join Cad_Login l on l.Codigo=1'"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(clsDados::JuncoesComLinhasAtivas(QString::fromUtf8(c.sql)).toStdString(), c.esperado)
+            << c.sql;
 }
 
 TEST_F(ClsDadosTest, ConsultarCountsActiveRowsAndReplacesTheSharedSet) {

@@ -294,4 +294,32 @@ TEST_F(ConciliacaoTest, SavingNeedsADocumentAndAnEnabledChoice) {
     EXPECT_EQ(valor("select Situacao from Mov_NotaEntrada").toString(), "A");
 }
 
+TEST_F(ConciliacaoTest, ADocumentCancelledAndPostedAgainCountsOnce) {
+    const QString k100 = notaNoRomaneio({100});
+    const QString k50 = notaNoRomaneio({50});
+    lancar("refeito.xml", "162.50", {k100, k50});
+    auto* tela = abrir();
+    conciliar(tela, "refeito.xml");
+    tela->optCancelar->setChecked(true);
+    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    ASSERT_EQ(messages().texts().last(), "Dados Salvos !");
+
+    // The cancellation allows the same file again; its removed rows stay in the tables.
+    lancar("refeito.xml", "162.50", {k100, k50});
+    ASSERT_EQ(valor("select count(*) from Mov_NotaEntrada where Arquivo='REFEITO.XML'").toInt(), 2);
+    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    EXPECT_EQ(coluna(tela->Grade, 1).count("REFEITO.XML"), 1);
+    conciliar(tela, "refeito.xml");
+    EXPECT_EQ(coluna(tela->GRadeNotas, 1), (QStringList{k100, k50, "", "Total:"}));
+    EXPECT_EQ(coluna(tela->GRadeNotas, 2), (QStringList{"100", "50", "", "150,00"}));
+    EXPECT_EQ(tela->optSaldo->text(), "Liquidar valor total gerando SALDO de R$12,50");
+    EXPECT_EQ(tela->txtDiferenca->text(), "12,50");
+
+    tela->optSaldo->setChecked(true);
+    messages().clear();
+    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
+    EXPECT_DOUBLE_EQ(saldo().toDouble(), 12.5);
+}
+
 } // namespace

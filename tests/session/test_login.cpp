@@ -105,7 +105,8 @@ TEST_F(LoginTest, StatementIsLoggedWithTheLoginAndWithoutThePassword) {
     EXPECT_EQ(
         log.first(),
         "SELECT CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha FROM Cad_Login "
-        "CadLog LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel  WHERE Login=#AUDITOR# and "
+        "CadLog LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel and CadNil.Ativo=#S#  WHERE "
+        "Login=#AUDITOR# and "
         "CadLog.Ativo=#S#");
     for (const QString& l : log) {
         EXPECT_FALSE(l.contains("Segr3d0")) << l.toStdString();

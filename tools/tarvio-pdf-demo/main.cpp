@@ -9,6 +9,7 @@
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
 #include "core/Services.h"
+#include "core/clsDados.h"
 #include "core/db/Connection.h"
 #include "core/db/Recordset.h"
 #include "documents/CotacaoPDF.h"
@@ -189,7 +190,9 @@ int gerar(const QString& programa, const QString& saida, const QString& codigoCo
         return 1;
     }
     // The shared result set holds the rows, as when a quotation screen has loaded them.
-    Module1::gobjRegistros = conn.execute(QString::fromUtf8(kItensDaCotacao), {orcamento});
+    // Joined as the data layer joins: a removed product or client is not shown.
+    Module1::gobjRegistros =
+        conn.execute(clsDados::JuncoesComLinhasAtivas(QString::fromUtf8(kItensDaCotacao)), {orcamento});
     Recordset& itens = Module1::gobjRegistros;
     if (itens.eof()) {
         err << "a cotação " << orcamento << " não tem itens em " << banco << "\n";

@@ -19,7 +19,7 @@ LexResult tokenize(const QString& sql) {
     int i = 0;
     bool space = false;
     auto push = [&](TokenKind kind, QString text, int pos) {
-        r.tokens.append(Token{kind, std::move(text), pos, space});
+        r.tokens.append(Token{kind, std::move(text), pos, space, i});
         space = false;
     };
     // Reads a quoted run starting after the opening quote; a doubled closing

@@ -24,6 +24,7 @@ struct Token {
     QString text;
     int position = 0;         // offset in the statement text, for messages
     bool spaceBefore = false; // blank or comment before it in the source
+    int end = 0;              // offset just past it in the statement text
 };
 
 struct LexResult {

@@ -5,6 +5,7 @@
 // translated. Each entry gets its own copy of that database, so entries never see each
 // other's changes.
 #include "TestSupport.h"
+#include "core/clsDados.h"
 #include "core/db/SqliteFunctions.h"
 #include "core/db/TsqlTranslator.h"
 
@@ -591,6 +592,15 @@ TEST(TsqlCorpusFiles, AreWellFormed) {
         EXPECT_FALSE(e.count >= 0 && !e.expect.isEmpty())
             << e.where.toStdString() << ": count and rows both given";
     }
+}
+
+// The screens' statements as the data layer sends them: a joined table of the system's
+// own reads live rows only, as the main table does, so a removed row (a cancelled
+// transport document posted again) is never counted twice.
+TEST(TsqlCorpusFiles, EveryJoinReadsLiveRowsOnly) {
+    for (const CorpusEntry& e : allEntries())
+        EXPECT_EQ(clsDados::JuncoesComLinhasAtivas(e.sql).toStdString(), e.sql.toStdString())
+            << e.where.toStdString() << ": " << e.name.toStdString();
 }
 
 TEST(TsqlCorpusFiles, ParserReadsEveryDirective) {
