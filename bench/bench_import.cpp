@@ -46,11 +46,10 @@ const QVector<Passo>& passos() {
           "Mov_Agenda)"}},
         {"ImportarOrcamentoItens",
          &Module1::ImportarOrcamentoItens,
-         {"insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens where "
-          "(convert(varchar,codigo) + "
-          "CONVERT(varchar,Codigo_Produto) not in(select convert(varchar,codigo) + "
-          "convert(varchar,Codigo_Produto) "
-          "from Cad_OrcamentoItens))"}},
+         {"insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens tblNovo where "
+          "tblNovo.codigo is not null and tblNovo.Codigo_Produto is not null and not exists(select 1 "
+          "from Cad_OrcamentoItens tblCop where tblCop.codigo=tblNovo.codigo and "
+          "tblCop.Codigo_Produto=tblNovo.Codigo_Produto)"}},
         {"ImportarPedidos",
          &Module1::ImportarPedidos,
          {"insert into Cad_Pedidos select * from Cad_Ped where codigo not in(select codigo from Cad_Pedidos)",

@@ -70,9 +70,14 @@ void Module1::ImportarOrcamentos() {
 void Module1::ImportarOrcamentoItens() {
     ExecutarImportacao(
         "ImportarOrcamentoItens",
-        {"insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens where "
-         "(convert(varchar,codigo) + CONVERT(varchar,Codigo_Produto) not in(select "
-         "convert(varchar,codigo) + convert(varchar,Codigo_Produto) from Cad_OrcamentoItens))"});
+        // An item is new when its pair (quotation, product) is not in the copy yet. The
+        // pair itself is compared, not its two codes written one after the other, which
+        // spell (20000, 1234) and (200001, 234) alike; the copy's index on the pair
+        // serves the look-up. An item without either code never matches, as before.
+        {"insert into Cad_OrcamentoItens select *,null,null,null from Cad_OrcItens tblNovo where "
+         "tblNovo.codigo is not null and tblNovo.Codigo_Produto is not null and not exists(select 1 "
+         "from Cad_OrcamentoItens tblCop where tblCop.codigo=tblNovo.codigo and "
+         "tblCop.Codigo_Produto=tblNovo.Codigo_Produto)"});
 }
 
 void Module1::ImportarPedidos() {

@@ -54,19 +54,36 @@ TEST_F(ImportacaoTest, NewQuotationsAndOrdersGetTheirFollowUpRows) {
     EXPECT_EQ(count("Mov_Pedidos", "Codigo=501 and Codigo_Vendedor=4"), 1);
 }
 
-TEST_F(ImportacaoTest, AnItemIsKnownByTheTextOfItsQuotationAndProductCodes) {
-    run("delete from erp_orcitens where Codigo = 12");
+TEST_F(ImportacaoTest, AnItemIsKnownByItsQuotationAndProductPair) {
     importAll();
-    EXPECT_EQ(count("Cad_OrcamentoItens"), 2);
+    // (1,23) and (12,3) both read "123" written one after the other: both are items.
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 3);
     EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=1 and Codigo_Produto=23 and Valor_Proposta is null and "
                                           "Valor_ContraProposta is null and Sem_Estoque is null"),
               1);
-    // (12,3) reads "123" like (1,23), already copied: it is taken for it.
-    run("insert into erp_orcitens values(12, 3, 1, 5, 'S')");
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=12 and Codigo_Produto=3"), 1);
+
+    // Added after the first import, one at a time, as the ERP issues them.
+    run("insert into erp_orcitens values(20000, 1234, 1, 5, 'S')");
+    importAll();
+    run("insert into erp_orcitens values(200001, 234, 1, 5, 'S')");
     run("insert into erp_orcitens values(10, 8, 1, 5, 'S')");
     importAll();
-    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=12"), 0);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=20000 and Codigo_Produto=1234"), 1);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=200001 and Codigo_Produto=234"), 1);
     EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=10"), 2);
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 6);
+
+    // An item without its product is not copied, and one in the copy (put there by
+    // hand) keeps no other item out.
+    run("insert into erp_orcitens values(30, null, 1, 5, 'S')");
+    run("insert into Cad_OrcamentoItens(Codigo, Codigo_Produto, Ativo) values(31, null, 'S')");
+    run("insert into erp_orcitens values(32, 5, 1, 5, 'S')");
+    importAll();
+    importAll();
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=30"), 0);
+    EXPECT_EQ(count("Cad_OrcamentoItens", "Codigo=32 and Codigo_Produto=5"), 1);
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 8);
 }
 
 TEST_F(ImportacaoTest, SecondImportAddsNothingAndAppendCopiesNeverUpdate) {
