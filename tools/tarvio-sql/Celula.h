@@ -13,9 +13,20 @@ namespace tarvio::sql {
 /// one line: the layout keeps one row per line, one field per column. A date and time
 /// shows its milliseconds, as SQL Server's own tools show a datetime; the stored form
 /// leaves them out for whole seconds.
-inline QString celula(const QVariant& v) {
+/// A column declared `date` shows its day only, as SQL Server shows a date.
+inline QString celula(const QVariant& v, bool data = false) {
     if (v.isNull())
         return {};
+    if (data) {
+        const QString t = v.toString();
+        static const QRegularExpression diaSemHora(
+            QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})( 00:00:00(\\.000)?)?$"));
+        const QRegularExpressionMatch m = diaSemHora.match(t);
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (m.hasMatch())
+            return m.captured(1);
+    }
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     QString s = Formatters::TextoDoValor(v);

@@ -4,6 +4,7 @@
 #include "Celula.h"
 #include "core/db/Connection.h"
 #include "core/db/ProviderMapping.h"
+#include "core/db/SqlCatalog.h"
 #include "core/db/TsqlTranslator.h"
 
 #include <QCoreApplication>
@@ -78,10 +79,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         out << rs.fieldNames().join('\t') << '\n';
+        const QStringList tipos = conn.declaredTypes(statement);
+        QVector<bool> datas(rs.fieldCount());
+        for (int i = 0; i < rs.fieldCount() && i < tipos.size(); ++i)
+            datas[i] = tarvio::db::columnTypeOf(tipos.at(i)) == tarvio::db::ColumnType::Date;
         while (!rs.eof()) {
             QStringList fields;
             for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << tarvio::sql::celula(rs.field(i));
+                fields << tarvio::sql::celula(rs.field(i), datas.at(i));
             out << fields.join('\t') << '\n';
             rs.moveNext();
         }

@@ -592,6 +592,29 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params) {
     return result;
 }
 
+QStringList Connection::declaredTypes(const QString& sql) {
+    QStringList out;
+    if (!isOpen() || m_dialect != Dialect::Sqlite || m_odbc)
+        return out;
+    const SqlCatalog catalog = sqliteCatalog(m_name, m_handle, schemaVersion(m_schemaVersion));
+    const Translation t = TsqlTranslator::shared().translate(sql, &catalog);
+    if (!t.ok())
+        throw DbError(t.error, sql);
+    for (const TranslatedStatement& s : t.statements) {
+        if (s.optional)
+            continue;
+        sqlite3_stmt* st = prepared(s.sql);
+        if (!st || sqlite3_column_count(st) == 0)
+            continue;
+        out.clear();
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const char* d = sqlite3_column_decltype(st, i);
+            out << (d ? QString::fromUtf8(d) : QString());
+        }
+    }
+    return out;
+}
+
 PreparedStatement Connection::prepare(const QString& sql) {
     m_errors.clear();
     if (!isOpen()) {

@@ -97,6 +97,11 @@ public:
     /// which a power cut may lose (the file stays sound, and the next commit that
     /// waits takes them along) and which must not cost a disk flush on every read.
     Recordset executeUnsynced(const QString& sql, const QVariantList& params = {});
+    /// The declared type of each column a query gives ("date", "datetime", ...), empty
+    /// for an expression: on a SQLite file, where every date is kept as text, for a
+    /// tool that shows a date column as a date. Empty over ODBC, whose driver tells the
+    /// type with each value. Throws DbError.
+    QStringList declaredTypes(const QString& sql);
     /// Rows changed by the last statement that was not a query (-1 when unknown).
     int rowsAffected() const { return m_rowsAffected; }
 

@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -755,6 +756,20 @@ int collateCaseInsensitive(void*, int n1, const void* s1, int n2, const void* s2
     return cmp.compare(a, n1, b, n2);
 }
 
+int collateCaseSensitive(void*, int n1, const void* s1, int n2, const void* s2) {
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    while (n1 > 0 && a[n1 - 1] == ' ')
+        --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ')
+        --n2;
+    // UTF-8 bytes order as the code points they write.
+    const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
 // ---------------------------------------------------------------- date parts
 
 int datepart(const QString& part, const Stamp& s, bool* ok) {
@@ -965,6 +980,19 @@ std::optional<Stamp> stampArg(int argc, Args argv) {
     const Order order =
         argc >= 2 && !isNull(argv[1]) ? orderForStyle(sqlite3_value_int(argv[1])) : Order::Default;
     return stampOf(argv[0], order);
+}
+
+// tsql_smalldatetime(x[, style]): to the minute, 29.998 seconds and less down, 29.999 up.
+void fnSmalldatetime(sqlite3_context* ctx, int argc, Args argv) {
+    const auto s = stampArg(argc, argv);
+    if (!s) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 minuto = 60000;
+    const qint64 dentro = s->ms % minuto;
+    Stamp r = addMs(Stamp{s->date, s->ms - dentro}, dentro >= 29999 ? minuto : 0);
+    resultText(ctx, canonical(r));
 }
 
 void fnDatetime(sqlite3_context* ctx, int argc, Args argv) {
@@ -1647,6 +1675,8 @@ const Definition kFunctions[] = {
     {"tsql_numtext", 5, fnNumberText, true},
     {"tsql_datetime", 1, fnDatetime, true},
     {"tsql_datetime", 2, fnDatetime, true},
+    {"tsql_smalldatetime", 1, fnSmalldatetime, true},
+    {"tsql_smalldatetime", 2, fnSmalldatetime, true},
     {"tsql_datecol", 2, fnDateColumn, true},
     {"tsql_date", 1, fnDate, true},
     {"tsql_date", 2, fnDate, true},
@@ -1698,7 +1728,9 @@ bool registerSqliteFunctions(sqlite3* handle) {
             return false;
     }
     return sqlite3_create_collation_v2(handle, kCaseInsensitiveCollation, SQLITE_UTF8, nullptr,
-                                       collateCaseInsensitive, nullptr) == SQLITE_OK;
+                                       collateCaseInsensitive, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(handle, kCaseSensitiveCollation, SQLITE_UTF8, nullptr,
+                                       collateCaseSensitive, nullptr) == SQLITE_OK;
 }
 
 std::optional<QString> canonicalDateText(const QString& text, bool dateOnly) {

@@ -741,6 +741,22 @@ Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, 
                         {x, Seq{number(length)}, Seq{number(fixed ? 1 : 0)}, Seq{number(kind)}, arg}, space,
                         VT::String);
         }
+        // A time in a style of hh:mi:ss (8, 108, and 20, 120, which have no date to
+        // write) is its hours, minutes and seconds, without the fraction.
+        if (style && x.size() == 1 && x[0].kind == Node::Call &&
+            x[0].tok.text == QLatin1String("tsql_time") && style->size() == 1 &&
+            isKind((*style)[0], TokenKind::Number)) {
+            static const QSet<QString> hms = {QStringLiteral("8"), QStringLiteral("108"),
+                                              QStringLiteral("20"), QStringLiteral("120")};
+            if (hms.contains((*style)[0].tok.text)) {
+                Node hora = x[0];
+                hora.space = false;
+                const Node segundos = call(QStringLiteral("substr"),
+                                           {Seq{hora}, Seq{number(1)}, Seq{number(8)}}, false, VT::String);
+                return call(fixed ? QStringLiteral("tsql_char") : QStringLiteral("tsql_varchar"),
+                            {Seq{segundos}, Seq{number(length)}}, space, VT::String);
+            }
+        }
         // A date without a style takes the default one of its type.
         if (!style && x.size() == 1) {
             const Node& v = x[0];
@@ -761,8 +777,10 @@ Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, 
     QVector<Seq> args{x};
     if (style)
         args.append(*style);
+    if (n == QLatin1String("smalldatetime"))
+        return call(QStringLiteral("tsql_smalldatetime"), args, space, VT::Date);
     if (n == QLatin1String("datetime") || n == QLatin1String("datetime2") ||
-        n == QLatin1String("smalldatetime") || n == QLatin1String("datetimeoffset"))
+        n == QLatin1String("datetimeoffset"))
         return call(QStringLiteral("tsql_datetime"), args, space, VT::Date);
     if (n == QLatin1String("date"))
         return call(QStringLiteral("tsql_date"), args, space, VT::Date);
@@ -1017,7 +1035,9 @@ Node mapCollation(const Node& name) {
     const QString t = name.tok.text.toUpper();
     const bool binary =
         t.contains(QLatin1String("_CS")) || t.contains(QLatin1String("_BIN")) || t == QLatin1String("BINARY");
-    return word(binary ? QStringLiteral("BINARY") : QString::fromLatin1(kCaseInsensitiveCollation),
+    if (t == QLatin1String("BINARY") || t == QLatin1String("NOCASE") || t == QLatin1String("RTRIM"))
+        return word(t, name.space); // SQLite's own
+    return word(QString::fromLatin1(binary ? kCaseSensitiveCollation : kCaseInsensitiveCollation),
                 name.space);
 }
 
@@ -1396,9 +1416,20 @@ Node withCollation(const Node& n) {
     return c;
 }
 
+// An operand that names its collation itself ("x collate Latin1_General_CS_AS"), which
+// outranks the database's.
+bool hasExplicitCollation(const Node& n) {
+    if (n.kind != Node::Compound && n.kind != Node::Group)
+        return false;
+    for (const Node& k : n.kids)
+        if (isWord(k, QLatin1String("collate")) || hasExplicitCollation(k))
+            return true;
+    return false;
+}
+
 // An operand whose comparisons must use the collation: text, or what the text cannot tell.
 bool wantsCollation(const Node& n) {
-    if (!isOperand(n) || isPlainColumn(n) || isKeyword(n))
+    if (!isOperand(n) || isPlainColumn(n) || isKeyword(n) || hasExplicitCollation(n))
         return false;
     const VT t = exprType(n);
     return t != VT::Number && t != VT::Date && t != VT::Null;
@@ -1421,13 +1452,30 @@ void collateComparisons(Seq& s) {
                 r = call(QStringLiteral("tsql_float"), {Seq{r}}, r.space, VT::Number);
                 continue;
             }
-            if (wantsCollation(l) && wantsCollation(r))
+            if (wantsCollation(l) && wantsCollation(r) && !hasExplicitCollation(l) &&
+                !hasExplicitCollation(r))
                 l = withCollation(l);
             continue;
         }
         if (isWord(s[i], QLatin1String("in")) || isWord(s[i], QLatin1String("between"))) {
             const int c = isWord(s[i - 1], QLatin1String("not")) ? i - 2 : i - 1;
-            if (c >= 0 && wantsCollation(s[c]) && !(c > 0 && isArithmetic(s[c - 1])))
+            if (c < 0 || (c > 0 && isArithmetic(s[c - 1])))
+                continue;
+            // A text tested against numbers becomes a number, as in a comparison.
+            bool numeros = false;
+            if (isWord(s[i], QLatin1String("in")) && isGroupAt(s, i + 1) &&
+                !isWordAt(s[i + 1].kids, 0, QLatin1String("select"))) {
+                for (const Seq& item : splitArgs(s[i + 1].kids))
+                    numeros = numeros || exprTypeOf(item) == VT::Number;
+            } else if (isWord(s[i], QLatin1String("between")) && i + 3 < s.size() &&
+                       isWord(s[i + 2], QLatin1String("and"))) {
+                numeros = exprType(s[i + 1]) == VT::Number || exprType(s[i + 3]) == VT::Number;
+            }
+            if (numeros && !isPlainColumn(s[c]) && isOperand(s[c]) && exprType(s[c]) == VT::String) {
+                s[c] = call(QStringLiteral("tsql_float"), {Seq{s[c]}}, s[c].space, VT::Number);
+                continue;
+            }
+            if (wantsCollation(s[c]))
                 s[c] = withCollation(s[c]);
         }
     }

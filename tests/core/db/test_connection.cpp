@@ -385,6 +385,17 @@ TEST_F(ConnectionTest, ValuesComeBackWithTheirTypesNamesAndCounts) {
     EXPECT_EQ(c.rowsAffected(), 2);
 }
 
+TEST_F(ConnectionTest, AQueryTellsTheDeclaredTypesOfItsColumns) {
+    Connection c;
+    makeDb(c);
+    c.execute("create table Mov_Prazos(Codigo int, Prazo date, Quando datetime)");
+    EXPECT_EQ(
+        c.declaredTypes("select t.Prazo, Quando, Codigo + 1, convert(varchar, Prazo, 103) from Mov_Prazos t"),
+        (QStringList{"date", "datetime", "", ""}));
+    EXPECT_TRUE(c.declaredTypes("update Mov_Prazos set Codigo = 1").isEmpty());
+    EXPECT_EQ(c.execute("select count(*) from Mov_Prazos").field(0).toInt(), 0); // nothing was run
+}
+
 TEST_F(ConnectionTest, AStatementRunAgainSeesNewValuesAndSchemaChanges) {
     Connection c;
     makeDb(c);

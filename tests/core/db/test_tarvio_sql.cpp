@@ -42,4 +42,23 @@ TEST(TarvioSqlCell, DateTimesShowTheirMilliseconds) {
         EXPECT_EQ(tarvio::sql::celula(c.value).toStdString(), c.expected) << c.value.toString().toStdString();
 }
 
+TEST(TarvioSqlCell, ADateColumnShowsItsDayOnly) {
+    struct Case {
+        QVariant value;
+        bool data;
+        const char* expected;
+    } cases[] = {
+        {QVariant(QStringLiteral("2017-08-25 00:00:00")), true, "2017-08-25"},
+        {QVariant(QStringLiteral("2017-08-25")), true, "2017-08-25"},
+        {QVariant(QDate(2017, 8, 25)), true, "2017-08-25"},
+        {QVariant(QStringLiteral("2017-08-25 00:00:00")), false, "2017-08-25 00:00:00.000"},
+        // Not a date the column holds: shown as it stands.
+        {QVariant(QStringLiteral("2017-08-25 10:00:00")), true, "2017-08-25 10:00:00.000"},
+        {QVariant(QStringLiteral("25/08/2017")), true, "25/08/2017"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tarvio::sql::celula(c.value, c.data).toStdString(), c.expected)
+            << c.value.toString().toStdString();
+}
+
 } // namespace
