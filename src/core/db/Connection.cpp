@@ -926,7 +926,11 @@ bool Connection::transactionStep(const char* sqliteText, bool (QSqlDatabase::*od
 }
 
 bool Connection::beginTransaction() {
-    return transactionStep("BEGIN", &QSqlDatabase::transaction, true);
+    // Every transaction of the system writes. A deferred BEGIN that reads first holds
+    // a snapshot that another program's commit makes stale, and its first write then
+    // fails at once, busy wait or not; taking the write lock at the start makes it
+    // wait as any statement does.
+    return transactionStep("BEGIN IMMEDIATE", &QSqlDatabase::transaction, true);
 }
 
 bool Connection::commitTransaction() {

@@ -115,7 +115,9 @@ public:
     bool lockedOut() const { return m_lockedOut; }
 
     /// One transaction on this connection; false (with the error recorded) when the
-    /// database refuses.
+    /// database refuses. On a SQLite file it takes the write lock as it begins,
+    /// waiting for another program's write as a statement does (lockWait), so a
+    /// check made inside it still holds when the transaction writes.
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();

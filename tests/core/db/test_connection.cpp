@@ -1,5 +1,6 @@
 #include "core/db/Connection.h"
 #include "core/db/ProviderMapping.h"
+#include "support/OutroUsuario.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace tarvio::db;
+using tarvio::test::OutroUsuario;
 
 namespace {
 
@@ -438,6 +441,38 @@ TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
     EXPECT_GT(c.errorCount(), 0);
     Connection closed;
     EXPECT_FALSE(closed.beginTransaction());
+}
+
+// Two users saving at once on one file: whichever begins second waits for the
+// other's commit and then reads and writes what is stored, so both saves go in.
+TEST_F(ConnectionTest, TwoTransactionsThatReadThenWriteAtOnceBothSucceed) {
+    Connection c;
+    makeDb(c);
+    auto conta = [&c] { return c.execute("select count(*) from Cad_Teste").field(0).toInt(); };
+
+    // The other program is saving when this one begins.
+    {
+        OutroUsuario outro(dbPath(), {{"insert into Cad_Teste(Codigo, Ativo) values(10, 'S')", {}}});
+        outro.esperarTransacaoAberta();
+        ASSERT_TRUE(c.beginTransaction()) << c.errors().join(' ').toStdString();
+        EXPECT_EQ(conta(), 3); // what the other program committed meanwhile
+        EXPECT_NO_THROW(c.execute("insert into Cad_Teste(Codigo, Ativo) values(11, 'S')"));
+        EXPECT_TRUE(c.commitTransaction()) << c.errors().join(' ').toStdString();
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(conta(), 4);
+
+    // This one is saving when the other begins: the other waits for this commit.
+    ASSERT_TRUE(c.beginTransaction());
+    EXPECT_EQ(conta(), 4);
+    {
+        OutroUsuario outro(dbPath(), {{"insert into Cad_Teste(Codigo, Ativo) values(12, 'S')", {}}}, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_NO_THROW(c.execute("insert into Cad_Teste(Codigo, Ativo) values(13, 'S')"));
+        EXPECT_TRUE(c.commitTransaction()) << c.errors().join(' ').toStdString();
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(conta(), 6);
 }
 
 TEST_F(ConnectionTest, OnlyAnUnsyncedStatementCommitsWithoutFlushingTheDisk) {
