@@ -7,7 +7,11 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace tarvio::frete {
 
@@ -36,8 +40,25 @@ const Caminho kCaminhos[] = {
     {"dest", "xNome", &Conhecimento::nomeDestinatario},
 };
 
+bool digitoAscii(QChar ch) {
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+// 44 digits 0-9: other scripts' digits (full-width, Arabic-Indic) are not a key.
 bool chaveValida(const QString& chave) {
-    return chave.size() == 44 && Digitos(chave).size() == 44;
+    return chave.size() == 44 && std::all_of(chave.cbegin(), chave.cend(), digitoAscii);
+}
+
+// The layout writes amounts with up to 13 whole digits.
+constexpr double kValorMaximo = 1e13;
+
+// An amount as the file writes it (decimal point): finite, not negative, in range.
+std::optional<double> valorDoXml(const QString& texto) {
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < 0 || v >= kValorMaximo)
+        return std::nullopt;
+    return v + 0.0; // -0 is 0
 }
 
 } // namespace
@@ -45,7 +66,7 @@ bool chaveValida(const QString& chave) {
 QString Digitos(const QString& texto) {
     QString out;
     for (QChar ch : texto)
-        if (ch.isDigit())
+        if (digitoAscii(ch))
             out += ch;
     return out;
 }
@@ -95,7 +116,9 @@ Conhecimento LerConhecimento(const QString& arquivo) {
                 break;
             }
             if (nome == QLatin1String("chave") && dentroInfDoc > 0) {
-                c.chaves << valor;
+                // One past the limit is enough for the posting to refuse the document.
+                if (c.chaves.size() <= kMaximoChaves)
+                    c.chaves << valor;
                 break;
             }
             const QString pai = pilha.isEmpty() ? QString() : pilha.last();
@@ -129,39 +152,33 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
     if (arquivo.trimmed().isEmpty())
         return QStringLiteral("Selecione o Arquivo XML!");
 
-    // A file is posted once under its name; the same document (carrier and number)
-    // renamed is the same document.
-    const QString cnpj = Digitos(c.cnpjTransportadora);
-    if (Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Codigo"),
-                          QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"), {}, {}, false, {}, {},
-                          {arquivo.trimmed().toUpper()}) > 0)
-        return QStringLiteral("Arquivo XML já importado anteriormente!");
-    if (!c.numero.trimmed().isEmpty() && !cnpj.isEmpty()) {
-        const int achados =
-            Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("CNPJ_Transportadora"),
-                              QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"), {}, {}, false, {}, {},
-                              {c.numero.trimmed().toUpper()});
-        for (int i = 0; i < achados; ++i, Module1::gobjRegistros.moveNext())
-            if (Digitos(Module1::gobjRegistros.field(0).toString()) == cnpj)
-                return QStringLiteral("Arquivo XML já importado anteriormente!");
-    }
-
-    bool ok = false;
-    const double valor = c.valor.trimmed().toDouble(&ok);
-    if (!ok)
+    const auto invalido = [&](const char* campo, const QString& texto) {
+        ErrorLog::write(QStringLiteral("Valor inválido no XML (%1): %2").arg(QLatin1String(campo), texto),
+                        QStringLiteral("LancarConhecimento"), kTela);
         return erroGravacao;
+    };
+    const std::optional<double> valor = valorDoXml(c.valor);
+    if (!valor)
+        return invalido("vTPrest", c.valor);
     double icms = 0;
     if (!c.icms.trimmed().isEmpty()) {
-        icms = c.icms.trimmed().toDouble(&ok);
-        if (!ok)
-            return erroGravacao;
+        const std::optional<double> v = valorDoXml(c.icms);
+        if (!v)
+            return invalido("vICMS", c.icms);
+        icms = *v;
     }
+    if (c.chaves.size() > kMaximoChaves)
+        return QStringLiteral("O XML tem mais de %1 Chaves de Notas: não pode ser lançado!")
+            .arg(kMaximoChaves);
     QStringList chaves;
+    QSet<QString> vistas;
     for (const QString& chave : c.chaves) {
         if (!chaveValida(chave))
             return QStringLiteral("Chave de Nota inválida no XML: %1").arg(chave);
-        if (!chaves.contains(chave))
+        if (!vistas.contains(chave)) {
+            vistas.insert(chave);
             chaves << chave;
+        }
     }
     QVariant prevista{QMetaType(QMetaType::QDate)};
     if (!c.dataPrevista.trimmed().isEmpty()) {
@@ -171,16 +188,45 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
         prevista = d;
     }
 
+    // The duplicate check runs inside the transaction, whose write lock keeps another
+    // user from posting the same document between the check and the insert.
     if (!Dados().IniciarTransacao())
         return erroGravacao;
-    bool gravado =
-        Dados().Incluir(QStringLiteral("Mov_NotaEntrada"),
-                        QStringLiteral("Arquivo, Tipo, Numero_Conhecimento, Valor_ICMS, Valor_Frete, "
-                                       "CNPJ_Transportadora,Nome_Transportadora, Nome_Remetente, "
-                                       "CNPJ_Destinatario,Nome_Destinatario, DAta_Prevista, SItuacao"),
-                        QStringLiteral("?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A'"), false, {}, {},
-                        {arquivo.trimmed(), c.numero, icms, valor, c.cnpjTransportadora, c.nomeTransportadora,
-                         c.nomeRemetente, c.cnpjDestinatario, c.nomeDestinatario, SqlParam(prevista)});
+    const auto desfazer = [](const QString& mensagem) {
+        Dados().DesfazerTransacao();
+        return mensagem;
+    };
+    const QString duplicado = QStringLiteral("Arquivo XML já importado anteriormente!");
+    // A file is posted once under its name; the same document (carrier and number)
+    // renamed is the same document.
+    const qint32 mesmoNome = Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Codigo"),
+                                               QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"), {}, {},
+                                               false, {}, {}, {arquivo.trimmed().toUpper()});
+    if (mesmoNome > 0)
+        return desfazer(duplicado);
+    if (Module1::gobjRegistros.fieldCount() == 0) // the check itself failed
+        return desfazer(erroGravacao);
+    const QString cnpj = Digitos(c.cnpjTransportadora);
+    if (!c.numero.trimmed().isEmpty() && !cnpj.isEmpty()) {
+        const int achados =
+            Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("CNPJ_Transportadora"),
+                              QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"), {}, {}, false, {}, {},
+                              {c.numero.trimmed().toUpper()});
+        if (achados <= 0 && Module1::gobjRegistros.fieldCount() == 0)
+            return desfazer(erroGravacao);
+        for (int i = 0; i < achados; ++i, Module1::gobjRegistros.moveNext())
+            if (Digitos(Module1::gobjRegistros.field(0).toString()) == cnpj)
+                return desfazer(duplicado);
+    }
+
+    bool gravado = Dados().Incluir(
+        QStringLiteral("Mov_NotaEntrada"),
+        QStringLiteral("Arquivo, Tipo, Numero_Conhecimento, Valor_ICMS, Valor_Frete, "
+                       "CNPJ_Transportadora,Nome_Transportadora, Nome_Remetente, "
+                       "CNPJ_Destinatario,Nome_Destinatario, DAta_Prevista, SItuacao"),
+        QStringLiteral("?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A'"), false, {}, {},
+        {arquivo.trimmed(), c.numero, icms, *valor, c.cnpjTransportadora, c.nomeTransportadora,
+         c.nomeRemetente, c.cnpjDestinatario, c.nomeDestinatario, SqlParam(prevista)});
     for (const QString& chave : chaves) {
         if (!gravado)
             break;
@@ -189,10 +235,8 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
                                   QStringLiteral("?, 'F', ?, ?, 'A'"), false, {}, {},
                                   {arquivo.trimmed(), c.numero, chave});
     }
-    if (!gravado || !Dados().ConfirmarTransacao()) {
-        Dados().DesfazerTransacao();
-        return erroGravacao;
-    }
+    if (!gravado || !Dados().ConfirmarTransacao())
+        return desfazer(erroGravacao);
     return {};
 }
 

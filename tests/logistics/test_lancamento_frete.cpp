@@ -4,6 +4,7 @@
 #include "core/ConhecimentoTransporte.h"
 #include "core/Module1.h"
 #include "logistics/frmFinLancamentoFrete.h"
+#include "support/OutroUsuario.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -156,6 +157,10 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     EXPECT_EQ(tela->txtValor->text(), "142.50");
     EXPECT_EQ(tela->txtNomeTrans->text(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
     EXPECT_EQ(tela->txtNomeEmit->text(), "NOSSA EMPRESA SA");
+    // Each party from its own element: the sender's CNPJ comes before the addressee's.
+    EXPECT_EQ(tela->txtCNPJTrans->text(), "11222333000181");
+    EXPECT_EQ(tela->txtNomeDest->text(), "CLIENTE FINAL");
+    EXPECT_EQ(tela->txtCNPJDest->text(), "55444333000122");
     // Every key is shown, the first one too, and there is no title row.
     const QAbstractItemModel* mostradas = tela->Grade->model();
     ASSERT_EQ(mostradas->rowCount(), 4);
@@ -179,6 +184,12 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     EXPECT_EQ(cabecalho[0][5].toString(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
     EXPECT_TRUE(cabecalho[0][6].toString().startsWith("2024-05-20"));
     EXPECT_EQ(cabecalho[0][7].toString().trimmed(), "A");
+    QStringList partes;
+    for (const QVariant& v : linhas("select trim(CNPJ_Transportadora), trim(Nome_Remetente), "
+                                    "trim(CNPJ_Destinatario), trim(Nome_Destinatario) from Mov_NotaEntrada")
+                                 .value(0))
+        partes << v.toString();
+    EXPECT_EQ(partes, (QStringList{"11222333000181", "NOSSA EMPRESA SA", "55444333000122", "CLIENTE FINAL"}));
     EXPECT_EQ(
         valor("select count(distinct chave) from Mov_NotaEntradaChaves where trim(Arquivo)='CTE812.XML' "
               "and trim(Numero_Conhecimento)='00000812' and situacao='A'")
@@ -211,6 +222,22 @@ TEST_F(LancamentoTest, BadFilesAreRefusedAndNothingIsStored) {
     semNumero.valor = "ABC";
     Doc chaveCurta;
     chaveCurta.chaves = {chave(1), "12345"};
+    const auto comValor = [](const QString& v) {
+        Doc d;
+        d.valor = v;
+        return xmlDe(d);
+    };
+    Doc icmsNegativo;
+    icmsNegativo.icms = "<vICMS>-1.00</vICMS>";
+    // 44 characters that are not all the digits 0-9.
+    const QString comLetra = chave(1).left(20) + "A" + chave(1).mid(21);
+    const QString larga = QString(44, QChar(0xFF11)); // full-width one
+    const QString arabe = QString(44, QChar(0x0661)); // Arabic-Indic one
+    const auto comChave = [](const QString& k) {
+        Doc d;
+        d.chaves = {chave(1), k};
+        return xmlDe(d);
+    };
     const QList<Caso> casos = {
         {"not xml",
          "cte.txt",
@@ -223,6 +250,23 @@ TEST_F(LancamentoTest, BadFilesAreRefusedAndNothingIsStored) {
          "c.xml",
          xmlDe(chaveCurta),
          {QString::fromUtf8("Chave de Nota inválida no XML: 12345")}},
+        {"value NaN", "d.xml", comValor("NaN"), {kErroSalvar}},
+        {"value infinite", "e.xml", comValor("inf"), {kErroSalvar}},
+        {"value out of range", "f.xml", comValor("1e308"), {kErroSalvar}},
+        {"value negative", "g.xml", comValor("-5"), {kErroSalvar}},
+        {"tax negative", "h.xml", xmlDe(icmsNegativo), {kErroSalvar}},
+        {"key with a letter",
+         "i.xml",
+         comChave(comLetra),
+         {QString::fromUtf8("Chave de Nota inválida no XML: ") + comLetra}},
+        {"key of full-width digits",
+         "j.xml",
+         comChave(larga),
+         {QString::fromUtf8("Chave de Nota inválida no XML: ") + larga}},
+        {"key of Arabic-Indic digits",
+         "k.xml",
+         comChave(arabe),
+         {QString::fromUtf8("Chave de Nota inválida no XML: ") + arabe}},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -263,6 +307,71 @@ TEST_F(LancamentoTest, AFailingKeyRollsTheHeaderBack) {
     EXPECT_EQ(messages().texts().last(), kErroSalvar);
     EXPECT_EQ(documentos(), 0);
     EXPECT_EQ(tela->txtArquivo->text(), "cte.xml"); // what was read stays
+}
+
+TEST_F(LancamentoTest, ZeroAndLargestAmountsPost) {
+    auto* tela = abrir();
+    Doc d;
+    d.valor = "0";
+    d.icms = "<vICMS>9999999999999.99</vICMS>";
+    lancar(tela, gravar("limites.xml", xmlDe(d)));
+    EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
+    const auto l = linhas("select Valor_Frete, Valor_ICMS from Mov_NotaEntrada");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0][0].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(l[0][1].toDouble(), 9999999999999.99);
+}
+
+// The keys of one document are bounded: the reader keeps one past the limit and the
+// posting refuses it, whatever the file holds.
+TEST_F(LancamentoTest, ADocumentWithMoreKeysThanTheLimitIsRefused) {
+    const int limite = tarvio::frete::kMaximoChaves;
+    Doc d;
+    d.chaves.clear();
+    for (int i = 0; i < limite + 500; ++i)
+        d.chaves << chave(i);
+    const QString caminho = gravar("muitas.xml", xmlDe(d));
+    EXPECT_EQ(tarvio::frete::LerConhecimento(caminho).chaves.size(), limite + 1);
+
+    auto* tela = abrir();
+    lancar(tela, caminho);
+    EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8(
+                                      "O XML tem mais de 10000 Chaves de Notas: não pode ser lançado!")});
+    EXPECT_EQ(documentos(), 0);
+    EXPECT_EQ(chaves(), 0);
+
+    // At the limit, each repeated key once.
+    tarvio::frete::Conhecimento c;
+    c.valor = "10";
+    c.numero = "1";
+    for (int i = 0; i < limite; ++i)
+        c.chaves << chave(i % (limite / 2));
+    EXPECT_EQ(tarvio::frete::LancarConhecimento("limite.xml", c), QString());
+    EXPECT_EQ(chaves(), limite / 2);
+}
+
+// Another user posts the same document while this one checks: the check waits for
+// the other's commit and then sees its row.
+TEST_F(LancamentoTest, TwoUsersPostingTheSameDocumentAtOncePostItOnce) {
+    auto* tela = abrir();
+    const QString caminho = gravar("cte812.xml", xmlDe(Doc{}));
+    dialogo->caminho = caminho;
+    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    {
+        tarvio::test::OutroUsuario outro(
+            rootDir() + "/mdb/dados.mdb",
+            {{"insert into Mov_NotaEntrada(Arquivo, Tipo, Numero_Conhecimento, Valor_Frete, "
+              "CNPJ_Transportadora, Situacao, Ativo) values('CTE812.XML', 'F', '00000812', 142.5, "
+              "'11222333000181', 'A', 'S')",
+              {}}});
+        outro.esperarTransacaoAberta();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(messages().texts(), QStringList{kDuplicado});
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(chaves(), 0);
+    EXPECT_FALSE(Module1::gobjConexao->inTransaction());
 }
 
 } // namespace
