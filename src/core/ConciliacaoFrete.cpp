@@ -30,6 +30,7 @@ Conciliacao Conciliar(Moeda faturado, Moeda cotado, std::optional<Moeda> saldoAb
     c.legendaSaldo = QStringLiteral("Liquidar valor total gerando SALDO de R$") + texto(diferenca);
     c.total = saldoAberto ? texto(*saldoAberto) : QStringLiteral("0");
     c.diferenca = texto(diferenca);
+    c.diferencaValor = diferenca;
     c.novoSaldo = diferenca + saldoAberto.value_or(Moeda());
     c.saldo = texto(c.novoSaldo);
     return c;
@@ -75,40 +76,77 @@ std::optional<Moeda> SaldoEmAberto(qint32 transportadora) {
     return soma;
 }
 
-QString Fechar(Fechamento opcao, const DocumentoConciliado& doc) {
-    const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
-    if (!Dados().IniciarTransacao())
-        return erro;
+namespace {
+
+// Whether the document is live and open; nothing when the query failed.
+std::optional<bool> EmAberto(qint32 codigo) {
+    const qint32 n = Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Situacao"),
+                                       QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {codigo});
+    if (n <= 0)
+        return Module1::gobjRegistros.fieldCount() == 0 ? std::nullopt : std::optional<bool>(false);
+    return Module1::gobjRegistros.field(0).toString().trimmed() == QLatin1String("A");
+}
+
+// The carrier's open balance as stored now; nothing when the query failed.
+std::optional<Moeda> SaldoGravado(qint32 transportadora) {
+    const int n = Dados().Consultar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("valor"),
+                                    QStringLiteral("Situacao='A' and CodigoTransportadora=?"), {}, {}, false,
+                                    {}, {}, {transportadora});
+    if (n <= 0 && Module1::gobjRegistros.fieldCount() == 0)
+        return std::nullopt;
+    Moeda soma;
+    for (int i = 0; i < n; ++i, Module1::gobjRegistros.moveNext())
+        soma = soma + Moeda::doValor(Module1::gobjRegistros.field(0));
+    return soma;
+}
+
+bool Gravar(Fechamento opcao, const DocumentoConciliado& doc) {
     const SqlParams documento{doc.codigo};
-    const SqlParams chaves{doc.arquivo.trimmed().toUpper()};
+    const QString arquivo = doc.arquivo.trimmed().toUpper();
     const QString condicaoChaves = QStringLiteral("upper(ltrim(rtrim(Arquivo)))=? and Ativo='S'");
-    bool ok = true;
-    if (opcao == Fechamento::Cancelar) {
-        ok = Dados().Excluir(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Codigo=?"), false,
-                             documento) &&
-             Dados().Excluir(QStringLiteral("Mov_NotaEntradaChaves"), condicaoChaves, false, chaves);
-    } else {
-        const QString situacao = opcao == Fechamento::Liquidar  ? QStringLiteral("L")
-                                 : opcao == Fechamento::Cotacao ? QStringLiteral("C")
-                                                                : QStringLiteral("S");
-        ok = Dados().Alterar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Situacao=?"),
-                             QStringLiteral("Codigo=?"), false, {situacao, doc.codigo}) &&
-             Dados().Alterar(QStringLiteral("Mov_NotaEntradaChaves"), QStringLiteral("situacao=?"),
-                             condicaoChaves, false, {situacao, doc.arquivo.trimmed().toUpper()});
-        if (ok && opcao == Fechamento::Saldo)
-            ok = Dados().Alterar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("Situacao='F'"),
-                                 QStringLiteral("Situacao='A' and Ativo='S' and CodigoTransportadora=?"),
-                                 false, {doc.transportadora}) &&
-                 Dados().Incluir(QStringLiteral("Mov_SaldoTRansporte"),
-                                 QStringLiteral("CodigoTransportadora, Situacao, valor"),
-                                 QStringLiteral("?, 'A', ?"), false, {}, {},
-                                 {doc.transportadora, doc.novoSaldo.paraDouble()});
-    }
-    if (!ok || !Dados().ConfirmarTransacao()) {
+    if (opcao == Fechamento::Cancelar)
+        return Dados().Excluir(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Codigo=?"), false,
+                               documento) &&
+               Dados().Excluir(QStringLiteral("Mov_NotaEntradaChaves"), condicaoChaves, false, {arquivo});
+    const QString situacao = opcao == Fechamento::Liquidar  ? QStringLiteral("L")
+                             : opcao == Fechamento::Cotacao ? QStringLiteral("C")
+                                                            : QStringLiteral("S");
+    if (!Dados().Alterar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Situacao=?"),
+                         QStringLiteral("Codigo=?"), false, {situacao, doc.codigo}) ||
+        !Dados().Alterar(QStringLiteral("Mov_NotaEntradaChaves"), QStringLiteral("situacao=?"),
+                         condicaoChaves, false, {situacao, arquivo}))
+        return false;
+    if (opcao != Fechamento::Saldo)
+        return true;
+    const std::optional<Moeda> aberto = SaldoGravado(doc.transportadora);
+    if (!aberto)
+        return false;
+    return Dados().Alterar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("Situacao='F'"),
+                           QStringLiteral("Situacao='A' and Ativo='S' and CodigoTransportadora=?"), false,
+                           {doc.transportadora}) &&
+           Dados().Incluir(QStringLiteral("Mov_SaldoTRansporte"),
+                           QStringLiteral("CodigoTransportadora, Situacao, valor"),
+                           QStringLiteral("?, 'A', ?"), false, {}, {},
+                           {doc.transportadora, (doc.diferenca + *aberto).paraDouble()});
+}
+
+} // namespace
+
+Fechou Fechar(Fechamento opcao, const DocumentoConciliado& doc) {
+    // What decides the closing is read after the write lock is taken: another user's
+    // closing of the same document or of the same carrier cannot come in between.
+    if (!Dados().IniciarTransacao())
+        return Fechou::Falhou;
+    const std::optional<bool> aberto = EmAberto(doc.codigo);
+    if (aberto != true) {
         Dados().DesfazerTransacao();
-        return erro;
+        return aberto ? Fechou::NaoEstaEmAberto : Fechou::Falhou;
     }
-    return {};
+    if (!Gravar(opcao, doc) || !Dados().ConfirmarTransacao()) {
+        Dados().DesfazerTransacao();
+        return Fechou::Falhou;
+    }
+    return Fechou::Sim;
 }
 
 } // namespace tarvio::frete

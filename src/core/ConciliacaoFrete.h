@@ -14,6 +14,7 @@ struct Conciliacao {
     QString total;        // txtTotal: the carrier's open balance, "0" when none
     QString diferenca;    // txtDiferenca: B - Q
     QString saldo;        // txtSaldo: the difference plus the open balance
+    Moeda diferencaValor; // B - Q
     Moeda novoSaldo;
 };
 
@@ -37,13 +38,20 @@ struct DocumentoConciliado {
     qint32 codigo = 0; // Mov_NotaEntrada.Codigo
     QString arquivo;
     qint32 transportadora = 0;
-    Moeda novoSaldo;
+    Moeda diferenca; // billed minus quoted
 };
 
-/// Records the closing in one transaction; returns the failure message, empty when done.
-/// Liquidar and Cotacao close the document and its keys; Saldo closes them and puts
-/// the new balance in place of the carrier's open balance; Cancelar removes them, so
-/// the file can be posted again.
-QString Fechar(Fechamento opcao, const DocumentoConciliado& doc);
+enum class Fechou {
+    Sim,
+    NaoEstaEmAberto, // closed or removed meanwhile, by another user: nothing written
+    Falhou,          // nothing written
+};
+
+/// Records the closing in one transaction, all or nothing. The document must still be
+/// open when the transaction begins. Liquidar and Cotacao close the document and its
+/// keys; Saldo closes them and puts in place of the carrier's open balance the
+/// difference plus the balance stored at that moment (another closing may have changed
+/// it since the screen showed it); Cancelar removes them, so the file can be posted again.
+Fechou Fechar(Fechamento opcao, const DocumentoConciliado& doc);
 
 } // namespace tarvio::frete

@@ -162,7 +162,7 @@ void frmFinConciliacaoFrete::Conciliar(int linha) {
     const qint32 transportadora = tarvio::frete::TransportadoraDoCnpj(cnpj);
     const auto c = tarvio::frete::Conciliar(faturado, cotado, tarvio::frete::SaldoEmAberto(transportadora));
     m_documento = tarvio::frete::DocumentoConciliado{tarvio::ui::codigoDaLinha(Grade, linha), arquivo,
-                                                     transportadora, c.novoSaldo};
+                                                     transportadora, c.diferencaValor};
     optSaldo->setText(c.legendaSaldo);
     for (QRadioButton* o : {optCotacao, optSaldo, optCancelar})
         o->setEnabled(!c.iguais);
@@ -195,12 +195,19 @@ void frmFinConciliacaoFrete::Salvar() {
                                   tarvio::MsgIcon::Question,
                                   tarvio::MsgButtons::YesNo) != tarvio::MsgAnswer::Yes)
         return;
-    const QString erro = tarvio::frete::Fechar(*escolha, *m_documento);
-    if (!erro.isEmpty()) {
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+    switch (tarvio::frete::Fechar(*escolha, *m_documento)) {
+    case tarvio::frete::Fechou::Falhou:
+        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
         return;
+    case tarvio::frete::Fechou::NaoEstaEmAberto:
+        // Another user closed it since it was listed: the list shows what is open now.
+        tarvio::Services::message(QStringLiteral("Esta Nota de Entrada não está mais em aberto!"),
+                                  tarvio::MsgIcon::Critical);
+        break;
+    case tarvio::frete::Fechou::Sim:
+        tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+        break;
     }
-    tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     LimparFechamento();
     GRadeNotas->setRows(GRadeNotas->fixedRows());
     CarregarGrade(true);

@@ -5,11 +5,14 @@
 #include "core/ConhecimentoTransporte.h"
 #include "core/Module1.h"
 #include "logistics/frmFinConciliacaoFrete.h"
+#include "support/OutroUsuario.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace tarvio::test::frete;
@@ -320,6 +323,142 @@ TEST_F(ConciliacaoTest, ADocumentCancelledAndPostedAgainCountsOnce) {
     QTest::keyClick(tela->Grade, Qt::Key_F7);
     EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
     EXPECT_DOUBLE_EQ(saldo().toDouble(), 12.5);
+}
+
+// A closing that fails after its first write (a table refusing the next statement,
+// or gone) leaves the document, its keys and the balance as they were, and no
+// transaction open.
+TEST_F(ConciliacaoTest, AClosingThatFailsPartWayChangesNothing) {
+    struct Caso {
+        const char* nome;
+        QRadioButton* frmFinConciliacaoFrete::*opcao;
+        const char *quebra, *conserto; // run straight on the file, without translation
+    };
+    const char* recusaChaves = "create trigger quebra before update on Mov_NotaEntradaChaves begin select "
+                               "raise(abort, 'travada'); end";
+    const char* semTrigger = "drop trigger quebra";
+    const QList<Caso> casos = {
+        {"liquidar, keys refused", &frmFinConciliacaoFrete::optLiquidar, recusaChaves, semTrigger},
+        {"cotacao, keys gone", &frmFinConciliacaoFrete::optCotacao,
+         "alter table Mov_NotaEntradaChaves rename to Chaves_Guardadas",
+         "alter table Chaves_Guardadas rename to Mov_NotaEntradaChaves"},
+        {"saldo, new balance refused", &frmFinConciliacaoFrete::optSaldo,
+         "create trigger quebra before insert on Mov_SaldoTRansporte begin select raise(abort, 'travada'); "
+         "end",
+         semTrigger},
+        {"cancelar, keys refused", &frmFinConciliacaoFrete::optCancelar, recusaChaves, semTrigger},
+    };
+    const QString k = notaNoRomaneio({130});
+    executar(
+        "insert into Mov_SaldoTRansporte(CodigoTransportadora, Situacao, valor, Ativo) values(?, 'A', 5, "
+        "'S')",
+        {transportadora});
+    lancar("doc.xml", "142.50", {k});
+    const auto estado = [this] {
+        QStringList e;
+        for (const auto& l :
+             linhas("select 'doc', Situacao, Ativo from Mov_NotaEntrada union all select "
+                    "'saldo', Situacao || valor, Ativo from Mov_SaldoTRansporte order by 1, 2"))
+            e << l[0].toString() + l[1].toString().trimmed() + l[2].toString().trimmed();
+        return e;
+    };
+    const QStringList antes = estado();
+    const auto chavesVivas = [this] {
+        return valor("select count(*) from Mov_NotaEntradaChaves where situacao='A' and Ativo='S'").toInt();
+    };
+    auto* tela = abrir();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTest::keyClick(tela->Grade, Qt::Key_F5);
+        conciliar(tela, "doc.xml");
+        (tela->*caso.opcao)->setChecked(true);
+        QSqlQuery bruta(Module1::gobjConexao->database());
+        ASSERT_TRUE(bruta.exec(QString::fromLatin1(caso.quebra))) << bruta.lastError().text().toStdString();
+        messages().clear();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(messages().texts(),
+                  (QStringList{"Confirma o fechamento da Nota de Entrada?", "Erro ao Salvar os Dados!"}));
+        EXPECT_FALSE(Module1::gobjConexao->inTransaction());
+        // Another program writes at once: no lock was left behind.
+        tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
+                                         {{"update Mov_NotaEntrada set Valor_ICMS=0", {}}}, 0);
+        EXPECT_EQ(outro.terminar(), QString());
+        EXPECT_TRUE(bruta.exec(QString::fromLatin1(caso.conserto)));
+        EXPECT_EQ(estado(), antes);
+        EXPECT_EQ(chavesVivas(), 1);
+    }
+}
+
+// Two users close two documents of one carrier "gerando SALDO" at the same moment: the
+// balance ends at the sum of both differences, whatever each screen showed.
+TEST_F(ConciliacaoTest, TwoClosingsOfOneCarrierAtOnceAddTheirBalances) {
+    const QString k = notaNoRomaneio({100});
+    executar(
+        "insert into Mov_SaldoTRansporte(CodigoTransportadora, Situacao, valor, Ativo) values(?, 'A', 5, "
+        "'S')",
+        {transportadora});
+    lancar("um.xml", "110", {k});
+    lancar("dois.xml", "125", {k});
+    auto* tela = abrir();
+    conciliar(tela, "um.xml");
+    EXPECT_EQ(tela->txtSaldo->text(), "15,00");
+    tela->optSaldo->setChecked(true);
+    {
+        // The other user's program closes DOIS.XML: 25,00 over the same open 5,00.
+        tarvio::test::OutroUsuario outro(
+            rootDir() + "/mdb/dados.mdb",
+            {{"update Mov_NotaEntrada set Situacao='S' where Arquivo='DOIS.XML'", {}},
+             {"update Mov_NotaEntradaChaves set situacao='S' where Arquivo='DOIS.XML'", {}},
+             {"update Mov_SaldoTRansporte set Situacao='F' where Situacao='A' and CodigoTransportadora=?",
+              {transportadora}},
+             {"insert into Mov_SaldoTRansporte(CodigoTransportadora, Situacao, valor, Ativo) values(?, 'A', "
+              "30, "
+              "'S')",
+              {transportadora}}});
+        outro.esperarTransacaoAberta();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
+    EXPECT_DOUBLE_EQ(saldo().toDouble(), 40);
+    EXPECT_EQ(valor("select count(*) from Mov_SaldoTRansporte where Situacao='A' and Ativo='S' and "
+                    "CodigoTransportadora=?",
+                    {transportadora})
+                  .toInt(),
+              1);
+}
+
+// A document liquidated by one user while another cancels it: the second closing is
+// refused and the document stays as the first one left it.
+TEST_F(ConciliacaoTest, ADocumentClosedByAnotherUserMeanwhileIsRefused) {
+    const QString k = notaNoRomaneio({100});
+    lancar("doc.xml", "120", {k});
+    auto* tela = abrir();
+    conciliar(tela, "doc.xml");
+    tela->optCancelar->setChecked(true);
+    {
+        tarvio::test::OutroUsuario outro(
+            rootDir() + "/mdb/dados.mdb",
+            {{"update Mov_NotaEntrada set Situacao='L' where Arquivo='DOC.XML'", {}},
+             {"update Mov_NotaEntradaChaves set situacao='L' where Arquivo='DOC.XML'", {}}});
+        outro.esperarTransacaoAberta();
+        messages().clear();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(messages().texts(),
+              (QStringList{"Confirma o fechamento da Nota de Entrada?",
+                           QString::fromUtf8("Esta Nota de Entrada não está mais em aberto!")}));
+    const auto doc = linhas("select Situacao, Ativo from Mov_NotaEntrada");
+    ASSERT_EQ(doc.size(), 1);
+    EXPECT_EQ(doc[0][0].toString().trimmed(), "L");
+    EXPECT_EQ(doc[0][1].toString().trimmed(), "S");
+    EXPECT_EQ(valor("select count(*) from Mov_NotaEntradaChaves where situacao='L' and Ativo='S'").toInt(),
+              1);
+    // The list shows what is open now, and the closing data are gone with the document.
+    EXPECT_EQ(linhaCom(tela->Grade, 1, "DOC.XML"), 0);
+    EXPECT_EQ(tela->txtDiferenca->text(), "");
+    EXPECT_FALSE(tela->optCancelar->isChecked());
 }
 
 } // namespace
