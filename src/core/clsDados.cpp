@@ -372,7 +372,16 @@ bool passoDeTransacao(bool (tarvio::db::Connection::*passo)(), const char* sub) 
 } // namespace
 
 bool clsDados::IniciarTransacao() {
-    return passoDeTransacao(&tarvio::db::Connection::beginTransaction, "IniciarTransacao");
+    if (passoDeTransacao(&tarvio::db::Connection::beginTransaction, "IniciarTransacao"))
+        return true;
+    // A transaction begins a save: a database another program held past the wait is
+    // said, as for the save's own statements; any other refusal the save says.
+    m_falhaAvisada = Module1::gobjConexao->lockedOut();
+    if (m_falhaAvisada) {
+        m_avisouBloqueio = true;
+        tarvio::Services::message(kBloqueado, MsgIcon::Warning);
+    }
+    return false;
 }
 
 bool clsDados::ConfirmarTransacao() {

@@ -75,7 +75,8 @@ public:
     bool Excluir(const QString& lstrNomeTabela, const QString& lstrCondicao = {},
                  bool lblnMostrarMensagem = false, const SqlParams& params = {});
 
-    /// One transaction on the shared connection; false (logged) when refused.
+    /// One transaction on the shared connection; false (logged) when refused. A begin
+    /// refused because another program held the database past the wait is said.
     bool IniciarTransacao();
     bool ConfirmarTransacao();
     bool DesfazerTransacao();

@@ -1,6 +1,7 @@
 #include "logistics/frmFinConciliacaoFrete.h"
 
 #include "core/Services.h"
+#include "core/clsDados.h"
 #include "logistics/Expedicao.h"
 #include "shared/SearchScreen.h"
 #include "shared/clsComponentes.h"
@@ -197,7 +198,8 @@ void frmFinConciliacaoFrete::Salvar() {
         return;
     switch (tarvio::frete::Fechar(*escolha, *m_documento)) {
     case tarvio::frete::Fechou::Falhou:
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        if (!Dados().FalhaAvisada()) // a database held elsewhere was said already
+            tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
         return;
     case tarvio::frete::Fechou::NaoEstaEmAberto:
         // Another user closed it since it was listed: the list shows what is open now.

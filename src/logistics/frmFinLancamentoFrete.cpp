@@ -2,6 +2,7 @@
 
 #include "core/ConhecimentoTransporte.h"
 #include "core/Services.h"
+#include "core/clsDados.h"
 #include "shared/Passo.h"
 #include "shared/clsFuncoes.h"
 #include "ui/FormBuilder.h"
@@ -169,7 +170,9 @@ void frmFinLancamentoFrete::Salvar() {
         c.chaves << Grade->textMatrix(i, 0);
     const QString erro = tarvio::frete::LancarConhecimento(txtArquivo->text(), c);
     if (!erro.isEmpty()) {
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        // A failed save is said once: not again when a database held elsewhere was said.
+        if (erro != QLatin1String("Erro ao Salvar os Dados!") || !Dados().FalhaAvisada())
+            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);

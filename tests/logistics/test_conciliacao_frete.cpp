@@ -389,6 +389,31 @@ TEST_F(ConciliacaoTest, AClosingThatFailsPartWayChangesNothing) {
     }
 }
 
+// Another program holds the database past the wait when the closing begins: said
+// once and nothing changes.
+TEST_F(ConciliacaoTest, AClosingThatMeetsAHeldDatabaseSaysSoOnce) {
+    const QString k = notaNoRomaneio({100});
+    lancar("doc.xml", "120", {k});
+    auto* tela = abrir();
+    conciliar(tela, "doc.xml");
+    tela->optLiquidar->setChecked(true);
+    Module1::gobjConexao->setLockWait(100);
+    {
+        tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
+                                         {{"update Cad_Transportadoras set Nome=Nome", {}}}, 600);
+        outro.esperarTransacaoAberta();
+        messages().clear();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(
+        messages().texts(),
+        (QStringList{"Confirma o fechamento da Nota de Entrada?",
+                     QString::fromUtf8("O banco de dados está em uso por outro programa. Aguarde alguns "
+                                       "instantes e tente novamente.")}));
+    EXPECT_EQ(valor("select Situacao from Mov_NotaEntrada").toString().trimmed(), "A");
+}
+
 // Two users close two documents of one carrier "gerando SALDO" at the same moment: the
 // balance ends at the sum of both differences, whatever each screen showed.
 TEST_F(ConciliacaoTest, TwoClosingsOfOneCarrierAtOnceAddTheirBalances) {

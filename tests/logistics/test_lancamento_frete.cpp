@@ -374,4 +374,29 @@ TEST_F(LancamentoTest, TwoUsersPostingTheSameDocumentAtOncePostItOnce) {
     EXPECT_FALSE(Module1::gobjConexao->inTransaction());
 }
 
+// Another program holds the database past the wait when the posting begins: said
+// once, nothing stored, and the same document posts once the other lets go.
+TEST_F(LancamentoTest, APostingThatMeetsAHeldDatabaseSaysSoOnce) {
+    auto* tela = abrir();
+    Module1::gobjConexao->setLockWait(100);
+    dialogo->caminho = gravar("cte812.xml", xmlDe(Doc{}));
+    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    {
+        tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
+                                         {{"update Cad_Transportadoras set Nome=Nome", {}}}, 600);
+        outro.esperarTransacaoAberta();
+        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    ASSERT_EQ(messages().texts(),
+              QStringList{QString::fromUtf8("O banco de dados está em uso por outro programa. Aguarde alguns "
+                                            "instantes e tente novamente.")});
+    EXPECT_EQ(documentos(), 0);
+    EXPECT_EQ(tela->txtArquivo->text(), "cte812.xml");
+    messages().clear();
+    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+    EXPECT_EQ(documentos(), 1);
+}
+
 } // namespace
