@@ -4,6 +4,7 @@
 #include "core/Expedicao.h"
 #include "core/Module1.h"
 #include "core/Moeda.h"
+#include "core/RomaneioEmbarque.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
 #include "logistics/Expedicao.h"
@@ -41,13 +42,7 @@ const QString kJuncao = QStringLiteral(
     "on(tblTrans.Codigo=tblRom.CodigoTransportadora)");
 const QString kAbertas = QStringLiteral("Status='A' and tblRom.CodigoTransportadora=?");
 
-// The invoice's access key, trimmed; empty when the invoice is unknown.
-QString chaveDaNota(qint64 nota) {
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("Chave"), QStringLiteral("Codigo=?"),
-                          {}, {}, false, {}, {}, {nota}) <= 0)
-        return {};
-    return Module1::gobjRegistros.field(0).toString().trimmed();
-}
+const QString kDuplicada = QStringLiteral("Número de Nota já adicionada a outro Romaneio!");
 
 } // namespace
 
@@ -195,7 +190,7 @@ void frmMovRomaneioEmbarque::Adicionar() {
         return;
     if (Dados().Consultar(QStringLiteral("Mov_RomaneioEmbarque"), QStringLiteral("*"),
                           QStringLiteral("NumNota=?"), {}, {}, false, {}, {}, {nota}) > 0) {
-        recusar(QStringLiteral("Número de Nota já adicionada a outro Romaneio!"));
+        recusar(kDuplicada);
         return;
     }
     // A line whose invoice is unknown could never be listed, printed or reconciled.
@@ -247,17 +242,23 @@ void frmMovRomaneioEmbarque::DescartarPendente() {
     txtMotivo->clear();
 }
 
-bool frmMovRomaneioEmbarque::GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo,
-                                         bool mensagens) {
-    const QString chave = chaveDaNota(nota);
-    if (motivo.isEmpty())
-        return Dados().Incluir(QStringLiteral("Mov_RomaneioEmbarque"),
-                               QStringLiteral("CodigoTransportadora, NumNota, Chave, Status"),
-                               QStringLiteral("?,?,?,'A'"), mensagens, {}, {}, {transportadora, nota, chave});
-    return Dados().Incluir(QStringLiteral("Mov_RomaneioEmbarque"),
-                           QStringLiteral("CodigoTransportadora, NumNota, Chave, Motivo, Status"),
-                           QStringLiteral("?,?,?,?,'A'"), mensagens, {}, {},
-                           {transportadora, nota, chave, motivo});
+bool frmMovRomaneioEmbarque::GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo) {
+    switch (tarvio::GravarLinhaRomaneio(nota, transportadora, motivo)) {
+    case tarvio::LinhaGravada::Sim:
+        tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+        return true;
+    case tarvio::LinhaGravada::Duplicada:
+        DescartarPendente();
+        recusar(kDuplicada);
+        return false;
+    case tarvio::LinhaGravada::Falhou:
+        // Said once: in this screen's words unless the database held elsewhere was said.
+        if (!Dados().FalhaAvisada())
+            recusar(motivo.isEmpty() ? QStringLiteral("Erro ao Salvar os Dados!")
+                                     : QStringLiteral("Erro ao Salvar Motivo!"));
+        return false;
+    }
+    return false;
 }
 
 void frmMovRomaneioEmbarque::SalvarMotivo() {
@@ -268,14 +269,8 @@ void frmMovRomaneioEmbarque::SalvarMotivo() {
         recusar(QStringLiteral("Digite o Motivo!"), txtMotivo);
         return;
     }
-    // The failure is said once, in this screen's words unless the database held
-    // elsewhere was said already.
-    if (!GravarLinha(m_pendente->nota, m_pendente->transportadora, motivo, false)) {
-        if (!Dados().FalhaAvisada())
-            recusar(QStringLiteral("Erro ao Salvar Motivo!"));
+    if (!GravarLinha(m_pendente->nota, m_pendente->transportadora, motivo))
         return;
-    }
-    tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     CarregaGradeNotas();
     DescartarPendente();
     txtNota->clear();

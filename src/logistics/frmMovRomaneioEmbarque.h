@@ -54,8 +54,9 @@ private:
     void EscolherTransportadora(int linha);
     void PedirMotivo(const QString& aviso, const Pendente& pendente);
     void DescartarPendente();
-    /// Inserts the line; an empty motive is not written.
-    bool GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo, bool mensagens = true);
+    /// Inserts the line (an empty motive is not written) and says so; false when it
+    /// was not written. An invoice another user put on a manifest meanwhile is refused.
+    bool GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo);
     qint32 Transportadora() const;
 
     std::optional<Pendente> m_pendente;

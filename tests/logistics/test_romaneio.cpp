@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
+#include "support/OutroUsuario.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/ImageButton.h"
@@ -321,6 +322,47 @@ TEST_F(RomaneioTest, AJustificativaValeSoParaANotaEATransportadoraPedidas) {
     ASSERT_EQ(linhasDaNota(nota).size(), 1);
     EXPECT_EQ(linhasDaNota(nota).first().at(2).toString().trimmed(), longo.toUpper().trimmed());
     EXPECT_EQ(linhasDaNota(nota).first().at(0).toInt(), 3);
+}
+
+// Two users add the same invoice at once: one line is written, the other user is told.
+TEST_F(RomaneioTest, DoisUsuariosAdicionandoAMesmaNotaGravamUmaLinhaSo) {
+    frmMovRomaneioEmbarque* tela = abrir();
+    const QString banco = rootDir() + "/mdb/dados.mdb";
+    const auto linhaDoOutro = [this](int nota) {
+        return tarvio::test::OutroUsuario::Comando{"insert into Mov_RomaneioEmbarque(CodigoTransportadora, "
+                                                   "NumNota, chave, status, ativo) values(2, ?, "
+                                                   "?, 'A', 'S')",
+                                                   {nota, chave(nota)}};
+    };
+    // Added at once: the other user's line is being written while this one adds.
+    const int nota = novaNota();
+    cotar(nota, 1, 100);
+    escolher(tela, 1);
+    {
+        tarvio::test::OutroUsuario outro(banco, {linhaDoOutro(nota)});
+        outro.esperarTransacaoAberta();
+        messages().clear();
+        adicionar(tela, QString::number(nota));
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(messages().texts(), QStringList{kDuplicada});
+    EXPECT_EQ(linhasDaNota(nota).size(), 1);
+    EXPECT_EQ(linhasDaNota(nota).value(0).value(0).toInt(), 2);
+
+    // Justified: the other user adds it while the justification is being typed.
+    const int justificada = novaNota();
+    cotar(justificada, 1, 100);
+    escolher(tela, 3);
+    adicionar(tela, QString::number(justificada));
+    ASSERT_FALSE(tela->FraMotivo->isHidden());
+    tela->txtMotivo->setPlainText("Prazo menor");
+    EXPECT_EQ(tarvio::test::OutroUsuario(banco, {linhaDoOutro(justificada)}, 0).terminar(), QString());
+    messages().clear();
+    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    EXPECT_EQ(messages().texts(), QStringList{kDuplicada});
+    EXPECT_TRUE(tela->FraMotivo->isHidden());
+    EXPECT_EQ(linhasDaNota(justificada).size(), 1);
+    EXPECT_FALSE(Module1::gobjConexao->inTransaction());
 }
 
 TEST_F(RomaneioTest, ImprimirRecusaSemTransportadoraOuSemLinhas) {
