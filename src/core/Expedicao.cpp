@@ -27,6 +27,13 @@ std::optional<double> medidaPositiva(const QString& texto) {
     return valor;
 }
 
+std::optional<Moeda> valorDeFrete(const QString& texto) {
+    const std::optional<Moeda> valor = Moeda::doTexto(texto);
+    if (!valor || *valor < Moeda())
+        return std::nullopt;
+    return valor;
+}
+
 DecisaoRomaneio decidirRomaneio(const QList<CotacaoDaNota>& cotacoes, qint32 transportadoraEscolhida) {
     DecisaoRomaneio d;
     if (cotacoes.isEmpty())

@@ -32,6 +32,10 @@ TotaisPacotes totalizar(const QList<Pacote>& pacotes);
 /// comma or dot; nothing for anything else.
 std::optional<double> medidaPositiva(const QString& texto);
 
+/// A freight value typed in a quotation: an amount (see Moeda::doTexto) that is not
+/// negative; nothing for anything else.
+std::optional<Moeda> valorDeFrete(const QString& texto);
+
 /// One carrier's freight quotation for an invoice, in the order the quotations were
 /// recorded.
 struct CotacaoDaNota {

@@ -299,7 +299,7 @@ void frmMovExpedicaoFrete::SalvarCotacao() {
         recusar(QStringLiteral("Digite o Prazo de Entrega!"), txtEntrega);
         return;
     }
-    const std::optional<tarvio::Moeda> frete = tarvio::Moeda::doTexto(txtfrete->text());
+    const std::optional<tarvio::Moeda> frete = tarvio::valorDeFrete(txtfrete->text());
     if (!frete) {
         recusar(QStringLiteral("Digite o Valor do Frete!"), txtfrete);
         return;

@@ -241,6 +241,10 @@ TEST_F(ExpedicaoFreteTest, GravaACotacaoSoComTudoPreenchido) {
         {2, "C1", "31/02/2024", "100,00", 1, "Digite o Prazo de Entrega!", tela->txtEntrega},
         {2, "C1", "20/05/2024", "", 1, "Digite o Valor do Frete!", tela->txtfrete},
         {2, "C1", "20/05/2024", "cem", 1, "Digite o Valor do Frete!", tela->txtfrete},
+        {2, "C1", "20/05/2024", "-5", 1, "Digite o Valor do Frete!", tela->txtfrete},
+        {2, "C1", "20/05/2024", "-0,01", 1, "Digite o Valor do Frete!", tela->txtfrete},
+        {2, "C1", "20/05/2024", "inf", 1, "Digite o Valor do Frete!", tela->txtfrete},
+        {2, "C1", "20/05/2024", "1e308", 1, "Digite o Valor do Frete!", tela->txtfrete},
         {2, "C1", "20/05/2024", "100,00", 0, "Selecione a Empresa!", tela->cboEmpresa},
     };
     const auto preencher = [tela](const Caso& c) {
