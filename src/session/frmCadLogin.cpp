@@ -2,6 +2,7 @@
 
 #include "core/Formatters.h"
 #include "core/Module1.h"
+#include "core/NiveisDeAcesso.h"
 #include "core/Secrets.h"
 #include "core/Services.h"
 #include "session/frmCadLoginPesquisa.h"
@@ -218,7 +219,27 @@ void frmCadLogin::cboNivel_Click() {
     }
 }
 
+namespace {
+
+// Checked on every save and removal, not only by the menu: the screen may be reached
+// some other way (its search screen, a grant).
+bool podeCadastrar() {
+    if (tarvio::PodeCadastrarLogins(Module1::gstrNivelUsuario))
+        return true;
+    tarvio::Services::message(QStringLiteral("Somente o nível Administração pode cadastrar logins!"),
+                              tarvio::MsgIcon::Critical);
+    return false;
+}
+
+} // namespace
+
+bool frmCadLogin::checkBeforeDelete() {
+    return podeCadastrar();
+}
+
 bool frmCadLogin::checkBeforeSave() {
+    if (!podeCadastrar())
+        return false;
     const QString senha = txtSenha->text();
     if (!senha.isEmpty() && senha != txtConfirmar->text()) {
         erro(QStringLiteral("A Senha e a Confirmação não conferem!"), txtConfirmar);

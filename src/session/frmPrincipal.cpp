@@ -2,6 +2,7 @@
 
 #include "core/DadosDocumentos.h"
 #include "core/Module1.h"
+#include "core/NiveisDeAcesso.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
 #include "shared/clsFuncoes.h"
@@ -349,6 +350,9 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
         botoes({6, 7});
         mostrar({"mnu_fin_ConciliacaoFrete", "mnu_sac"}, true);
     }
+    // Whoever keeps the logins grants levels: only the highest level sees the register.
+    if (!tarvio::PodeCadastrarLogins(nivel))
+        mostrar({"mnu_cad_Login"}, false);
 }
 
 void frmPrincipal::Botao3_Click() {

@@ -203,6 +203,8 @@ void RegisterScreen::Excluir() {
         tarvio::Services::message(m_table.selectionMessage, tarvio::MsgIcon::Critical);
         return;
     }
+    if (!checkBeforeDelete())
+        return;
     if (Dados().Excluir(m_table.table, QStringLiteral("Codigo=?"), true, {SqlParam(llngCodigo)}))
         Limpar();
 }

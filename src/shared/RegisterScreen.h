@@ -71,6 +71,8 @@ protected:
     virtual void fillLists() {}
     /// Checks beyond the required boxes; false stops the save (the member said why).
     virtual bool checkBeforeSave() { return true; }
+    /// Checked before the removal is asked for; false stops it (the member said why).
+    virtual bool checkBeforeDelete() { return true; }
     /// After the insert, with the new code in txtCodigo; the screen is cleared afterwards.
     virtual void afterInsert(qint32) {}
     /// After the update; false keeps the screen as it is.

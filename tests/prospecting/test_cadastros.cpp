@@ -92,8 +92,15 @@ const Membro kMembros[] = {
      },
      false,
      {}},
-    {"Login", [] { return ScreenRegistry::open<frmCadLogin>(); }, "Cadastro de Login", "Pesquisa de Login",
-     "Cad_Login", "Login", "txtLogin", 100, "Favor Selecionar um Login",
+    {"Login",
+     [] {
+         // Only an administrator keeps the logins.
+         tarvio::test::entrarComo(Module1::gstrCodigoUsuario, QString::fromUtf8("Administração"),
+                                  Module1::glngCodigoVendedor);
+         return ScreenRegistry::open<frmCadLogin>();
+     },
+     "Cadastro de Login", "Pesquisa de Login", "Cad_Login", "Login", "txtLogin", 100,
+     "Favor Selecionar um Login",
      [](QWidget* t) {
          escrever(controle<QLineEdit>(t, "txtSenha"), "segredo");
          escrever(controle<QLineEdit>(t, "txtConfirmar"), "segredo");

@@ -252,6 +252,42 @@ TEST_F(CadastroLoginTest, RegrasDaSenha) {
     EXPECT_NE(entrar("CARLOS", "Nova'Senha"), nullptr);
 }
 
+// Only Administração keeps the logins: another level sees no menu entry and, should
+// the screen open all the same, can neither save nor remove a login.
+TEST_F(CadastroLoginTest, SoAAdministracaoCadastraLogins) {
+    const int admin = codigoDoLogin("ADMIN");
+    for (const char* login : {"SAC", "FINANCEIRO", "SUPERVISOR", "EXPEDICAO", "CARLOS"}) {
+        SCOPED_TRACE(login);
+        frmPrincipal* w = entrar(login, "1234");
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->Item("mnu_cad_Login")->isVisible());
+        tela = ScreenRegistry::open<frmCadLogin>();
+        caixa("txtLogin")->setText("INTRUSO");
+        caixa("txtSenha")->setText("abc");
+        caixa("txtConfirmar")->setText("abc");
+        escolher("cboNivel", QString::fromUtf8("Administração"));
+        const int antes = logins();
+        messages().clear();
+        salvar();
+        const QString recusa = QString::fromUtf8("Somente o nível Administração pode cadastrar logins!");
+        EXPECT_EQ(messages().texts(), QStringList{recusa});
+        EXPECT_EQ(logins(), antes);
+
+        // Nor a change to an existing login, nor its removal.
+        tela->PesquisarDados(admin);
+        caixa("txtSenha")->setText("trocada");
+        caixa("txtConfirmar")->setText("trocada");
+        messages().clear();
+        salvar();
+        QTest::keyClick(caixa("txtLogin"), Qt::Key_F9);
+        EXPECT_EQ(messages().texts(), (QStringList{recusa, recusa}));
+        EXPECT_EQ(campo("Ativo", admin).toString().trimmed(), "S");
+        tarvio::test::fecharJanelas();
+        EXPECT_NE(entrar("ADMIN", "1234"), nullptr);
+        tarvio::test::fecharJanelas();
+    }
+}
+
 TEST_F(CadastroLoginTest, MetaQueNaoENumeroNaoGravaNada) {
     ASSERT_NE(abrir(), nullptr);
     const int carlos = codigoDoLogin("CARLOS");

@@ -42,7 +42,6 @@ QStringList arvoreInteira() {
     return QStringList{"Cadastro",
                        "Cadastro/Agenda",
                        "Cadastro/Promoções",
-                       "Cadastro/Login",
                        "Cadastro/Empresas Internas",
                        "Cadastro/Concorrentes",
                        "Cadastro/Status de SAC",
@@ -77,6 +76,8 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
     if (u.nivel == QString::fromUtf8("Administração")) {
         // The importer's and the holidays' hidden entries are shown to administrators only.
         QStringList itens = arvoreInteira();
+        // The users register is the administrators' alone: whoever keeps the logins grants levels.
+        itens.insert(itens.indexOf("Cadastro/Promoções") + 1, "Cadastro/Login");
         itens.insert(itens.indexOf("Cadastro/Status de SAC") + 1, "Cadastro/Importador");
         itens.insert(itens.indexOf("Configurações/Conexão com Banco de Dados") + 1, "Configurações/Feriados");
         return {itens, {1, 2, 3, 4, 5, 6, 7}};
@@ -132,7 +133,7 @@ TEST_F(PrincipalTest, SellerWithoutGrantsSeesOnlyWhatTheSellerRuleShows) {
 
 TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
     const int codigo = novoVendedor({"mnu_mov_Negociacoes", "mnu_Cad_Concorrentes", "mnu_Finaceiro",
-                                     "mnu_fin_LanFrete", "mnuConfiguracoes", "menu_versao"});
+                                     "mnu_fin_LanFrete", "mnuConfiguracoes", "menu_versao", "mnu_cad_Login"});
     // A grant whose NomeMenu is written in capitals, and one removed earlier.
     Module1::gobjConexao->execute("insert into Cad_Permissoes(Menu, NomeMenu, Ativo) values('Status de SAC', "
                                   "'MNU_CAD_STATUSSAC', 'S')");
