@@ -161,6 +161,18 @@ void Module1::IniciarSistema() {
             return;
         // Every screen writes; working on a database that keeps nothing would lose
         // the user's work, so the program stops before the upgrade tries to write.
+        const QString auxiliar = gobjConexao->readOnlySideFile();
+        if (!auxiliar.isEmpty()) {
+            Services::message(
+                QStringLiteral("O arquivo %1 do banco de dados está somente para leitura: "
+                               "nenhuma alteração poderia ser gravada. Feche o programa em "
+                               "todas as máquinas e peça ao administrador que devolva a "
+                               "permissão de escrita a esse arquivo. O Sistema será finalizado!")
+                    .arg(auxiliar),
+                MsgIcon::Critical);
+            Services::exit().exitProgram(1);
+            return;
+        }
         if (BancoSomenteLeitura()) {
             Services::message(QStringLiteral("O banco de dados está somente para leitura (%1): nenhuma "
                                              "alteração poderia ser gravada. O Sistema será finalizado!")

@@ -233,6 +233,43 @@ TEST_F(Module1Test, AReadOnlyMainDatabaseIsSaidAndEndsTheProgramBeforeTheUpgrade
     EXPECT_EQ(splashes, 1);
 }
 
+// A -wal or -shm file left read-only, which this user cannot give back its mode: every
+// write would fail, so the program says which file and what to do, and ends.
+TEST_F(Module1Test, ASideFileLeftReadOnlyIsNamedAndEndsTheProgram) {
+    makeAccessData();
+    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    writeConfig(&row);
+    const QString dados = rootDir() + "/mdb/dados.mdb";
+    tarvio::db::Connection outro; // another program keeps the side files in place
+    outro.openSqliteFile(dados, false);
+    outro.execute("select count(*) from cfg_Database");
+    const QString shm = dados + "-shm";
+    ASSERT_TRUE(QFile::exists(shm));
+    // A file of this user's own gets its mode back (the access layer's test); only
+    // the immutable flag, which needs root, makes one this user cannot mend.
+    if (::geteuid() != 0 || !tornarSomenteLeitura(shm)) {
+        devolverEscrita(shm);
+        GTEST_SKIP() << "no way to make a file read-only for this user here";
+    }
+    Module1::IniciarSistema();
+    const QStringList textos = messages().texts();
+    devolverEscrita(shm);
+
+    ASSERT_EQ(textos.size(), 1) << textos.join("|").toStdString();
+    EXPECT_TRUE(textos[0].startsWith("O arquivo " + shm + " do banco de dados está somente para leitura"))
+        << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains("devolva a permissão de escrita a esse arquivo"));
+    EXPECT_TRUE(exitRequested());
+    EXPECT_NE(tarvio::Services::exitCode(), 0);
+    EXPECT_EQ(upgrades + splashes + settingsScreens, 0);
+
+    messages().clear();
+    tarvio::Services::clearExitRequest();
+    Module1::IniciarSistema();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(splashes, 1);
+}
+
 TEST_F(Module1Test, TheConfigurationIsMadeOwnerOnlyWhateverTheUmask) {
     const mode_t antes = ::umask(0);
     writeConfig(nullptr);

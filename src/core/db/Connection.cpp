@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -21,6 +22,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -303,6 +306,29 @@ QString sqliteColumnName(const char* raw) {
 // a file opened directly.
 thread_local sqlite3* t_openedByDriver = nullptr;
 
+// The -wal and -shm files SQLite makes take the database's mode of that moment. Made
+// while the database could not be written (a read-only spell), they stay read-only
+// after it is writable again, and every write then fails. Their owner gives them the
+// database's own mode back; the first one that stays read-only is returned.
+QString repairSideFiles(const QString& path) {
+    const QByteArray db = QFile::encodeName(path);
+    struct stat dbInfo {};
+    if (::stat(db.constData(), &dbInfo) != 0 || ::access(db.constData(), W_OK) != 0)
+        return {}; // the database itself is read-only: said as such
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray side = db + suffix;
+        struct stat info {};
+        if (::lstat(side.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            ::access(side.constData(), W_OK) == 0)
+            continue;
+        if (info.st_uid == ::geteuid())
+            ::chmod(side.constData(), dbInfo.st_mode & 0666);
+        if (::access(side.constData(), W_OK) != 0)
+            return QFile::decodeName(side);
+    }
+    return {};
+}
+
 int onDriverOpen(sqlite3* handle, const char**, const sqlite3_api_routines*) {
     t_openedByDriver = handle;
     return registerSqliteFunctions(handle) ? SQLITE_OK : SQLITE_ERROR;
@@ -371,6 +397,7 @@ void Connection::close() {
     m_dialect = Dialect::None;
     m_odbc = false;
     m_description.clear();
+    m_readOnlySideFile.clear();
 }
 
 void Connection::open() {
@@ -432,6 +459,7 @@ void Connection::openSqlite(const QString& path, bool create) {
         m_errors << e;
         throw DbError(e);
     }
+    m_readOnlySideFile = repairSideFiles(path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         m_registered = true;

@@ -123,6 +123,11 @@ public:
     bool rollbackTransaction();
     bool inTransaction() const { return m_inTransaction; }
 
+    /// A -wal or -shm file of the SQLite file that stays read-only while the file itself
+    /// is writable (left so by a read-only spell, and not this user's to give back):
+    /// every write would fail. Empty when there is none.
+    QString readOnlySideFile() const { return m_readOnlySideFile; }
+
     /// Counts every open, so that state kept for one database is not taken to another.
     quint64 openSerial() const { return m_openSerial; }
 
@@ -162,6 +167,7 @@ private:
     QStringList m_errors;
     bool m_inTransaction = false;
     quint64 m_openSerial = 0;
+    QString m_readOnlySideFile;
 
     // SQLite: the handle Qt opened, and the statements prepared on it by text.
     sqlite3* m_handle = nullptr;

@@ -6,12 +6,15 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tarvio::db;
 using tarvio::test::OutroUsuario;
@@ -473,6 +476,45 @@ TEST_F(ConnectionTest, TwoTransactionsThatReadThenWriteAtOnceBothSucceed) {
         EXPECT_EQ(outro.terminar(), QString());
     }
     EXPECT_EQ(conta(), 6);
+}
+
+// After a spell in which the database could not be written, its -wal and -shm files
+// keep the read-only mode they were made with. The next program of their owner gives
+// them back the database's mode, and its writes go in. Run as another program (an
+// unprivileged user when this one is root, for whom no mode is read-only).
+TEST_F(ConnectionTest, SideFilesLeftReadOnlyAreGivenBackToTheirOwner) {
+    Connection c;
+    makeDb(c); // stays open: its -wal and -shm stay too
+    const QByteArray banco = QFile::encodeName(dbPath());
+    const uid_t ninguem = 65534;
+    const bool raiz = ::geteuid() == 0;
+    if (raiz) {
+        ::chmod(QFile::encodeName(rootDir()).constData(), 0755);
+        for (const QByteArray& f :
+             {QFile::encodeName(rootDir() + "/mdb"), banco, banco + "-wal", banco + "-shm"})
+            ASSERT_EQ(::chown(f.constData(), ninguem, ninguem), 0) << f.constData();
+    }
+    for (const char* sufixo : {"-wal", "-shm"})
+        ASSERT_EQ(::chmod((banco + sufixo).constData(), 0444), 0);
+
+    QProcess p;
+    if (raiz)
+        p.setChildProcessModifier([ninguem] {
+            if (::setgid(ninguem) != 0 || ::setuid(ninguem) != 0)
+                ::_exit(3);
+        });
+    p.start(QStringLiteral(TARVIO_TEST_BINARY_DIR "/bin/tarvio-sql"),
+            {"--database", dbPath(), "insert into Cad_Teste(Codigo, Ativo) values(7, 'S')"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    struct stat db {
+    }, lado{};
+    ASSERT_EQ(::stat(banco.constData(), &db), 0);
+    for (const char* sufixo : {"-wal", "-shm"}) {
+        ASSERT_EQ(::stat((banco + sufixo).constData(), &lado), 0);
+        EXPECT_EQ(lado.st_mode & 0777, db.st_mode & 0666) << sufixo;
+    }
+    EXPECT_EQ(c.execute("select count(*) from Cad_Teste").field(0).toInt(), 3);
 }
 
 TEST_F(ConnectionTest, OnlyAnUnsyncedStatementCommitsWithoutFlushingTheDisk) {
