@@ -953,6 +953,12 @@ bool Connection::transactionStep(const char* sqliteText, bool (QSqlDatabase::*od
     return true;
 }
 
+bool Connection::inTransaction() const {
+    if (m_dialect == Dialect::Sqlite && !m_odbc && m_handle)
+        return !sqlite3_get_autocommit(m_handle);
+    return m_inTransaction;
+}
+
 bool Connection::beginTransaction() {
     // Every transaction of the system writes. A deferred BEGIN that reads first holds
     // a snapshot that another program's commit makes stale, and its first write then

@@ -121,7 +121,9 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();
-    bool inTransaction() const { return m_inTransaction; }
+    /// Whether a transaction is open, however it was begun (on a SQLite file, as the
+    /// file's handle tells it).
+    bool inTransaction() const;
 
     /// A -wal or -shm file of the SQLite file that stays read-only while the file itself
     /// is writable (left so by a read-only spell, and not this user's to give back):

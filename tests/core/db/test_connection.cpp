@@ -444,6 +444,12 @@ TEST_F(ConnectionTest, TransactionsCommitAndRollBack) {
     EXPECT_GT(c.errorCount(), 0);
     Connection closed;
     EXPECT_FALSE(closed.beginTransaction());
+    // One begun on the file's handle by other means is seen too.
+    ASSERT_TRUE(c.database().transaction());
+    EXPECT_TRUE(c.inTransaction());
+    EXPECT_FALSE(c.beginTransaction());
+    ASSERT_TRUE(c.database().rollback());
+    EXPECT_FALSE(c.inTransaction());
 }
 
 // Two users saving at once on one file: whichever begins second waits for the
