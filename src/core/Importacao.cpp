@@ -34,7 +34,15 @@ void Module1::ExecutarRecarga(const char* etapa, const char* esvaziar, const cha
     QCoreApplication::processEvents();
     // Emptied and refilled as one: a refill that fails leaves the previous copy, not
     // an empty table. Inside a caller's transaction the caller decides.
-    const bool propria = gobjConexao->beginTransaction();
+    const bool propria = !gobjConexao->inTransaction();
+    if (propria && !gobjConexao->beginTransaction()) {
+        // Held by another program past the wait: emptied alone, a refill that then
+        // failed would leave the table empty.
+        tarvio::ErrorLog::write(gobjConexao->errors().join(QLatin1Char(' ')) +
+                                    QStringLiteral(" (a cópia anterior foi mantida)"),
+                                QString::fromUtf8(etapa), kOrigem);
+        return;
+    }
     // An emptying that fails leaves the refill appending only the new codes.
     executar(etapa, esvaziar);
     if (!executar(etapa, preencher, QStringLiteral(" (a cópia anterior foi mantida)"))) {

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "core/Module1.h"
 #include "shared/frmConExterno.h"
+#include "support/OutroUsuario.h"
 #include "support/TestSupport.h"
 #include "ui/Screen.h"
 
@@ -156,6 +157,27 @@ TEST_F(ImportacaoTest, ARefillWhoseViewFailsKeepsThePreviousCopyAndLogsIt) {
     Module1::ImportarClientes();
     EXPECT_EQ(count("Cad_Clientes"), 1);
     EXPECT_EQ(count("Cad_Clientes", "Codigo=1"), 1);
+}
+
+// Another program holds the database past the wait when a refill begins: nothing is
+// emptied, whatever the refill would have done once the other let go.
+TEST_F(ImportacaoTest, ARefillThatCannotBeginForAnotherProgramKeepsThePreviousCopy) {
+    importAll();
+    ASSERT_EQ(count("Cad_Clientes"), 2);
+    run("drop view Cad_cli");
+    run("create view Cad_cli as select Codigo, Cliente_Nome, Codigo_Vendedor, Ativo from erp_cli");
+    Module1::gobjConexao->setLockWait(300);
+    {
+        tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
+                                         {{"update erp_cli set Cliente_Nome=Cliente_Nome", {}}}, 450);
+        outro.esperarTransacaoAberta();
+        Module1::ImportarClientes();
+        EXPECT_EQ(outro.terminar(), QString());
+    }
+    EXPECT_EQ(count("Cad_Clientes"), 2);
+    EXPECT_FALSE(Module1::gobjConexao->inTransaction());
+    EXPECT_TRUE(readErrorLog().contains("(a cópia anterior foi mantida) - Sub:ImportarClientes"))
+        << readErrorLog().toStdString();
 }
 
 TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
