@@ -64,16 +64,30 @@ qint32 TransportadoraDoCnpj(const QString& cnpj) {
     return Module1::gobjRegistros.field(0).toInt();
 }
 
-std::optional<Moeda> SaldoEmAberto(qint32 transportadora) {
-    const int n = Dados().Consultar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("valor"),
-                                    QStringLiteral("Situacao='A' and CodigoTransportadora=?"), {}, {}, false,
-                                    {}, {}, {transportadora});
-    if (n <= 0)
-        return std::nullopt;
+namespace {
+
+struct Saldo {
+    bool lido = false; // false: the query failed
+    int linhas = 0;
     Moeda soma;
-    for (int i = 0; i < n; ++i, Module1::gobjRegistros.moveNext())
-        soma = soma + Moeda::doValor(Module1::gobjRegistros.field(0));
-    return soma;
+};
+
+Saldo LerSaldo(qint32 transportadora) {
+    Saldo s;
+    s.linhas = Dados().Consultar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("valor"),
+                                 QStringLiteral("Situacao='A' and CodigoTransportadora=?"), {}, {}, false, {},
+                                 {}, {transportadora});
+    s.lido = s.linhas > 0 || Module1::gobjRegistros.fieldCount() > 0;
+    for (int i = 0; i < s.linhas; ++i, Module1::gobjRegistros.moveNext())
+        s.soma = s.soma + Moeda::doValor(Module1::gobjRegistros.field(0));
+    return s;
+}
+
+} // namespace
+
+std::optional<Moeda> SaldoEmAberto(qint32 transportadora) {
+    const Saldo s = LerSaldo(transportadora);
+    return s.linhas > 0 ? std::optional<Moeda>(s.soma) : std::nullopt;
 }
 
 namespace {
@@ -89,15 +103,8 @@ std::optional<bool> EmAberto(qint32 codigo) {
 
 // The carrier's open balance as stored now; nothing when the query failed.
 std::optional<Moeda> SaldoGravado(qint32 transportadora) {
-    const int n = Dados().Consultar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("valor"),
-                                    QStringLiteral("Situacao='A' and CodigoTransportadora=?"), {}, {}, false,
-                                    {}, {}, {transportadora});
-    if (n <= 0 && Module1::gobjRegistros.fieldCount() == 0)
-        return std::nullopt;
-    Moeda soma;
-    for (int i = 0; i < n; ++i, Module1::gobjRegistros.moveNext())
-        soma = soma + Moeda::doValor(Module1::gobjRegistros.field(0));
-    return soma;
+    const Saldo s = LerSaldo(transportadora);
+    return s.lido ? std::optional<Moeda>(s.soma) : std::nullopt;
 }
 
 bool Gravar(Fechamento opcao, const DocumentoConciliado& doc) {
