@@ -151,6 +151,25 @@ TEST_F(Module1Test, PasswordIsStoredProtectedAndPlainOldValuesStillWork) {
     QFile::remove(tarvio::Secrets::keyFilePath());
     EXPECT_TRUE(tarvio::Secrets::unprotect(stored, &ok).isEmpty());
     EXPECT_FALSE(ok);
+
+    // Nor in another installation, under its own key: start-up says so and leads to
+    // the settings.
+    TearDown();
+    SetUp();
+    settingsScreens = 0;
+    writeConfig(&row);
+    {
+        tarvio::db::Connection outra;
+        outra.openSqliteFile(configPath(), false);
+        outra.execute("update tbl_Conexao set Senha=?", {stored});
+    }
+    Module1::IniciarSistema();
+    ASSERT_EQ(messages().shown().size(), 2) << messages().texts().join("|").toStdString();
+    EXPECT_TRUE(
+        messages().shown().at(0).text.startsWith("A senha do banco de dados gravada na configuração"));
+    EXPECT_EQ(messages().shown().at(1).text.toStdString(), "Configure a Conexão com o Banco de Dados!");
+    EXPECT_EQ(settingsScreens, 1);
+    EXPECT_TRUE(Dados().BDPassword().toString().isEmpty());
 }
 
 TEST_F(Module1Test, OracleStringQuotesItsValues) {

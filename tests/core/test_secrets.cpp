@@ -1,9 +1,13 @@
 // Stored password hashes: checked against hashes made elsewhere, so that a fault in
-// the comparison cannot hide behind random salts.
+// the comparison cannot hide behind random salts. The protected configuration value:
+// only what this installation's key wrote, untouched, is read back.
 #include "core/Secrets.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace S = tarvio::Secrets;
@@ -75,6 +79,73 @@ TEST(PasswordHash, AnotherSaltIterationCountOrKeyLengthIsRefused) {
     };
     for (const Caso& c : casos)
         EXPECT_FALSE(S::verifyPasswordHash(QStringLiteral("password"), c.hash)) << c.nome;
+}
+
+// ---- the protected configuration value --------------------------------------------
+
+class ProtectedValue : public tarvio::test::TempProgramTest {};
+
+// The stored value is the prefix and base64 of nonce (12 bytes), tag (16) and ciphertext.
+QString reembalado(const QString& guardado, const std::function<void(QByteArray&)>& mexer) {
+    QByteArray blob = QByteArray::fromBase64(guardado.mid(int(qstrlen(S::kEncryptedPrefix))).toLatin1());
+    mexer(blob);
+    return QLatin1String(S::kEncryptedPrefix) + QString::fromLatin1(blob.toBase64());
+}
+
+TEST_F(ProtectedValue, OnlyAnUntouchedValueUnderThisInstallationsKeyIsRead) {
+    const QString segredo = QStringLiteral("s3nh@-do-banco;ção");
+    const QString guardado = S::protect(segredo);
+    ASSERT_TRUE(guardado.startsWith(QLatin1String(S::kEncryptedPrefix)));
+    bool ok = false;
+    ASSERT_EQ(S::unprotect(guardado, &ok), segredo);
+    ASSERT_TRUE(ok);
+
+    // The same secret under another installation's key.
+    const QByteArray nossaChave = [] {
+        QFile f(S::keyFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(nossaChave.isEmpty());
+    QFile::remove(S::keyFilePath());
+    const QString deOutraChave = S::protect(segredo);
+    {
+        QFile f(S::keyFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(nossaChave);
+    }
+    ASSERT_NE(deOutraChave, guardado);
+
+    const auto virar = [](int posicao) {
+        return [posicao](QByteArray& b) { b[posicao] = char(b.at(posicao) ^ 0x01); };
+    };
+    const int cifra = 12 + 16;
+    struct Caso {
+        const char* nome;
+        QString valor;
+    };
+    const Caso casos[] = {
+        {"encrypted under another key", deOutraChave},
+        {"nonce altered", reembalado(guardado, virar(0))},
+        {"tag altered, first byte", reembalado(guardado, virar(12))},
+        {"tag altered, last byte", reembalado(guardado, virar(12 + 15))},
+        {"ciphertext altered", reembalado(guardado, virar(cifra))},
+        {"ciphertext's last byte altered",
+         reembalado(guardado, [](QByteArray& b) { b[b.size() - 1] ^= 0x80; })},
+        {"ciphertext cut by a byte", reembalado(guardado, [](QByteArray& b) { b.chop(1); })},
+        {"a byte added", reembalado(guardado, [](QByteArray& b) { b.append('\0'); })},
+        {"ciphertext gone", reembalado(guardado, [cifra](QByteArray& b) { b.truncate(cifra); })},
+        {"tag cut", reembalado(guardado, [](QByteArray& b) { b.truncate(12 + 8); })},
+        {"nothing after the prefix", QLatin1String(S::kEncryptedPrefix)},
+        {"not base64", QLatin1String(S::kEncryptedPrefix) + QStringLiteral("!!!!")},
+    };
+    for (const Caso& c : casos) {
+        ok = true;
+        EXPECT_TRUE(S::unprotect(c.valor, &ok).isEmpty()) << c.nome;
+        EXPECT_FALSE(ok) << c.nome;
+    }
+    // And the untouched value still reads after all that.
+    EXPECT_EQ(S::unprotect(guardado, &ok), segredo);
+    EXPECT_TRUE(ok);
 }
 
 } // namespace
