@@ -433,6 +433,9 @@ TEST_F(PesquisaTest, ConfirmarSemMarcasNaoGrava) {
 }
 
 TEST_F(PesquisaTest, ConfirmarAgendaUmContatoPorClienteMarcado) {
+    // An ERP may write 0 for "no salesperson" as well as no value at all.
+    cliente(9008, "VENDEDOR ZERO LTDA", 40, 0);
+    executar("update Cad_Clientes set Codigo_Vendedor=0 where Codigo=9008");
     filtro(0, "LTDA", false, false, "", "");
     pesquisar();
     filtro(0, "", true, false, "0", "100");
@@ -440,6 +443,7 @@ TEST_F(PesquisaTest, ConfirmarAgendaUmContatoPorClienteMarcado) {
     marcar(9001);
     marcar(9002);
     marcar(9006); // no salesperson: skipped and counted
+    marcar(9008); // salesperson 0: the same
     marcar(9005);
     marcar(9005); // unmarked again
     const QString longa = QString(1991, QLatin1Char('X')) + QStringLiteral("D'ÁVILA\n1");
@@ -450,8 +454,9 @@ TEST_F(PesquisaTest, ConfirmarAgendaUmContatoPorClienteMarcado) {
     messages().clear();
     tela->findChild<QAbstractButton*>("btnConfirmar")->click();
     EXPECT_EQ(messages().texts(),
-              QStringList{"Dados Salvos!\n1 cliente(s) sem vendedor não foram agendados."});
+              QStringList{"Dados Salvos!\n2 cliente(s) sem vendedor não foram agendados."});
     EXPECT_EQ(contatos(), antes + 2);
+    EXPECT_EQ(contatos("CodCliente in (9006, 9008) or CodigoVendedor is null or CodigoVendedor<=0"), 0);
     tarvio::db::Recordset r = Module1::gobjConexao->execute(
         "select CodCliente, CodigoVendedor, Motivo, Tipo, Status, Ativo, Data_Agendada1, MensagemSupervisor "
         "from Mov_Prospeccao where Codigo > (select max(Codigo) - 2 from Mov_Prospeccao) order by "
