@@ -96,8 +96,9 @@ QString lastExportFolder() {
         userSettings()->value(userGroup() + QStringLiteral("/exportacao/pasta")).toString();
     if (!folder.isEmpty() && QDir(folder).exists())
         return folder;
+    // The documents folder is named even where no one made it.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 void saveLastExportFolder(const QString& folder) {

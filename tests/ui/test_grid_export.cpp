@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -372,6 +373,30 @@ TEST_F(GridExportTest, TheNextExportIsOfferedInTheFolderOfTheLastOne) {
     ASSERT_EQ(dialogo->pedidos.size(), 2);
     EXPECT_EQ(QFileInfo(dialogo->pedidos.at(1).sugerido).absolutePath(),
               QFileInfo(caminho(QStringLiteral("exportados"))).absoluteFilePath());
+
+    // The remembered folder removed since (or a file in its place): a folder that
+    // exists, in a home without a documents folder.
+    const QByteArray casa = qgetenv("HOME");
+    QDir().mkpath(caminho(QStringLiteral("casa")));
+    qputenv("HOME", QFile::encodeName(caminho(QStringLiteral("casa"))));
+    const auto devolverCasa = qScopeGuard([&casa] { qputenv("HOME", casa); });
+    for (const bool arquivoNoLugar : {false, true}) {
+        SCOPED_TRACE(arquivoNoLugar);
+        ASSERT_TRUE(QDir(caminho(QStringLiteral("exportados"))).removeRecursively());
+        if (arquivoNoLugar) {
+            QFile f(caminho(QStringLiteral("exportados")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        dialogo->pedidos.clear();
+        acao("acaoExportarCsv")->trigger();
+        ASSERT_EQ(dialogo->pedidos.size(), 1);
+        const QFileInfo pasta(QFileInfo(dialogo->pedidos.at(0).sugerido).absolutePath());
+        EXPECT_NE(pasta.absoluteFilePath(),
+                  QFileInfo(caminho(QStringLiteral("exportados"))).absoluteFilePath());
+        EXPECT_TRUE(pasta.isDir()) << pasta.absoluteFilePath().toStdString();
+        EXPECT_EQ(pasta.absoluteFilePath(), QFileInfo(caminho(QStringLiteral("casa"))).absoluteFilePath());
+        QFile::remove(caminho(QStringLiteral("exportados")));
+    }
 }
 
 } // namespace
