@@ -332,7 +332,7 @@ void clsDados::Falhou(const std::exception& e, const QString& sub, const QString
         tarvio::Services::message(kBloqueado, MsgIcon::Warning);
     } else if (!aviso.isEmpty()) {
         m_falhaAvisada = true;
-        tarvio::Services::message(aviso, MsgIcon::Critical);
+        Avisar(aviso, MsgIcon::Critical);
     }
 }
 
@@ -372,8 +372,11 @@ bool passoDeTransacao(bool (tarvio::db::Connection::*passo)(), const char* sub) 
 } // namespace
 
 bool clsDados::IniciarTransacao() {
-    if (passoDeTransacao(&tarvio::db::Connection::beginTransaction, "IniciarTransacao"))
+    if (passoDeTransacao(&tarvio::db::Connection::beginTransaction, "IniciarTransacao")) {
+        m_emTransacao = true;
+        m_avisosDaTransacao.clear();
         return true;
+    }
     // A transaction begins a save: a database another program held past the wait is
     // said, as for the save's own statements; any other refusal the save says.
     m_falhaAvisada = Module1::gobjConexao->lockedOut();
@@ -385,11 +388,32 @@ bool clsDados::IniciarTransacao() {
 }
 
 bool clsDados::ConfirmarTransacao() {
-    return passoDeTransacao(&tarvio::db::Connection::commitTransaction, "ConfirmarTransacao");
+    if (!passoDeTransacao(&tarvio::db::Connection::commitTransaction, "ConfirmarTransacao"))
+        return false; // the caller undoes it
+    FimDaTransacao(true);
+    return true;
 }
 
 bool clsDados::DesfazerTransacao() {
-    return passoDeTransacao(&tarvio::db::Connection::rollbackTransaction, "DesfazerTransacao");
+    const bool ok = passoDeTransacao(&tarvio::db::Connection::rollbackTransaction, "DesfazerTransacao");
+    FimDaTransacao(false);
+    return ok;
+}
+
+void clsDados::Avisar(const QString& texto, MsgIcon icone) {
+    if (m_emTransacao)
+        m_avisosDaTransacao.append({texto, icone});
+    else
+        tarvio::Services::message(texto, icone);
+}
+
+// What was saved is said once it is kept; of an undone save only what failed.
+void clsDados::FimDaTransacao(bool confirmada) {
+    m_emTransacao = false;
+    const auto avisos = std::exchange(m_avisosDaTransacao, {});
+    for (const auto& [texto, icone] : avisos)
+        if (confirmada || icone != MsgIcon::Information)
+            tarvio::Services::message(texto, icone);
 }
 
 qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
@@ -444,8 +468,7 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
         if (!lstrValidarCampo.isEmpty()) {
             if (Consultar(lstrNomeTabela, lstrValidarCampo, lstrValidarCampo + '=' + lstrValorCampo, {}, {},
                           false, {}, {}, paramsValidacao) > 0) {
-                tarvio::Services::message(QStringLiteral("Ja Existe um Registro com o Valor ") +
-                                          lstrValorCampo);
+                Avisar(QStringLiteral("Ja Existe um Registro com o Valor ") + lstrValorCampo, MsgIcon::None);
                 return true;
             }
         }
@@ -474,11 +497,11 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
         bool result;
         if (avisos) {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(kErroSalvar, MsgIcon::Critical);
+                Avisar(kErroSalvar, MsgIcon::Critical);
             result = false;
         } else {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(QStringLiteral("Dados Salvos !"), MsgIcon::Information);
+                Avisar(QStringLiteral("Dados Salvos !"), MsgIcon::Information);
             result = true;
         }
         GravarLogAcesso(upper);
@@ -519,11 +542,11 @@ bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposV
         bool result;
         if (conn.errorCount() > 0) {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(kErroSalvar, MsgIcon::Critical);
+                Avisar(kErroSalvar, MsgIcon::Critical);
             result = false;
         } else {
             if (lblnMostrarMensagem)
-                tarvio::Services::message(QStringLiteral("Dados Salvos!"), MsgIcon::Information);
+                Avisar(QStringLiteral("Dados Salvos!"), MsgIcon::Information);
             result = true;
         }
         GravarLogAcesso(params);
@@ -561,10 +584,10 @@ bool clsDados::Excluir(const QString& lstrNomeTabela, const QString& lstrCondica
             return false;
         bool result;
         if (conn.errorCount() > 0) {
-            tarvio::Services::message(kErroExcluir, MsgIcon::Critical);
+            Avisar(kErroExcluir, MsgIcon::Critical);
             result = false;
         } else {
-            tarvio::Services::message(QStringLiteral("Dados Excluídos !"), MsgIcon::Information);
+            Avisar(QStringLiteral("Dados Excluídos !"), MsgIcon::Information);
             result = true;
         }
         GravarLogAcesso(params);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/Services.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace tarvio::db {
 class Connection;
@@ -76,7 +79,9 @@ public:
                  bool lblnMostrarMensagem = false, const SqlParams& params = {});
 
     /// One transaction on the shared connection; false (logged) when refused. A begin
-    /// refused because another program held the database past the wait is said.
+    /// refused because another program held the database past the wait is said. While
+    /// it is open the operations' own messages wait: a confirm shows them all, an undo
+    /// only the failures (no box is up while the transaction holds the database).
     bool IniciarTransacao();
     bool ConfirmarTransacao();
     bool DesfazerTransacao();
@@ -117,6 +122,8 @@ private:
         m_falhaAvisada = false;
     }
     bool Executar(const QString& sql, const SqlParams& params, const QString& sub, const QString& aviso = {});
+    void Avisar(const QString& texto, tarvio::MsgIcon icone);
+    void FimDaTransacao(bool confirmada);
     qint32 UltimoCodigo(const QString& tabela, const tarvio::db::Recordset& identidade);
 
     QString m_login, m_server, m_password, m_caminho, m_database;
@@ -124,6 +131,8 @@ private:
     quint64 m_logConexao = 0; // the open of the connection the pending rows belong to
     bool m_avisouBloqueio = false;
     bool m_falhaAvisada = false;
+    bool m_emTransacao = false;
+    QList<std::pair<QString, tarvio::MsgIcon>> m_avisosDaTransacao;
 };
 
 /// The process-wide instance.

@@ -91,8 +91,10 @@ bool FrmCadPromocao::checkBeforeSave() {
     return false;
 }
 
-void FrmCadPromocao::afterInsert(qint32 codigo) {
+bool FrmCadPromocao::afterInsert(qint32 codigo) {
+    // A contact that fails is logged and does not undo the promotion.
     CarregarClientes(codigo, cboProduto->currentCode());
+    return true;
 }
 
 void FrmCadPromocao::CarregarClientes(qint32 lintCodigoPromocao, qint32 CodigoProduto) {

@@ -23,7 +23,7 @@ public:
 protected:
     void fillLists() override;
     bool checkBeforeSave() override;
-    void afterInsert(qint32 codigo) override;
+    bool afterInsert(qint32 codigo) override;
 
 private:
     void txtReferencia_LostFocus();

@@ -106,15 +106,22 @@ bool frmCadAgenda::checkBeforeSave() {
     return true;
 }
 
-void frmCadAgenda::afterInsert(qint32 codigo) {
-    // The daily agenda's queue row of the note; its own message is the one the user sees.
-    Dados().Incluir(QStringLiteral("Mov_Agenda"), QStringLiteral("Codigo,Tipo,Data_Agendada1, Status"),
-                    QStringLiteral("?,'A',?,'A'"), true, {}, {},
-                    {SqlParam(codigo), SqlParam(txtData->date())});
+// The daily agenda's queue row of the note; its own message is the one the user sees.
+// A note without it would be listed nowhere: the note is undone with it, and that is said.
+bool frmCadAgenda::afterInsert(qint32 codigo) {
+    if (Dados().Incluir(QStringLiteral("Mov_Agenda"), QStringLiteral("Codigo,Tipo,Data_Agendada1, Status"),
+                        QStringLiteral("?,'A',?,'A'"), true, {}, {},
+                        {SqlParam(codigo), SqlParam(txtData->date())}))
+        return true;
+    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+    return false;
 }
 
 bool frmCadAgenda::afterUpdate(qint32 codigo) {
-    return Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Data_Agendada1 = ?"),
-                           QStringLiteral("codigo=? and Tipo='A'"), true,
-                           {SqlParam(txtData->date()), SqlParam(codigo)});
+    if (Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Data_Agendada1 = ?"),
+                        QStringLiteral("codigo=? and Tipo='A'"), true,
+                        {SqlParam(txtData->date()), SqlParam(codigo)}))
+        return true;
+    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+    return false;
 }

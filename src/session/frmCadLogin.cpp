@@ -269,8 +269,8 @@ bool frmCadLogin::gravarComAviso() {
     return false;
 }
 
-void frmCadLogin::afterInsert(qint32) {
-    gravarComAviso();
+bool frmCadLogin::afterInsert(qint32) {
+    return gravarComAviso();
 }
 
 bool frmCadLogin::afterUpdate(qint32) {

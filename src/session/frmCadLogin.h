@@ -33,7 +33,7 @@ protected:
     void fillLists() override;
     bool checkBeforeSave() override;
     bool checkBeforeDelete() override;
-    void afterInsert(qint32 codigo) override;
+    bool afterInsert(qint32 codigo) override;
     bool afterUpdate(qint32 codigo) override;
     void afterLoad(const QHash<QString, QVariant>& linha) override;
 

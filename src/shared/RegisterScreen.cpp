@@ -159,29 +159,47 @@ void RegisterScreen::Salvar() {
     const QString texto = txtCodigo->text().trimmed();
     if (!Funcoes().ValidaCampos(this) || !checkBeforeSave())
         return;
+    // The record and what its screen writes with it stand or fall together.
+    if (!Dados().IniciarTransacao()) {
+        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        return;
+    }
+    if (!Gravar(texto)) {
+        Dados().DesfazerTransacao();
+        txtCodigo->setText(texto); // a new record's code is gone with it
+        return;                    // what was typed stays
+    }
+    if (!Dados().ConfirmarTransacao()) {
+        Dados().DesfazerTransacao();
+        txtCodigo->setText(texto);
+        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        return;
+    }
+    Limpar();
+}
+
+bool RegisterScreen::Gravar(const QString& texto) {
     if (!texto.isEmpty()) {
         const qint32 llngCodigo = positiveCode(texto);
         SqlParams valores;
         QStringList atribuicoes;
         if (llngCodigo == 0 || !valuesFor(m_table.updateColumns, valores, &atribuicoes)) {
             saveFailed();
-            return;
+            return false;
         }
         valores << SqlParam(llngCodigo);
         if (!Dados().Alterar(m_table.table, atribuicoes.join(QStringLiteral(", ")),
                              QStringLiteral("Codigo=?"), m_saveMessages, valores)) {
             saveFailed(true);
-            return; // what was typed stays
+            return false;
         }
-        if (afterUpdate(llngCodigo))
-            Limpar();
-        return;
+        return afterUpdate(llngCodigo);
     }
     SqlParams valores;
     const QStringList campos = m_table.insertFields.split(QLatin1Char(','));
     if (!valuesFor(campos, valores, nullptr)) {
         saveFailed();
-        return;
+        return false;
     }
     QStringList marcas;
     for (qsizetype i = 0; i < campos.size(); ++i)
@@ -189,12 +207,11 @@ void RegisterScreen::Salvar() {
     if (!Dados().Incluir(m_table.table, m_table.insertFields, marcas.join(QLatin1Char(',')), m_saveMessages,
                          {}, {}, valores)) {
         saveFailed(true);
-        return;
+        return false;
     }
     const qint32 novo = Module1::glngUltimoCodigo;
     txtCodigo->setText(QString::number(novo));
-    afterInsert(novo);
-    Limpar();
+    return afterInsert(novo);
 }
 
 void RegisterScreen::Excluir() {

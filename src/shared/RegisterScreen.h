@@ -73,9 +73,11 @@ protected:
     virtual bool checkBeforeSave() { return true; }
     /// Checked before the removal is asked for; false stops it (the member said why).
     virtual bool checkBeforeDelete() { return true; }
-    /// After the insert, with the new code in txtCodigo; the screen is cleared afterwards.
-    virtual void afterInsert(qint32) {}
-    /// After the update; false keeps the screen as it is.
+    /// After the insert, with the new code in txtCodigo, in the same transaction: false
+    /// undoes the insert and keeps the screen as it is (the member said why); true clears it.
+    virtual bool afterInsert(qint32) { return true; }
+    /// After the update, in the same transaction; false undoes the update and keeps the
+    /// screen as it is.
     virtual bool afterUpdate(qint32) { return true; }
     /// After the controls were filled; the row's values by lower-case column name.
     virtual void afterLoad(const QHash<QString, QVariant>&) {}
@@ -90,6 +92,7 @@ private:
     };
 
     void Salvar();
+    bool Gravar(const QString& texto);
     void Excluir();
     const Field* field(const QString& column) const;
     bool valuesFor(const QStringList& columns, SqlParams& values, QStringList* written) const;

@@ -435,6 +435,42 @@ TEST_F(ClsDadosTest, TransactionsCommitOrUndoOnTheSharedConnection) {
     EXPECT_TRUE(d.DesfazerTransacao());
 }
 
+// No box is up while a transaction holds the database: a save's own messages wait
+// for its end, and an undone save never says it was saved.
+TEST_F(ClsDadosTest, MessagesOfATransactionWaitForItsEnd) {
+    clsDados& d = Dados();
+    struct Caso {
+        const char* nome;
+        bool confirma;
+        bool refusesSecond;
+        QStringList depois;
+    };
+    const Caso casos[] = {
+        {"kept", true, false, {"Dados Salvos !", "Dados Salvos!", "Dados Excluídos !"}},
+        {"undone", false, false, {}},
+        {"undone after a refused statement", false, true, {"Ja Existe um Registro com o Valor 'a'"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        messages().clear();
+        messages().enqueue(MsgAnswer::Yes);
+        ASSERT_TRUE(d.IniciarTransacao());
+        ASSERT_TRUE(d.Incluir("Cad_StatusSAC", "StatusSAC", "'a'", true));
+        if (c.refusesSecond)
+            d.Incluir("Cad_StatusSAC", "StatusSAC", "'a'", true, "StatusSAC", "'a'");
+        ASSERT_TRUE(d.Alterar("Cad_StatusSAC", "StatusSAC='b'", "StatusSAC='a'", true));
+        ASSERT_TRUE(d.Excluir("Cad_StatusSAC", "StatusSAC='b'", true));
+        EXPECT_EQ(messages().texts(), QStringList{"Deseja realmente Excluir?"}); // a question is asked
+        messages().clear();
+        ASSERT_TRUE(c.confirma ? d.ConfirmarTransacao() : d.DesfazerTransacao());
+        EXPECT_EQ(messages().texts(), c.depois);
+        // Outside a transaction they are shown at once again.
+        messages().clear();
+        d.Alterar("Cad_StatusSAC", "StatusSAC='c'", "1=0", true);
+        EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+    }
+}
+
 TEST_F(ClsDadosTest, ALongStatementIsCutToTheLogColumnNotLeftOut) {
     QString condicao = "Codigo in (15";
     while (condicao.size() < 9000)

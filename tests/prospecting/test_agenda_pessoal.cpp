@@ -18,8 +18,11 @@
 #include <functional>
 
 using namespace tarvio::test::cadastros;
+using tarvio::test::aceitar;
 using tarvio::test::messages;
 using tarvio::test::processar;
+using tarvio::test::recusar;
+using tarvio::test::transacaoAberta;
 using tarvio::test::vendas::kHoje;
 using tarvio::ui::ScreenRegistry;
 
@@ -208,6 +211,52 @@ TEST_F(AgendaPessoalTest, InclusaoQueFalhaAvisaEGuardaODigitado) {
                     "Cad_Agenda)")
                   .toInt(),
               0);
+}
+
+// The note and its row in the daily agenda go in together: the second refused, the
+// first is undone, the user told, what was typed kept.
+TEST_F(AgendaPessoalTest, EspelhoRecusadoDesfazANota) {
+    cboCliente->setCurrentIndex(1);
+    txtData->setDate(kHoje);
+    txtObs->setPlainText("nota");
+    salvar();
+    const int codigo = ultima();
+    const QString data = valor("select Data from Cad_Agenda where Codigo=?", {codigo}).toString();
+    struct Caso {
+        const char* nome;
+        const char* evento;
+        bool existente;
+    };
+    const Caso casos[] = {
+        {"new note", "before insert on Mov_Agenda", false},
+        {"date moved", "before update on Mov_Agenda", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela->Limpar();
+        if (c.existente)
+            tela->PesquisarDados(codigo);
+        else
+            cboCliente->setCurrentIndex(1);
+        txtData->setDate(kHoje.addDays(3));
+        txtObs->setPlainText("outra nota");
+        const int antes = notas();
+        recusar(c.evento);
+        messages().clear();
+        salvar();
+        aceitar();
+        EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os Dados!"});
+        EXPECT_FALSE(transacaoAberta());
+        EXPECT_EQ(notas(), antes);
+        EXPECT_EQ(valor("select Obs from Cad_Agenda where Codigo=?", {codigo}).toString(), "NOTA");
+        EXPECT_EQ(valor("select Data from Cad_Agenda where Codigo=?", {codigo}).toString(), data);
+        EXPECT_EQ(valor("select count(*) from Mov_Agenda where Tipo='A' and Codigo not in (select Codigo "
+                        "from Cad_Agenda)")
+                      .toInt(),
+                  0);
+        EXPECT_EQ(txtObs->toPlainText(), "outra nota");
+        EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), c.existente ? QString::number(codigo) : "");
+    }
 }
 
 TEST_F(AgendaPessoalTest, PesquisaListaSoAsNotasDoVendedor) {

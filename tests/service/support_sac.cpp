@@ -8,8 +8,6 @@
 
 #include <QDir>
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace tarvio::test::sac {
@@ -17,11 +15,6 @@ namespace tarvio::test::sac {
 void SacTest::SetUp() {
     VendasTest::SetUp();
     entrar("SAC");
-}
-
-void SacTest::executarNoSqlite(const QString& sql) {
-    QSqlQuery q(Module1::gobjConexao->database());
-    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
 }
 
 int SacTest::login(const QString& nome) {

@@ -20,8 +20,6 @@ class SacTest : public vendas::VendasTest {
 protected:
     void SetUp() override;
 
-    /// A statement as it stands, past the translation (a trigger's body).
-    void executarNoSqlite(const QString& sql);
     int login(const QString& nome);
     /// The session of that login with its level.
     void entrar(const QString& nome);

@@ -1,6 +1,8 @@
 // The users register: levels, goal, passwords and the grants it carries.
 #include "support_session.h"
 
+#include "TestDatabase.h"
+
 #include "app/TelasRegistradas.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
@@ -186,6 +188,41 @@ TEST_F(CadastroLoginTest, ConcessoesQueNaoSeLeemOuNaoSeGravam) {
     renomearPermissoes(false);
     EXPECT_TRUE(messages().texts().contains("Erro ao Salvar os Dados!"))
         << messages().texts().join('|').toStdString();
+}
+
+// The login and its grants are one save: the grants refused, nothing of it stays.
+TEST_F(CadastroLoginTest, ConcessaoRecusadaDesfazOLogin) {
+    ASSERT_NE(abrir(), nullptr);
+    const int carlos = codigoDoLogin("CARLOS");
+    const QStringList deCarlos = concessoes(carlos);
+    ASSERT_FALSE(deCarlos.isEmpty());
+    const double meta = campo("Meta", carlos).toDouble();
+    for (const bool novo : {false, true}) {
+        SCOPED_TRACE(novo);
+        tela->Limpar();
+        if (novo) {
+            caixa("txtLogin")->setText("BRUNO");
+            caixa("txtSenha")->setText("abc");
+            caixa("txtConfirmar")->setText("abc");
+            escolher("cboNivel", "SAC");
+            controle<QCheckBox>(tela, "mnu_Cadastro")->setChecked(true);
+        } else {
+            tela->PesquisarDados(carlos);
+            caixa("txtMeta")->setText("999");
+        }
+        const int antes = logins();
+        tarvio::test::recusar("before insert on Mov_Permissoes");
+        messages().clear();
+        salvar();
+        tarvio::test::aceitar();
+        EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os Dados!"});
+        EXPECT_FALSE(tarvio::test::transacaoAberta());
+        EXPECT_EQ(logins(), antes);
+        EXPECT_EQ(codigoDoLogin("BRUNO"), 0);
+        EXPECT_DOUBLE_EQ(campo("Meta", carlos).toDouble(), meta);
+        EXPECT_EQ(concessoes(carlos), deCarlos);
+        EXPECT_EQ(caixa("txtCodigo")->text(), novo ? "" : QString::number(carlos));
+    }
 }
 
 TEST_F(CadastroLoginTest, RegrasDaSenha) {

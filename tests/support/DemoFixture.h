@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QDate>
@@ -27,6 +28,8 @@ protected:
     QVariant valor(const QString& sql, const QVariantList& params = {});
     QList<QVariantList> linhas(const QString& sql, const QVariantList& params = {});
     void executar(const QString& sql, const QVariantList& params = {});
+    /// A statement as it stands, past the translation (a trigger's body).
+    void executarNoSqlite(const QString& sql) { tarvio::test::executarNoSqlite(sql); }
 };
 
 /// Lets closed screens go away and pending events run, as the event loop would.

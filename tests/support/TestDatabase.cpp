@@ -2,6 +2,10 @@
 
 #include "core/Module1.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
 namespace tarvio::test {
 
 void openMainDatabase(const QString& path, const QStringList& tsqlStatements) {
@@ -22,6 +26,24 @@ QStringList accessLog() {
         rs.moveNext();
     }
     return out;
+}
+
+void executarNoSqlite(const QString& sql) {
+    QSqlQuery q(Module1::gobjConexao->database());
+    ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+}
+
+void recusar(const QString& evento) {
+    executarNoSqlite(QStringLiteral("create trigger recusa ") + evento +
+                     QStringLiteral(" begin select raise(abort, 'recusado'); end"));
+}
+
+void aceitar() {
+    executarNoSqlite(QStringLiteral("drop trigger if exists recusa"));
+}
+
+bool transacaoAberta() {
+    return Module1::gobjConexao->inTransaction();
 }
 
 } // namespace tarvio::test
