@@ -190,23 +190,27 @@ void frmMovProspeccaoCliente::Confirmar() {
     // The client's other contacts keep their own contact person unless one was typed.
     const QString pessoa = txtNome->text().trimmed();
     const bool novaPessoa = pessoa != m_pessoaContato;
-    int salvos = 0;
+    // One conversation on all the client's open contacts: kept on all of them or on none.
+    const bool iniciada = Dados().IniciarTransacao();
+    bool ok = iniciada;
     for (const qint32 codigo : contatos) {
-        bool ok = novaPessoa ? Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
-                                               QStringLiteral("Observacoes=?, PessoaContato=?"),
-                                               QStringLiteral("Codigo=?"), false,
-                                               {txtObservacoes->toPlainText(), pessoa, codigo})
-                             : Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
-                                               QStringLiteral("Observacoes=?"), QStringLiteral("Codigo=?"),
-                                               false, {txtObservacoes->toPlainText(), codigo});
+        ok = ok && (novaPessoa ? Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
+                                                 QStringLiteral("Observacoes=?, PessoaContato=?"),
+                                                 QStringLiteral("Codigo=?"), false,
+                                                 {txtObservacoes->toPlainText(), pessoa, codigo})
+                               : Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
+                                                 QStringLiteral("Observacoes=?"), QStringLiteral("Codigo=?"),
+                                                 false, {txtObservacoes->toPlainText(), codigo}));
         if (ok && optSim->isChecked())
             ok = Dados().Alterar(QStringLiteral("Mov_Prospeccao"), QStringLiteral("Status='F'"),
                                  QStringLiteral("Codigo=?"), false, {codigo});
-        salvos += ok ? 1 : 0;
     }
+    ok = ok && Dados().ConfirmarTransacao();
+    if (!ok && iniciada)
+        Dados().DesfazerTransacao();
     if (m_aoSalvar)
         m_aoSalvar();
-    if (salvos < contatos.size()) {
+    if (!ok) {
         // What was typed stays, so that the confirm can be tried again.
         tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
         return;

@@ -242,4 +242,37 @@ TEST_F(FichaTest, FalhaAoGravarAvisaEFicaAberta) {
     EXPECT_EQ(recarregas, 1);
 }
 
+// Failing after its first statement, on the first contact or on the next one: no
+// contact keeps anything of the conversation.
+TEST_F(FichaTest, FalhaNoMeioNaoGuardaNadaDaConversa) {
+    const struct {
+        const char* nome;
+        QString evento;
+    } casos[] = {
+        {"closing the first contact",
+         QString("before update of Status on Mov_Prospeccao when old.Codigo=%1").arg(produto)},
+        {"the next contact", QString("before update on Mov_Prospeccao when old.Codigo=%1").arg(promo)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela = ScreenRegistry::open<frmMovProspeccaoCliente>();
+        tela->CarregarDados(produto);
+        controle<tarvio::ui::LimitedTextBox>(tela, "txtObservacoes")->setPlainText("conversa");
+        controle<QRadioButton>(tela, "optSim")->setChecked(true);
+        tarvio::test::recusar(c.evento);
+        confirmar();
+        tarvio::test::aceitar();
+        EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os Dados!"});
+        EXPECT_FALSE(tarvio::test::transacaoAberta());
+        EXPECT_EQ(status(produto), "A");
+        EXPECT_EQ(status(promo), "A");
+        EXPECT_EQ(
+            valor("select count(*) from Mov_Prospeccao where CodCliente=9001 and (Observacoes is not null "
+                  "or PessoaContato is not null)")
+                .toInt(),
+            0);
+        EXPECT_EQ(ScreenRegistry::find<frmMovProspeccaoCliente>(), tela);
+    }
+}
+
 } // namespace
