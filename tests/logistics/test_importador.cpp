@@ -136,6 +136,7 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
         QString texto;
         QList<MsgAnswer> respostas;
         QStringList mensagens;
+        bool bancoRecusa = false;
     };
     const QString confirma =
         QString::fromUtf8("Os dados atuais de Clientes serão substituídos pelos da planilha. Confirma?");
@@ -144,9 +145,17 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
          kClientes + "ABC;A;;;;;;;;;X;\n;A;;;;;;;;;Y;\n1,5;A;;;;;;;;;Z;\n",
          {},
          {confirma,
-          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.")}},
-        {"said no", kClientes + "1;A;;;;;;;;;X;\n", {MsgAnswer::No}, {confirma}},
-        {"titles only", kClientes, {}, {"Importe uma planilha antes de salvar!"}},
+          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.")},
+         false},
+        {"said no", kClientes + "1;A;;;;;;;;;X;\n", {MsgAnswer::No}, {confirma}, false},
+        // The emptying went through; the database refuses every row after it.
+        {"every row refused by the database",
+         kClientes + "1;A;;;;;;;;;X;\n2;A;;;;;;;;;Y;\n",
+         {},
+         {confirma,
+          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.")},
+         true},
+        {"titles only", kClientes, {}, {"Importe uma planilha antes de salvar!"}, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -155,9 +164,14 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
         for (MsgAnswer a : c.respostas)
             messages().enqueue(a);
         opcao("optClientes")->setChecked(true);
+        if (c.bancoRecusa)
+            tarvio::test::recusar("before insert on Cad_Clientes");
         tela->btnSalvar->click();
+        if (c.bancoRecusa)
+            tarvio::test::aceitar();
         EXPECT_EQ(messages().texts(), c.mensagens);
         EXPECT_EQ(clientes(), antes);
+        EXPECT_FALSE(tarvio::test::transacaoAberta());
     }
 }
 

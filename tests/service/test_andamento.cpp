@@ -154,6 +154,7 @@ TEST_F(AndamentoTest, FechamentoQueFalhaAvisaENaoDeixaOPasso) {
               (QStringList{"Deseja Alterar o Status deste SAC para fechado?", "Erro ao Fechar o Chamado!"}));
     EXPECT_EQ(passos(vibracao), 1);
     EXPECT_EQ(situacao(vibracao), "A");
+    EXPECT_FALSE(tarvio::test::transacaoAberta());
 }
 
 // The reference of a ticket whose product is not registered (or has no reference)

@@ -168,6 +168,7 @@ TEST_F(NovoChamadoTest, PassoRecusadoNaoDeixaChamadoSemPasso) {
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os dados !"});
     EXPECT_EQ(chamados(), kChamadosDoDemo);
+    EXPECT_FALSE(tarvio::test::transacaoAberta());
     EXPECT_EQ(tela->cliente.txtNome->text().isEmpty(), false); // what was typed stays
 }
 

@@ -55,6 +55,32 @@ TEST_F(ImportacaoTest, NewQuotationsAndOrdersGetTheirFollowUpRows) {
     EXPECT_EQ(count("Mov_Pedidos", "Codigo=501 and Codigo_Vendedor=4"), 1);
 }
 
+// The copy and its follow-up rows are two statements: a follow-up row refused once is
+// made by the next import, from the copy.
+TEST_F(ImportacaoTest, AFollowUpRowRefusedOnceIsMadeByTheNextImport) {
+    const struct {
+        const char* copia;
+        const char* acompanhamento;
+        const char* deles;
+    } casos[] = {
+        {"Cad_Orcamentos", "Mov_Agenda", "Tipo='O'"},
+        {"Cad_Pedidos", "Mov_Pedidos", "1=1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acompanhamento);
+        run(QString("delete from %1").arg(c.copia));
+        run(QString("delete from %1").arg(c.acompanhamento));
+        tarvio::test::recusar(QString("before insert on %1").arg(c.acompanhamento));
+        importAll();
+        tarvio::test::aceitar();
+        EXPECT_EQ(count(c.copia), 2);
+        EXPECT_EQ(count(c.acompanhamento, c.deles), 0);
+        EXPECT_FALSE(Module1::gobjConexao->inTransaction());
+        importAll();
+        EXPECT_EQ(count(c.acompanhamento, c.deles), 2);
+    }
+}
+
 TEST_F(ImportacaoTest, AnItemIsKnownByItsQuotationAndProductPair) {
     importAll();
     // (1,23) and (12,3) both read "123" written one after the other: both are items.
@@ -139,6 +165,7 @@ TEST_F(ImportacaoTest, ARefillWhoseViewFailsKeepsThePreviousCopyAndLogsIt) {
     EXPECT_EQ(count("Cad_Clientes"), 2);
     EXPECT_EQ(count("Cad_Clientes", "Codigo=2 and Cliente_Nome='BETA SA'"), 1);
     EXPECT_EQ(count("Cad_Transportadoras"), 1);
+    EXPECT_FALSE(Module1::gobjConexao->inTransaction());
     // The other steps went on.
     EXPECT_EQ(count("Cad_Orcamentos"), 3);
     EXPECT_EQ(count("Mov_Agenda", "Codigo=13 and Tipo='O'"), 1);
