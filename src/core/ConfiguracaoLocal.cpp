@@ -96,9 +96,27 @@ void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const Q
                                         QStringLiteral("CaminhoAcrobat.Caminho")};
     if (!permitidas.contains(tabela + '.' + coluna, Qt::CaseInsensitive))
         throw tarvio::db::DbError(QStringLiteral("Configuração desconhecida: %1.%2").arg(tabela, coluna));
-    local.execute(QStringLiteral("delete from ") + tabela);
-    local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"),
-                  {valor});
+    SubstituirValor(local, tabela, coluna, valor);
+}
+
+void SubstituirValor(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
+                     const QVariant& valor) {
+    // Inside a caller's transaction the caller decides.
+    const bool propria = !local.inTransaction() && local.beginTransaction();
+    try {
+        local.execute(QStringLiteral("delete from ") + tabela);
+        local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"),
+                      {valor});
+    } catch (const std::exception&) {
+        if (propria)
+            local.rollbackTransaction();
+        throw;
+    }
+    if (propria && !local.commitTransaction()) {
+        const QString erro = local.errors().join(QLatin1Char(' '));
+        local.rollbackTransaction();
+        throw tarvio::db::DbError(erro);
+    }
 }
 
 } // namespace ConfiguracaoLocal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace tarvio::db {
 class Connection;
@@ -38,8 +39,15 @@ bool CriarArquivo(const QString& caminho);
 void GravarConexao(tarvio::db::Connection& local, const Conexao& dados);
 
 /// Replaces the single row of a one-column folder table (tbl_CaminhoPDF,
-/// tbl_CaminhoIMG, CaminhoAcrobat). Throws tarvio::db::DbError.
+/// tbl_CaminhoIMG, CaminhoAcrobat), the old row kept when the new one cannot be
+/// written. Throws tarvio::db::DbError.
 void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
                    const QString& valor);
+
+/// Replaces every row of a one-column table of the file (tabela, coluna: the
+/// caller's constants, never typed) by one holding valor, in one transaction: on a
+/// failure the old rows stay. Throws tarvio::db::DbError.
+void SubstituirValor(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
+                     const QVariant& valor);
 
 } // namespace ConfiguracaoLocal

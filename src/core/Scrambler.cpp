@@ -1,5 +1,7 @@
 #include "core/Scrambler.h"
 
+#include "core/ConfiguracaoLocal.h"
+
 #include "core/db/Connection.h"
 
 namespace tarvio::Scrambler {
@@ -95,8 +97,8 @@ QString ChaveConfigurada(tarvio::db::Connection& local) {
 
 void GravarChave(tarvio::db::Connection& local, const QString& chave) {
     ChaveConfigurada(local); // the table exists afterwards
-    local.execute(QStringLiteral("delete from tbl_Chave"));
-    local.execute(QStringLiteral("INSERT INTO tbl_Chave(Chave) values(?)"), {chave});
+    // A key lost half-way would leave every stored password unreadable.
+    ConfiguracaoLocal::SubstituirValor(local, QStringLiteral("tbl_Chave"), QStringLiteral("Chave"), chave);
 }
 
 } // namespace tarvio::Scrambler

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QSet>
+#include <QSqlQuery>
+#include <functional>
 #include <utility>
 
 namespace S = tarvio::Scrambler;
@@ -166,6 +168,41 @@ TEST_F(ScramblerKeyTest, KeyIsASettingOfTheLocalConfigurationCreatedWithTheDefau
     EXPECT_EQ(Funcoes().Criptografar("1234").toString(), QStringLiteral("l5QS"));
     EXPECT_EQ(Funcoes().Descriptografar("l5QS").toString(), QStringLiteral("1234"));
     EXPECT_EQ(Funcoes().NumericPassword("5521"), 1581448);
+}
+
+// The key and the folder settings are each one row replaced: the new row refused, the
+// old one stays, and nothing is left open on the configuration.
+TEST_F(ScramblerKeyTest, AReplacementRefusedKeepsTheOldRow) {
+    auto& local = *Module1::gobjConexaoLocal;
+    S::GravarChave(local, "5521");
+    ConfiguracaoLocal::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
+    const struct {
+        const char* tabela;
+        std::function<void()> gravar;
+        const char* lido;
+    } casos[] = {
+        {"tbl_Chave", [&] { S::GravarChave(local, "9999"); }, "select Chave from tbl_Chave"},
+        {"tbl_CaminhoPDF",
+         [&] { ConfiguracaoLocal::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/x"); },
+         "select CaminhoPDF from tbl_CaminhoPDF"},
+    };
+    QStringList antes;
+    for (const auto& c : casos)
+        antes << local.execute(c.lido).field(0).toString();
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.tabela);
+        QSqlQuery q(local.database());
+        ASSERT_TRUE(q.exec(QString("create trigger recusa before insert on %1 begin select raise(abort, "
+                                   "'recusado'); end")
+                               .arg(c.tabela)));
+        EXPECT_THROW(c.gravar(), std::exception);
+        ASSERT_TRUE(q.exec("drop trigger recusa"));
+        EXPECT_FALSE(local.inTransaction());
+        EXPECT_EQ(local.execute(QString("select count(*) from %1").arg(c.tabela)).field(0).toInt(), 1);
+        EXPECT_EQ(local.execute(c.lido).field(0).toString(), antes.at(i));
+    }
+    EXPECT_EQ(S::ChaveConfigurada(local), QStringLiteral("5521"));
 }
 
 TEST_F(ScramblerKeyTest, EmptyKeyRowFallsBackToTheDefault) {
