@@ -145,6 +145,25 @@ TEST_F(LancamentoTest, ReaderTakesFirstMatchesWhateverTheNamespace) {
     EXPECT_TRUE(tarvio::test::readText(programDir() + "/ErroSistema.txt").contains("linha 1, coluna"));
 }
 
+// Each party's name and CNPJ come from that party's own element, in whatever order the
+// parties stand and whatever other element carries a name or a CNPJ.
+TEST_F(LancamentoTest, EachPartysNameAndCnpjComeFromItsOwnElement) {
+    const QByteArray xml =
+        "<cteProc><CTe><infCte><ide><cCT>55</cCT><xNome>IDE</xNome><CNPJ>00000000000000</CNPJ></ide>"
+        "<exped><CNPJ>10101010101010</CNPJ><xNome>EXPEDIDOR</xNome></exped>"
+        "<dest><CNPJ>55444333000122</CNPJ><xNome>CLIENTE FINAL</xNome></dest>"
+        "<rem><xNome>NOSSA EMPRESA SA</xNome><CNPJ>99888777000100</CNPJ></rem>"
+        "<emit><xNome>TRANSPORTES RÁPIDO LTDA</xNome><CNPJ>11222333000181</CNPJ></emit>"
+        "<vPrest><vTPrest>10.00</vTPrest></vPrest></infCte></CTe></cteProc>";
+    const auto c = tarvio::frete::LerConhecimento(gravar("partes.xml", xml));
+    EXPECT_EQ(c.cnpjTransportadora, "11222333000181");
+    EXPECT_EQ(c.nomeTransportadora, QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
+    EXPECT_EQ(c.nomeRemetente, "NOSSA EMPRESA SA");
+    EXPECT_EQ(c.nomeDestinatario, "CLIENTE FINAL");
+    EXPECT_EQ(c.numero, "55");
+    EXPECT_EQ(c.valor, "10.00");
+}
+
 TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     auto* tela = abrir();
     Doc d;
