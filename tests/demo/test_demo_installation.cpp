@@ -492,6 +492,39 @@ TEST_F(DemoTest, PrimeiraImportacaoTrazOsOrcamentosQueOErpEmitiuDepois) {
     EXPECT_EQ(depois, antes);
 }
 
+// The import copies whole rows: every row of each ERP view is in its copy, each of
+// its columns holding the view's value (the refills hold the view's rows only).
+TEST_F(DemoTest, CadaCopiaGuardaAsLinhasDaSuaVisaoColunaAColuna) {
+    const ResultadoInstalacao r = criar();
+    Connection& conn = *Module1::gobjConexao;
+    conn.openSqliteFile(r.banco, false);
+    // Every copy made by this import alone.
+    for (const Erp::Visao& v : Erp::Visoes())
+        conn.execute("delete from " + v.copia);
+    Module1::ImportarTudo();
+    for (const Erp::Visao& v : Erp::Visoes()) {
+        SCOPED_TRACE(v.visao.toStdString());
+        const QStringList colunas = nomesDasColunas(conn, v.visao);
+        ASSERT_FALSE(colunas.isEmpty());
+        const QString lista = colunas.join(", ");
+        EXPECT_GT(inteiro(conn, "select count(*) from " + v.visao), 0);
+        EXPECT_EQ(inteiro(conn, QString("select count(*) from (select %1 from %2 except select %1 from %3)")
+                                    .arg(lista, v.visao, v.copia)),
+                  0);
+    }
+    for (const char* refeita : {"Cad_Clientes", "Cad_Produtos", "Cad_Transportadoras"}) {
+        SCOPED_TRACE(refeita);
+        const QString visao = [&] {
+            for (const Erp::Visao& v : Erp::Visoes())
+                if (v.copia == QLatin1String(refeita))
+                    return v.visao;
+            return QString();
+        }();
+        EXPECT_EQ(inteiro(conn, "select count(*) from " + QString(refeita)),
+                  inteiro(conn, "select count(*) from " + visao));
+    }
+}
+
 TEST_F(DemoTest, SemForceMantemOsArquivosEComForceRecria) {
     const ResultadoInstalacao primeira = criar();
     {
