@@ -162,6 +162,10 @@ TEST_F(LancamentoTest, EachPartysNameAndCnpjComeFromItsOwnElement) {
     EXPECT_EQ(c.nomeDestinatario, "CLIENTE FINAL");
     EXPECT_EQ(c.numero, "55");
     EXPECT_EQ(c.valor, "10.00");
+
+    // A value far longer than any of the layout is cut, so memory stays bounded.
+    const QByteArray longo = "<cteProc><emit><xNome>" + QByteArray(100000, 'N') + "</xNome></emit></cteProc>";
+    EXPECT_EQ(tarvio::frete::LerConhecimento(gravar("longo.xml", longo)).nomeTransportadora.size(), 4096);
 }
 
 TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {

@@ -77,7 +77,9 @@ TEST(DiasDigitados, SoAlgarismos) {
                  {"5 ", std::nullopt},
                  {"-5", std::nullopt},
                  {"+5", std::nullopt},
-                 {"٣", std::nullopt}};
+                 {"٣", std::nullopt},
+                 {"999999999", 999999999},
+                 {"99999999999", std::nullopt}}; // more than a day count holds
     for (const auto& c : casos)
         EXPECT_EQ(tarvio::prospeccao::diasDigitados(QString::fromUtf8(c.texto)), c.dias) << c.texto;
 }
