@@ -33,7 +33,7 @@ QTemporaryDir& folder() {
     return d;
 }
 
-bool writeDriverFile(const QString& trace) {
+bool writeDriverFile(const QString& trace, const QStringList& aliases) {
     const QString library = driverLibrary();
     QFile inst(folder().filePath(QStringLiteral("odbcinst.ini")));
     if (library.isEmpty() || !inst.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -41,16 +41,17 @@ bool writeDriverFile(const QString& trace) {
     QString text;
     if (!trace.isEmpty())
         text = QStringLiteral("[ODBC]\nTrace=Yes\nTraceFile=%1\n\n").arg(trace);
-    text += QStringLiteral("[%1]\nDescription=SQLite3 ODBC Driver\nDriver=%2\nSetup=%2\n")
-                .arg(QLatin1String(kDriverName), library);
+    for (const QString& nome : QStringList{QLatin1String(kDriverName)} + aliases)
+        text += QStringLiteral("[%1]\nDescription=SQLite3 ODBC Driver\nDriver=%2\nSetup=%2\n\n")
+                    .arg(nome, library);
     return inst.write(text.toUtf8()) == text.toUtf8().size();
 }
 
 } // namespace
 
-bool registerDriver(const QString& trace) {
-    static const bool registered = [&trace] {
-        if (!writeDriverFile(trace))
+bool registerDriver(const QString& trace, const QStringList& aliases) {
+    static const bool registered = [&trace, &aliases] {
+        if (!writeDriverFile(trace, aliases))
             return false;
         QFile dsn(folder().filePath(QStringLiteral("odbc.ini")));
         if (!dsn.open(QIODevice::WriteOnly))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvio::test::odbc {
 
@@ -10,8 +11,10 @@ QString driverLibrary();
 /// Registers the SQLite ODBC driver in driver-manager files of the process's own,
 /// in a temporary folder, before anything in the process has asked the driver
 /// manager (it reads them once). With a trace file, the driver manager writes
-/// every call into it. False when the driver is not installed.
-bool registerDriver(const QString& trace = {});
+/// every call into it. The driver is registered under its own name and under each
+/// alias (a SQL Server driver's name, for the provider's mapping). The first call of
+/// the process decides. False when the driver is not installed.
+bool registerDriver(const QString& trace = {}, const QStringList& aliases = {});
 
 /// The ODBC string for a SQLite file through the registered driver.
 QString connectionString(const QString& file);
