@@ -130,6 +130,23 @@ TEST_F(PromocaoTest, NovaPromocaoAgendaUmContatoPorClienteQuePediu) {
     EXPECT_TRUE(controle<QLineEdit>(tela, "txtCodigo")->text().isEmpty());
 }
 
+// A contact the database refuses is logged and skipped: the promotion and the other
+// clients' contacts are kept, and the save ends.
+TEST_F(PromocaoTest, ContatoRecusadoNaoDesfazAPromocao) {
+    const int antes = contatos();
+    tarvio::test::recusar("before insert on Mov_Prospeccao when new.CodCliente=9002");
+    preencher("PROMO PARCIAL", kHoje, kHoje.addDays(5), "TA-1", "7");
+    salvar();
+    tarvio::test::aceitar();
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
+    EXPECT_FALSE(tarvio::test::transacaoAberta());
+    const int promocao = valor("select Codigo from Cad_Promocao where Descricao='PROMO PARCIAL'").toInt();
+    ASSERT_GT(promocao, 0);
+    EXPECT_EQ(contatos(), antes + 2);
+    EXPECT_EQ(contatos(QString("CodigoPromocao=%1 and CodCliente in (9001, 9003)").arg(promocao)), 2);
+    EXPECT_TRUE(readErrorLog().contains("recusado"));
+}
+
 TEST_F(PromocaoTest, ProdutoSemPedidosNaoAgendaNada) {
     executar("update Cad_PedidoItens set Ativo='N' where Cod_Produto=9902");
     const int antes = contatos();
