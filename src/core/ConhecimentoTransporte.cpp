@@ -21,6 +21,9 @@ const QString kTela = QStringLiteral("frmFinLancamentoFrete");
 
 // A value longer than this is not a value of the layout; it is cut so memory stays bounded.
 constexpr int kTextoMaximo = 4096;
+// The layout nests a dozen levels. Past this the file is refused: a file of nothing but
+// opening tags would otherwise hold a name per tag (a gigabyte for 20 MB).
+constexpr int kProfundidadeMaxima = 64;
 
 struct Caminho {
     const char* pai; // nullptr: the element anywhere
@@ -96,6 +99,11 @@ Conhecimento LerConhecimento(const QString& arquivo) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
+            if (pilha.size() >= kProfundidadeMaxima) {
+                xml.raiseError(
+                    QStringLiteral("elementos aninhados além de %1 níveis").arg(kProfundidadeMaxima));
+                break;
+            }
             pilha << xml.name().toString();
             if (pilha.last() == QLatin1String("infDoc"))
                 ++dentroInfDoc;

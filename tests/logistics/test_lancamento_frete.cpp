@@ -163,6 +163,15 @@ TEST_F(LancamentoTest, EachPartysNameAndCnpjComeFromItsOwnElement) {
     EXPECT_EQ(c.numero, "55");
     EXPECT_EQ(c.valor, "10.00");
 
+    // Nested deeper than any document: refused whole, with its line and column logged.
+    QByteArray fundo = xml;
+    for (int i = 0; i < 64; ++i)
+        fundo = "<n>" + fundo + "</n>";
+    const auto aninhado = tarvio::frete::LerConhecimento(gravar("fundo.xml", fundo));
+    EXPECT_TRUE(aninhado.cnpjTransportadora.isEmpty());
+    EXPECT_TRUE(aninhado.valor.isEmpty());
+    EXPECT_TRUE(readErrorLog().contains("fundo.xml (linha 1, coluna")) << readErrorLog().toStdString();
+
     // A value far longer than any of the layout is cut, so memory stays bounded.
     const QByteArray longo = "<cteProc><emit><xNome>" + QByteArray(100000, 'N') + "</xNome></emit></cteProc>";
     EXPECT_EQ(tarvio::frete::LerConhecimento(gravar("longo.xml", longo)).nomeTransportadora.size(), 4096);
