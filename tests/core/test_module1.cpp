@@ -124,9 +124,21 @@ TEST_F(Module1Test, SqlServerKindIsRecognisedFromTextAndShowsTheDriverError) {
     Module1::IniciarSistema();
     EXPECT_EQ(Dados().BDServer().toString().toStdString(), "127.0.0.1,1");
     EXPECT_EQ(Dados().BDPassword().toString().toStdString(), "segredo");
+    EXPECT_EQ(Dados().BDLogin().toString().toStdString(), "sa");
+    EXPECT_EQ(Dados().BDDatabase().toString().toStdString(), "Vendas");
     ASSERT_EQ(messages().shown().size(), 2);
     EXPECT_EQ(messages().shown().at(1).text.toStdString(), "Configure a Conexão com o Banco de Dados!");
     EXPECT_EQ(settingsScreens, 1);
+
+    // The Oracle kind reads its login, password and service name.
+    TearDown();
+    SetUp();
+    ConfiguracaoLocal::Conexao oracle{"2", "scott", "ti;ger", "orcl", "", ""};
+    writeConfig(&oracle);
+    Module1::IniciarSistema();
+    EXPECT_EQ(Dados().BDLogin().toString().toStdString(), "scott");
+    EXPECT_EQ(Dados().BDPassword().toString().toStdString(), "ti;ger");
+    EXPECT_EQ(Dados().BDServer().toString().toStdString(), "orcl");
 }
 
 TEST_F(Module1Test, PasswordIsStoredProtectedAndPlainOldValuesStillWork) {
