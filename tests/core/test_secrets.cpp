@@ -1,7 +1,9 @@
 // Stored password hashes: checked against hashes made elsewhere, so that a fault in
 // the comparison cannot hide behind random salts. The protected configuration value:
 // only what this installation's key wrote, untouched, is read back.
+#include "core/ConfiguracaoLocal.h"
 #include "core/Secrets.h"
+#include "core/db/Connection.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
@@ -146,6 +148,35 @@ TEST_F(ProtectedValue, OnlyAnUntouchedValueUnderThisInstallationsKeyIsRead) {
     // And the untouched value still reads after all that.
     EXPECT_EQ(S::unprotect(guardado, &ok), segredo);
     EXPECT_TRUE(ok);
+}
+
+// A key file that holds no key is never replaced (the values under the real one would
+// be lost) and protects nothing: the password is refused, never stored in the clear.
+TEST_F(ProtectedValue, AKeyFileThatHoldsNoKeyProtectsNothing) {
+    const QString config = programDir() + "/Connect.ado.mdb";
+    ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(config));
+    tarvio::db::Connection local;
+    local.openSqliteFile(config, false);
+    ConfiguracaoLocal::GravarConexao(local, {"1", "sa", "antiga", "srv", "db", ""});
+    const QString guardada = local.execute("select Senha from tbl_Conexao").field(0).toString();
+    for (const QByteArray& conteudo : {QByteArray("xyz"), QByteArray(64, 'g'), QByteArray("00ff")}) {
+        SCOPED_TRACE(conteudo.toStdString());
+        {
+            QFile f(S::keyFilePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(conteudo);
+        }
+        EXPECT_TRUE(S::protect(QStringLiteral("nova")).isEmpty());
+        EXPECT_THROW(ConfiguracaoLocal::GravarConexao(local, {"1", "sa", "nova", "srv", "db", ""}),
+                     std::exception);
+        EXPECT_EQ(local.execute("select Senha from tbl_Conexao").field(0).toString(), guardada);
+        bool ok = true;
+        EXPECT_TRUE(S::unprotect(guardada, &ok).isEmpty());
+        EXPECT_FALSE(ok);
+        QFile f(S::keyFilePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), conteudo);
+    }
 }
 
 } // namespace
