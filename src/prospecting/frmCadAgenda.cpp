@@ -107,21 +107,15 @@ bool frmCadAgenda::checkBeforeSave() {
 }
 
 // The daily agenda's queue row of the note; its own message is the one the user sees.
-// A note without it would be listed nowhere: the note is undone with it, and that is said.
+// A note without it would be listed nowhere: it fails, the note is undone with it.
 bool frmCadAgenda::afterInsert(qint32 codigo) {
-    if (Dados().Incluir(QStringLiteral("Mov_Agenda"), QStringLiteral("Codigo,Tipo,Data_Agendada1, Status"),
-                        QStringLiteral("?,'A',?,'A'"), true, {}, {},
-                        {SqlParam(codigo), SqlParam(txtData->date())}))
-        return true;
-    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
-    return false;
+    return Dados().Incluir(QStringLiteral("Mov_Agenda"), QStringLiteral("Codigo,Tipo,Data_Agendada1, Status"),
+                           QStringLiteral("?,'A',?,'A'"), true, {}, {},
+                           {SqlParam(codigo), SqlParam(txtData->date())});
 }
 
 bool frmCadAgenda::afterUpdate(qint32 codigo) {
-    if (Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Data_Agendada1 = ?"),
-                        QStringLiteral("codigo=? and Tipo='A'"), true,
-                        {SqlParam(txtData->date()), SqlParam(codigo)}))
-        return true;
-    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
-    return false;
+    return Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Data_Agendada1 = ?"),
+                           QStringLiteral("codigo=? and Tipo='A'"), true,
+                           {SqlParam(txtData->date()), SqlParam(codigo)});
 }

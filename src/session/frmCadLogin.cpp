@@ -260,21 +260,17 @@ bool frmCadLogin::checkBeforeSave() {
     return true;
 }
 
-bool frmCadLogin::gravarComAviso() {
-    if (!m_permissoesLidas)
-        return true; // what could not be read is not rewritten
-    if (GravaPermissoes())
-        return true;
-    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
-    return false;
+bool frmCadLogin::gravarConcessoes() {
+    // What could not be read is not rewritten.
+    return !m_permissoesLidas || GravaPermissoes();
 }
 
 bool frmCadLogin::afterInsert(qint32) {
-    return gravarComAviso();
+    return gravarConcessoes();
 }
 
 bool frmCadLogin::afterUpdate(qint32) {
-    return gravarComAviso();
+    return gravarConcessoes();
 }
 
 void frmCadLogin::afterLoad(const QHash<QString, QVariant>&) {

@@ -41,7 +41,7 @@ private:
     void cboNivel_Click();
     void criarPermissoes();
     QList<QCheckBox*> caixasPermissao() const;
-    bool gravarComAviso();
+    bool gravarConcessoes();
 
     QLineEdit* txtLogin = nullptr;
     QLineEdit* txtSenha = nullptr;

@@ -159,59 +159,64 @@ void RegisterScreen::Salvar() {
     const QString texto = txtCodigo->text().trimmed();
     if (!Funcoes().ValidaCampos(this) || !checkBeforeSave())
         return;
-    // The record and what its screen writes with it stand or fall together.
+    const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
+    // The record and what its screen writes with it stand or fall together; what is
+    // said about it is said once it is kept or undone.
     if (!Dados().IniciarTransacao()) {
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
-    if (!Gravar(texto)) {
-        Dados().DesfazerTransacao();
-        txtCodigo->setText(texto); // a new record's code is gone with it
-        return;                    // what was typed stays
-    }
-    if (!Dados().ConfirmarTransacao()) {
-        Dados().DesfazerTransacao();
-        txtCodigo->setText(texto);
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+    const Gravacao g = Gravar(texto);
+    if (g == Gravacao::Gravada && Dados().ConfirmarTransacao()) {
+        Limpar();
         return;
     }
-    Limpar();
+    Dados().DesfazerTransacao();
+    txtCodigo->setText(texto); // a new record's code is gone with it; what was typed stays
+    switch (g) {
+    case Gravacao::Invalida:
+        saveFailed();
+        break;
+    case Gravacao::Recusada:
+        saveFailed(true);
+        break;
+    case Gravacao::PassoFalhou:
+        // A hook's statement that talks has said it already.
+        if (!Dados().FalhaAvisada())
+            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        break;
+    case Gravacao::Gravada: // kept by none: the confirm failed
+        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        break;
+    }
 }
 
-bool RegisterScreen::Gravar(const QString& texto) {
+RegisterScreen::Gravacao RegisterScreen::Gravar(const QString& texto) {
     if (!texto.isEmpty()) {
         const qint32 llngCodigo = positiveCode(texto);
         SqlParams valores;
         QStringList atribuicoes;
-        if (llngCodigo == 0 || !valuesFor(m_table.updateColumns, valores, &atribuicoes)) {
-            saveFailed();
-            return false;
-        }
+        if (llngCodigo == 0 || !valuesFor(m_table.updateColumns, valores, &atribuicoes))
+            return Gravacao::Invalida;
         valores << SqlParam(llngCodigo);
         if (!Dados().Alterar(m_table.table, atribuicoes.join(QStringLiteral(", ")),
-                             QStringLiteral("Codigo=?"), m_saveMessages, valores)) {
-            saveFailed(true);
-            return false;
-        }
-        return afterUpdate(llngCodigo);
+                             QStringLiteral("Codigo=?"), m_saveMessages, valores))
+            return Gravacao::Recusada;
+        return afterUpdate(llngCodigo) ? Gravacao::Gravada : Gravacao::PassoFalhou;
     }
     SqlParams valores;
     const QStringList campos = m_table.insertFields.split(QLatin1Char(','));
-    if (!valuesFor(campos, valores, nullptr)) {
-        saveFailed();
-        return false;
-    }
+    if (!valuesFor(campos, valores, nullptr))
+        return Gravacao::Invalida;
     QStringList marcas;
     for (qsizetype i = 0; i < campos.size(); ++i)
         marcas << QStringLiteral("?");
     if (!Dados().Incluir(m_table.table, m_table.insertFields, marcas.join(QLatin1Char(',')), m_saveMessages,
-                         {}, {}, valores)) {
-        saveFailed(true);
-        return false;
-    }
+                         {}, {}, valores))
+        return Gravacao::Recusada;
     const qint32 novo = Module1::glngUltimoCodigo;
     txtCodigo->setText(QString::number(novo));
-    return afterInsert(novo);
+    return afterInsert(novo) ? Gravacao::Gravada : Gravacao::PassoFalhou;
 }
 
 void RegisterScreen::Excluir() {

@@ -74,10 +74,10 @@ protected:
     /// Checked before the removal is asked for; false stops it (the member said why).
     virtual bool checkBeforeDelete() { return true; }
     /// After the insert, with the new code in txtCodigo, in the same transaction: false
-    /// undoes the insert and keeps the screen as it is (the member said why); true clears it.
+    /// undoes the insert, keeps the screen as it is and, once undone, says "Erro ao
+    /// Salvar os Dados!" (a hook shows no box: the transaction holds the database).
     virtual bool afterInsert(qint32) { return true; }
-    /// After the update, in the same transaction; false undoes the update and keeps the
-    /// screen as it is.
+    /// After the update, in the same transaction; false as for afterInsert.
     virtual bool afterUpdate(qint32) { return true; }
     /// After the controls were filled; the row's values by lower-case column name.
     virtual void afterLoad(const QHash<QString, QVariant>&) {}
@@ -91,8 +91,10 @@ private:
         std::function<void(const QVariant&)> load;
     };
 
+    /// Invalida: refused before any statement; Recusada: the record's statement failed.
+    enum class Gravacao { Gravada, Invalida, Recusada, PassoFalhou };
     void Salvar();
-    bool Gravar(const QString& texto);
+    Gravacao Gravar(const QString& texto);
     void Excluir();
     const Field* field(const QString& column) const;
     bool valuesFor(const QStringList& columns, SqlParams& values, QStringList* written) const;

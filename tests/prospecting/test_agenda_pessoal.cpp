@@ -216,6 +216,12 @@ TEST_F(AgendaPessoalTest, InclusaoQueFalhaAvisaEGuardaODigitado) {
 // The note and its row in the daily agenda go in together: the second refused, the
 // first is undone, the user told, what was typed kept.
 TEST_F(AgendaPessoalTest, EspelhoRecusadoDesfazANota) {
+    // No box is up while the save holds the database.
+    int mostradas = 0;
+    messages().onShow([&mostradas](const auto&) {
+        ++mostradas;
+        EXPECT_FALSE(transacaoAberta());
+    });
     cboCliente->setCurrentIndex(1);
     txtData->setDate(kHoje);
     txtObs->setPlainText("nota");
@@ -257,6 +263,7 @@ TEST_F(AgendaPessoalTest, EspelhoRecusadoDesfazANota) {
         EXPECT_EQ(txtObs->toPlainText(), "outra nota");
         EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), c.existente ? QString::number(codigo) : "");
     }
+    EXPECT_EQ(mostradas, 3);
 }
 
 TEST_F(AgendaPessoalTest, PesquisaListaSoAsNotasDoVendedor) {

@@ -197,6 +197,7 @@ TEST_F(CadastroLoginTest, ConcessaoRecusadaDesfazOLogin) {
     const QStringList deCarlos = concessoes(carlos);
     ASSERT_FALSE(deCarlos.isEmpty());
     const double meta = campo("Meta", carlos).toDouble();
+    messages().onShow([](const auto&) { EXPECT_FALSE(tarvio::test::transacaoAberta()); });
     for (const bool novo : {false, true}) {
         SCOPED_TRACE(novo);
         tela->Limpar();
