@@ -130,6 +130,27 @@ TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
         "C");
 }
 
+// The delivery refused: said, the after-sales row left as it was, the screen open.
+TEST_F(PosVendasTest, EntregaRecusadaNaoGravaNadaMais) {
+    frmMovOrcamentos* agenda;
+    QString nota;
+    frmMovPosVendas* tela = abrirPrimeiro(agenda, nota);
+    ASSERT_NE(tela, nullptr);
+    executar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo) values(?, 'P', 'A', 'S')", {nota.toInt()});
+    const QVariantList antes = pedido(nota);
+    tarvio::test::recusar("before update on Mov_Pedidos");
+    messages().clear();
+    tela->optSim->setChecked(true);
+    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    processar();
+    tarvio::test::aceitar();
+    EXPECT_EQ(messages().texts(), QStringList({"Erro ao gravar a Data!"}));
+    EXPECT_EQ(pedido(nota), antes);
+    EXPECT_EQ(valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {nota.toInt()}).toString(),
+              "A");
+    EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), tela);
+}
+
 class AgendaNotaTest : public AgendaTest {};
 
 TEST_F(AgendaNotaTest, ExcluirPedeConfirmacaoELimpaATela) {
