@@ -329,7 +329,7 @@ void clsDados::Falhou(const std::exception& e, const QString& sub, const QString
     if (bloqueado && (!aviso.isEmpty() || !m_avisouBloqueio)) {
         m_avisouBloqueio = true;
         m_falhaAvisada = true;
-        tarvio::Services::message(kBloqueado, MsgIcon::Warning);
+        Avisar(kBloqueado, MsgIcon::Warning);
     } else if (!aviso.isEmpty()) {
         m_falhaAvisada = true;
         Avisar(aviso, MsgIcon::Critical);

@@ -266,6 +266,27 @@ TEST_F(AgendaPessoalTest, EspelhoRecusadoDesfazANota) {
     EXPECT_EQ(mostradas, 3);
 }
 
+// Another program holding the database: the save fails as a whole, said once it is over.
+TEST_F(AgendaPessoalTest, BancoPresoPorOutroProgramaNaoGravaNada) {
+    Module1::gobjConexao->setLockWait(100);
+    cboCliente->setCurrentIndex(1);
+    txtData->setDate(kHoje);
+    txtObs->setPlainText("nota");
+    const int antes = notas();
+    const int espelhos = valor("select count(*) from Mov_Agenda where Tipo='A'").toInt();
+    messages().onShow([](const auto&) { EXPECT_FALSE(transacaoAberta()); });
+    {
+        tarvio::test::OutroProgramaEscrevendo outro;
+        salvar();
+    }
+    EXPECT_TRUE(messages().texts().contains("Erro ao Salvar os Dados!"))
+        << messages().texts().join('|').toStdString();
+    EXPECT_FALSE(transacaoAberta());
+    EXPECT_EQ(notas(), antes);
+    EXPECT_EQ(valor("select count(*) from Mov_Agenda where Tipo='A'").toInt(), espelhos);
+    EXPECT_EQ(txtObs->toPlainText(), "nota");
+}
+
 TEST_F(AgendaPessoalTest, PesquisaListaSoAsNotasDoVendedor) {
     executar(
         "insert into Cad_Agenda(CodVendedor, CodCliente, Data, Obs, Ativo) values(2, ?, ?, 'alheia', 'S')",
