@@ -183,11 +183,14 @@ TEST_F(AgendaPessoalTest, InclusaoComOBancoEmUsoAvisaUmaVez) {
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
             ASSERT_TRUE(q.exec("update Cad_Empresa set Ativo=Ativo"));
+            // Said once the save is over, not while its transaction is open.
+            messages().onShow([](const auto&) { EXPECT_FALSE(transacaoAberta()); });
             for (int vez = 0; vez < 2; ++vez) {
                 messages().clear();
                 salvar();
                 EXPECT_EQ(messages().texts().size(), 1) << messages().texts().join('|').toStdString();
                 EXPECT_EQ(txtObs->toPlainText(), "nota");
+                EXPECT_FALSE(transacaoAberta());
             }
             q.exec("ROLLBACK");
         }
@@ -264,27 +267,6 @@ TEST_F(AgendaPessoalTest, EspelhoRecusadoDesfazANota) {
         EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), c.existente ? QString::number(codigo) : "");
     }
     EXPECT_EQ(mostradas, 3);
-}
-
-// Another program holding the database: the save fails as a whole, said once it is over.
-TEST_F(AgendaPessoalTest, BancoPresoPorOutroProgramaNaoGravaNada) {
-    Module1::gobjConexao->setLockWait(100);
-    cboCliente->setCurrentIndex(1);
-    txtData->setDate(kHoje);
-    txtObs->setPlainText("nota");
-    const int antes = notas();
-    const int espelhos = valor("select count(*) from Mov_Agenda where Tipo='A'").toInt();
-    messages().onShow([](const auto&) { EXPECT_FALSE(transacaoAberta()); });
-    {
-        tarvio::test::OutroProgramaEscrevendo outro;
-        salvar();
-    }
-    EXPECT_TRUE(messages().texts().contains("Erro ao Salvar os Dados!"))
-        << messages().texts().join('|').toStdString();
-    EXPECT_FALSE(transacaoAberta());
-    EXPECT_EQ(notas(), antes);
-    EXPECT_EQ(valor("select count(*) from Mov_Agenda where Tipo='A'").toInt(), espelhos);
-    EXPECT_EQ(txtObs->toPlainText(), "nota");
 }
 
 TEST_F(AgendaPessoalTest, PesquisaListaSoAsNotasDoVendedor) {

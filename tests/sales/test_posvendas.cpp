@@ -144,7 +144,7 @@ TEST_F(PosVendasTest, EntregaRecusadaNaoGravaNadaMais) {
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
     processar();
     tarvio::test::aceitar();
-    EXPECT_EQ(messages().texts(), QStringList({"Erro ao gravar a Data!"}));
+    EXPECT_EQ(messages().texts(), QStringList({"Erro ao Salvar os Dados!", "Erro ao gravar a Data!"}));
     EXPECT_EQ(pedido(nota), antes);
     EXPECT_EQ(valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {nota.toInt()}).toString(),
               "A");

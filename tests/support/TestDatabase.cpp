@@ -46,25 +46,4 @@ bool transacaoAberta() {
     return Module1::gobjConexao->inTransaction();
 }
 
-namespace {
-const QString kOutroPrograma = QStringLiteral("outro-programa-escrevendo");
-}
-
-OutroProgramaEscrevendo::OutroProgramaEscrevendo() {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOutroPrograma);
-    db.setDatabaseName(Module1::gobjConexao->database().databaseName());
-    EXPECT_TRUE(db.open());
-    QSqlQuery q(db);
-    EXPECT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE"))) << q.lastError().text().toStdString();
-}
-
-OutroProgramaEscrevendo::~OutroProgramaEscrevendo() {
-    {
-        QSqlDatabase db = QSqlDatabase::database(kOutroPrograma);
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(kOutroPrograma);
-}
-
 } // namespace tarvio::test

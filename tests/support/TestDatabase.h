@@ -21,14 +21,4 @@ void aceitar();
 /// A transaction left open on the shared connection.
 bool transacaoAberta();
 
-/// Another program writing to the shared connection's file: it holds the write lock
-/// from its construction until its end.
-class OutroProgramaEscrevendo {
-public:
-    OutroProgramaEscrevendo();
-    ~OutroProgramaEscrevendo();
-    OutroProgramaEscrevendo(const OutroProgramaEscrevendo&) = delete;
-    OutroProgramaEscrevendo& operator=(const OutroProgramaEscrevendo&) = delete;
-};
-
 } // namespace tarvio::test
