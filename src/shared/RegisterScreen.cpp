@@ -163,7 +163,8 @@ void RegisterScreen::Salvar() {
     // The record and what its screen writes with it stand or fall together; what is
     // said about it is said once it is kept or undone.
     if (!Dados().IniciarTransacao()) {
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        if (!Dados().FalhaAvisada()) // a database held elsewhere is said by the data layer
+            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     const Gravacao g = Gravar(texto);
