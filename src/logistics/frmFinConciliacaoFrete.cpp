@@ -81,7 +81,7 @@ frmFinConciliacaoFrete::frmFinConciliacaoFrete(QWidget* parent) : tarvio::ui::Sc
                           Qt::Key_F7, QStringLiteral("Salvar"), [this] { Salvar(); });
     btnFechar = closeOperation();
 
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this, [this](int linha) { Conciliar(linha); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int linha) { Conciliar(linha); });
 
     Funcoes().LimpaCampos(this);
     LimparFechamento();

@@ -130,8 +130,7 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
     btnFechar = closeOperation();
 
     connect(btnOk, &QPushButton::clicked, this, [this] { AdicionarPacote(); });
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this](int linha) { EscolherPedido(linha); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int linha) { EscolherPedido(linha); });
 
     Funcoes().LimpaCampos(this);
     CarregarGrade(true);
@@ -145,7 +144,8 @@ bool frmMovExpedicaoFrete::keyPressedFirst(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter searches from every box, the package and quotation boxes included.
+        // Enter searches from every box, the package and quotation boxes included; on
+        // an order of the grid it chooses the order (the grid takes it).
         Pesquisar();
         return true;
     default:

@@ -101,8 +101,7 @@ frmMovRomaneioEmbarque::frmMovRomaneioEmbarque(QWidget* parent) : tarvio::ui::Sc
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { Adicionar(); });
     connect(btnSalvar, &QPushButton::clicked, this, [this] { SalvarMotivo(); });
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this](int linha) { EscolherTransportadora(linha); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int linha) { EscolherTransportadora(linha); });
     // A justification holds only for the invoice and carrier it was asked for.
     const auto conferir = [this] {
         if (m_pendente && (numeroPositivo(txtNota->text()) != m_pendente->nota ||
@@ -120,11 +119,8 @@ bool frmMovRomaneioEmbarque::keyPressedFirst(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on the carrier grid chooses its row; anywhere else it searches.
-        if (QApplication::focusWidget() == Grade) {
-            EscolherTransportadora(Grade->row());
-            return true;
-        }
+        // Enter on a carrier of the grid chooses it (the grid takes it); anywhere
+        // else it searches.
         CarregarGrade(true);
         return true;
     default:

@@ -51,10 +51,8 @@ HistoricoCompras::HistoricoCompras(QWidget* screen, QWidget* parent, bool comRef
     m_pilha->setCurrentIndex(0);
 
     connect(btnFecharDetalhes, &QPushButton::clicked, this, [this] { fecharDetalhes(); });
-    connect(gradeMaiores, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this] { mostrarItens(gradeMaiores); });
-    connect(gradeUltimas, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this] { mostrarItens(gradeUltimas); });
+    tarvio::ui::onRowChosen(gradeMaiores, this, [this](int) { mostrarItens(gradeMaiores); });
+    tarvio::ui::onRowChosen(gradeUltimas, this, [this](int) { mostrarItens(gradeUltimas); });
 }
 
 void HistoricoCompras::carregar(qint32 cliente) {

@@ -149,9 +149,10 @@ frmMovProspeccaoPesquisa::frmMovProspeccaoPesquisa(QWidget* parent) : tarvio::ui
               [this] { Confirmar(); });
     closeOperation();
 
-    connect(Grade, &QAbstractItemView::clicked, this, [this] { CarregarCompras(); });
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this](int linha) { marcas->alternar(linha); });
+    // A click or the arrows show the row's purchases; a double-click, Enter or Space
+    // marks it.
+    tarvio::ui::onRowSelected(Grade, this, [this](int) { CarregarCompras(); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int linha) { marcas->alternar(linha); });
 
     Funcoes().LimpaCampos(this);
     for (const Ordem& o : kOrdens)

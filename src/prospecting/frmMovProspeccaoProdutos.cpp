@@ -48,9 +48,8 @@ frmMovProspeccaoProdutos::frmMovProspeccaoProdutos(QWidget* parent) : tarvio::ui
               [this] { Confirmar(); });
     closeOperation();
 
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this, [this] { CarregarClientes(); });
-    connect(gradeClientes, &tarvio::ui::Grid::dataRowDoubleClicked, this,
-            [this](int linha) { marcas->alternar(linha); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int) { CarregarClientes(); });
+    tarvio::ui::onRowChosen(gradeClientes, this, [this](int linha) { marcas->alternar(linha); });
 
     Limpar();
     CarregarGrade(false);

@@ -22,7 +22,7 @@ frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(paren
         operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Atualizar"),
                   Qt::Key_F5, QStringLiteral("Atualizar"), [this] { CarregarGrade(true); });
     btnFechar = closeOperation();
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this, [this] { AbrirNegociacao(); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int) { AbrirNegociacao(); });
 
     Form_Load();
 }
@@ -36,11 +36,7 @@ bool frmMovNegociacoes::keyPressedFirst(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter on the grid opens its current row, as a double-click does.
-        if (QApplication::focusWidget() == Grade && Grade->row() > 0) {
-            AbrirNegociacao();
-            return true;
-        }
+        // On a row of the grid Enter opens it (the grid takes it); elsewhere it reloads.
         CarregarGrade(true);
         return true;
     default:

@@ -73,28 +73,14 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     btnFechar = closeOperation();
 
     // Space does what the double-click does, so the keyboard reaches the callback of
-    // an answered quotation too (Enter opens the outcome screen whatever the status).
-    const std::pair<Grid*, void (frmMovOrcamentos::*)()> duplos[] = {
-        {Grade, &frmMovOrcamentos::Grade_DblClick},
-        {GradePosVenda, &frmMovOrcamentos::GradePosVenda_DblClick},
-        {GradeAgenda, &frmMovOrcamentos::GradeAgenda_DblClick}};
-    for (const auto& par : duplos) {
-        // Named copies: clang 14 captures no structured binding in a lambda.
-        Grid* const grade = par.first;
-        const auto duplo = par.second;
-        connect(grade, &Grid::dataRowDoubleClicked, this, [this, duplo] { (this->*duplo)(); });
-        connect(grade, &Grid::keyPressed, this, [this, duplo](int key, Qt::KeyboardModifiers mods) {
-            if (key == Qt::Key_Space && mods == Qt::NoModifier)
-                (this->*duplo)();
-        });
-    }
-    // Enter that reaches the grid itself (the screen let it through) opens the row too.
-    connect(Grade, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            Grade_KeyEnter();
-    });
+    // an answered quotation too; Enter on a quotation opens the outcome screen
+    // whatever its status.
+    tarvio::ui::onRowChosen(
+        Grade, this, [this](int) { Grade_DblClick(); }, [this](int) { Grade_KeyEnter(); });
+    tarvio::ui::onRowChosen(GradePosVenda, this, [this](int) { GradePosVenda_DblClick(); });
+    tarvio::ui::onRowChosen(GradeAgenda, this, [this](int) { GradeAgenda_DblClick(); });
     // A prospecting row opens the client prospect record; its confirm reloads this list.
-    connect(gradeProspeccao, &Grid::dataRowDoubleClicked, this, [this](int linha) {
+    tarvio::ui::onRowChosen(gradeProspeccao, this, [this](int linha) {
         auto* ficha = tarvio::ui::ScreenRegistry::open<frmMovProspeccaoCliente>();
         ficha->setAoSalvar([agenda = QPointer<frmMovOrcamentos>(this)] {
             if (agenda)
@@ -117,23 +103,10 @@ void frmMovOrcamentos::Form_Load() {
 bool frmMovOrcamentos::keyPressedFirst(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // Enter on a list opens its current row as a double-click does; for the
-        // quotations the agenda closes then, so the reload Enter also asks for is moot.
-        QWidget* foco = QApplication::focusWidget();
-        if (foco == Grade && Grade_KeyEnter())
-            return true;
-        if (foco == GradePosVenda && GradePosVenda->row() > 0) {
-            GradePosVenda_DblClick();
-            return true;
-        }
-        if (foco == GradeAgenda && GradeAgenda->row() > 0) {
-            GradeAgenda_DblClick();
-            return true;
-        }
+    case Qt::Key_Enter:
+        // On a row of a list Enter opens it (the grid takes it); elsewhere it reloads.
         CarregarGrade(true);
         return true;
-    }
     default:
         return tarvio::ui::Screen::keyPressedFirst(event);
     }

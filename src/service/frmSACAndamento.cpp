@@ -84,8 +84,7 @@ frmSACAndamento::frmSACAndamento(QWidget* parent) : tarvio::ui::Screen(parent) {
                           Qt::Key_F7, QStringLiteral("Salvar"), [this] { Salvar(); });
     btnFechar = closeOperation();
 
-    connect(Grade, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { EscolherChamado(i.row() + 1); });
+    tarvio::ui::onRowSelected(Grade, this, [this](int linha) { EscolherChamado(linha); });
 
     Funcoes().LimpaCampos(this);
     tarvio::sac::CarregarListas(this, cboStatus, cboResponsavel);

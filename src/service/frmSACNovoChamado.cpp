@@ -76,8 +76,7 @@ frmSACNovoChamado::frmSACNovoChamado(QWidget* parent) : tarvio::ui::Screen(paren
     btnFechar = closeOperation();
 
     // A click on the title row is no click on an item: the header sends none.
-    connect(Grade, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { EscolherItem(i.row() + 1); });
+    tarvio::ui::onRowSelected(Grade, this, [this](int linha) { EscolherItem(linha); });
 
     Funcoes().LimpaCampos(this);
     tarvio::sac::CarregarListas(this, cboStatus, cboResponsavel);

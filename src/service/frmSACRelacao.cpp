@@ -54,10 +54,8 @@ frmSACRelacao::frmSACRelacao(QWidget* parent) : tarvio::ui::Screen(parent) {
                             QStringLiteral("Imprimir"), 0, {}, [this] { Imprimir(); });
     btnFechar = closeOperation();
 
-    connect(Grade, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { EscolherChamado(i.row() + 1); });
-    connect(GRadeHistorico, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& i) { EscolherPasso(i.row() + 1); });
+    tarvio::ui::onRowSelected(Grade, this, [this](int linha) { EscolherChamado(linha); });
+    tarvio::ui::onRowSelected(GRadeHistorico, this, [this](int linha) { EscolherPasso(linha); });
 
     Funcoes().LimpaCampos(this);
     CarregaDados(true);

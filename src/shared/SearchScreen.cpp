@@ -40,7 +40,7 @@ SearchScreen::SearchScreen(SearchDeclaration declaration, QWidget* parent)
     operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Pesquisar"),
               Qt::Key_F5, QStringLiteral("Pesquisar"), [this] { CarregarGrade(true); });
     closeOperation();
-    connect(Grade, &tarvio::ui::Grid::dataRowDoubleClicked, this, [this] { Escolher(); });
+    tarvio::ui::onRowChosen(Grade, this, [this](int) { Escolher(); });
 
     Funcoes().LimpaCampos(this);
     CarregarGrade(false);
@@ -78,12 +78,9 @@ void SearchScreen::Escolher() {
 }
 
 bool SearchScreen::keyPressedFirst(QKeyEvent* event) {
+    // Enter on a row of the grid picks it (the grid takes it); elsewhere it searches.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // On the grid Enter picks the row that was current; elsewhere it searches.
-        if (QApplication::focusWidget() == Grade)
-            Escolher();
-        else
-            CarregarGrade(true);
+        CarregarGrade(true);
         return true;
     }
     return tarvio::ui::Screen::keyPressedFirst(event);

@@ -364,6 +364,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
             });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit dataRowDoubleClicked(index.row() + 1); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit dataRowClicked(index.row() + 1);
+    });
     // Only a resize while the mouse is on the header is the user's; the widths the
     // screen lays come through setColWidth and are never kept as theirs.
     horizontalHeader()->viewport()->installEventFilter(this);
@@ -550,7 +554,10 @@ void Grid::keyPressEvent(QKeyEvent* event) {
         exportGrid(this, *format);
         return;
     }
+    const int before = row();
     QTableView::keyPressEvent(event);
+    if (row() > 0 && row() != before)
+        emit dataRowReachedByKey(row());
 }
 
 void Grid::contextMenuEvent(QContextMenuEvent* event) {

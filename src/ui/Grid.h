@@ -171,9 +171,19 @@ public:
 
     GridModel* gridModel() const { return m_model; }
 
+    /// A grid whose rows are chosen (onRowChosen, onRowSelected) takes Enter on its
+    /// current data row itself: the screen-wide Enter gives way to it.
+    bool choosesRows() const { return m_choosesRows; }
+    void setChoosesRows(bool chooses) { m_choosesRows = chooses; }
+
 signals:
     /// A data row (numbered from 1) was double-clicked.
     void dataRowDoubleClicked(int row);
+    /// A data row was clicked.
+    void dataRowClicked(int row);
+    /// The user moved the current cell to another data row with a key (arrows,
+    /// Page Up/Down, Home, End).
+    void dataRowReachedByKey(int row);
     /// A key reached the grid (after the screen let it through).
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
@@ -203,6 +213,7 @@ private:
     QList<QAction*> m_contextActions;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
+    bool m_choosesRows = false;
 };
 
 /// Keeps a grid in bulk mode for a scope, so an error path cannot leave it there.

@@ -3,6 +3,7 @@
 #include "ui/Grid.h"
 
 #include <QHeaderView>
+#include <QVariant>
 
 namespace tarvio::ui {
 
@@ -30,15 +31,47 @@ void selectFirstRow(Grid* grid) {
     }
 }
 
-void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action) {
-    QObject::connect(grid, &Grid::dataRowDoubleClicked, context, action);
+namespace {
+
+bool choosesByKey(int key, Qt::KeyboardModifiers modifiers, bool enter) {
+    if (enter)
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return key == Qt::Key_Space && modifiers == Qt::NoModifier;
+}
+
+// Set on a grid whose double-click acts: its Enter and Space are the double-click's.
+const char* const kDoubleClickActs = "tarvioDoubleClickActs";
+
+// Enter (or Space) on the grid's current data row runs the action; a click's action
+// gives way to a double-click's on the same grid.
+void onKey(Grid* grid, QObject* context, bool enter, bool ofClick,
+           const std::function<void(int row)>& action) {
     QObject::connect(grid, &Grid::keyPressed, context,
-                     [grid, action](int key, Qt::KeyboardModifiers modifiers) {
-                         const bool chooses = key == Qt::Key_Return || key == Qt::Key_Enter ||
-                                              (key == Qt::Key_Space && modifiers == Qt::NoModifier);
-                         if (chooses && grid->row() > 0)
+                     [grid, enter, ofClick, action](int key, Qt::KeyboardModifiers modifiers) {
+                         if (ofClick && grid->property(kDoubleClickActs).toBool())
+                             return;
+                         if (choosesByKey(key, modifiers, enter) && grid->row() > 0)
                              action(grid->row());
                      });
+}
+
+} // namespace
+
+void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action,
+                 const std::function<void(int row)>& onEnter) {
+    grid->setChoosesRows(true);
+    grid->setProperty(kDoubleClickActs, true);
+    QObject::connect(grid, &Grid::dataRowDoubleClicked, context, action);
+    onKey(grid, context, false, false, action);
+    onKey(grid, context, true, false, onEnter ? onEnter : action);
+}
+
+void onRowSelected(Grid* grid, QObject* context, const std::function<void(int row)>& action) {
+    grid->setChoosesRows(true);
+    QObject::connect(grid, &Grid::dataRowClicked, context, action);
+    QObject::connect(grid, &Grid::dataRowReachedByKey, context, action);
+    onKey(grid, context, false, true, action);
+    onKey(grid, context, true, true, action);
 }
 
 } // namespace tarvio::ui

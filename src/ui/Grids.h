@@ -21,7 +21,15 @@ qint32 codigoDaLinha(const Grid* grid, int row);
 void selectFirstRow(Grid* grid);
 
 /// What a double-click on a data row does, Enter and Space on the grid do too, on
-/// its current data row; context ends the connection, as for connect().
-void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action);
+/// its current data row; context ends the connection, as for connect(). Enter on
+/// the grid is then the grid's, not the screen's. A list whose Enter differs from
+/// its double-click gives onEnter.
+void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action,
+                 const std::function<void(int row)>& onEnter = {});
+
+/// What a click on a data row does (a list that loads the row beside it): reaching
+/// the row with the arrow keys does it too, and Enter and Space on the current row
+/// unless the grid's double-click acts too (onRowChosen), whose keys they are then.
+void onRowSelected(Grid* grid, QObject* context, const std::function<void(int row)>& action);
 
 } // namespace tarvio::ui

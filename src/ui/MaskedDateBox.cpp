@@ -1,5 +1,8 @@
 #include "ui/MaskedDateBox.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
+
 namespace tarvio::ui {
 
 MaskedDateBox::MaskedDateBox(QWidget* parent) : QLineEdit(parent) {
@@ -36,6 +39,43 @@ void MaskedDateBox::removeMask() {
     const QString keep = dateText();
     setInputMask({});
     setText(keep);
+}
+
+int MaskedDateBox::firstEmptyPosition() const {
+    const QString shown = displayText();
+    if (!hasDateMask())
+        return int(text().size());
+    const int blank = int(shown.indexOf(QLatin1Char('_')));
+    return blank < 0 ? int(shown.size()) : blank;
+}
+
+void MaskedDateBox::keepCursorWithinTyped() {
+    if (!hasDateMask() || hasSelectedText())
+        return;
+    const int limite = firstEmptyPosition();
+    if (cursorPosition() > limite)
+        setCursorPosition(limite);
+}
+
+void MaskedDateBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // A blank or half-typed date goes on where it stops; a whole one is typed over
+    // from its start. A click places the cursor itself (mousePressEvent).
+    if (event->reason() == Qt::MouseFocusReason || !hasDateMask())
+        return;
+    deselect();
+    const int vazia = firstEmptyPosition();
+    setCursorPosition(vazia < int(displayText().size()) ? vazia : 0);
+}
+
+void MaskedDateBox::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    keepCursorWithinTyped();
+}
+
+void MaskedDateBox::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    keepCursorWithinTyped();
 }
 
 void MaskedDateBox::restoreMask() {

@@ -6,7 +6,9 @@
 namespace tarvio::ui {
 
 /// The date box of the screens: the "##/##/####" mask, read and written as
-/// dd/mm/yyyy. The mask can be taken off (free text) and put back.
+/// dd/mm/yyyy. The mask can be taken off (free text) and put back. A click or the
+/// focus puts the cursor at the first position still empty, never past it, so
+/// what is typed fills the mask from its start.
 class MaskedDateBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -28,6 +30,17 @@ public:
     bool hasDateMask() const { return !inputMask().isEmpty(); }
 
     static QString mask() { return QStringLiteral("99/99/9999;_"); }
+
+    /// The first position the mask still holds a blank at (the end when full).
+    int firstEmptyPosition() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void keepCursorWithinTyped();
 };
 
 } // namespace tarvio::ui

@@ -1,5 +1,6 @@
 #include "ui/Screen.h"
 
+#include "ui/Grid.h"
 #include "ui/GridSettings.h"
 #include "ui/ImageButton.h"
 #include "ui/OperationsFrame.h"
@@ -56,6 +57,16 @@ bool isScreenKey(int key) {
 
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Enter on a control that acts on it itself is the control's: a grid's current row
+// that a double-click or a click would act on, a focused image button.
+bool takesEnterItself(QWidget* control, int key) {
+    if (!isEnter(key))
+        return false;
+    if (auto* grid = qobject_cast<Grid*>(control))
+        return grid->choosesRows() && grid->row() > 0;
+    return qobject_cast<ImageButton*>(control) != nullptr;
 }
 
 // The window that holds the screen: its MDI sub-window, or the screen itself.
@@ -238,6 +249,8 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (!isEnabled() || !frame->isVisible())
         return false;
     if (!isVisible() && target != frame)
+        return false;
+    if (takesEnterItself(target, key->key()))
         return false;
     if (isEnter(key->key())) {
         if (m_enterInBox)

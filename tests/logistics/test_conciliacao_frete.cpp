@@ -118,6 +118,34 @@ protected:
     QString cnpj, nome;
 };
 
+TEST_F(ConciliacaoTest, EnterOnADocumentOpensItAsADoubleClickDoes) {
+    const QString chave = notaNoRomaneio({150});
+    lancar("CT0001.XML", "150.00", {chave});
+    QStringList porDuploClique;
+    {
+        frmFinConciliacaoFrete* tela = abrir();
+        conciliar(tela, "CT0001.XML");
+        processar();
+        porDuploClique = coluna(tela->GRadeNotas, 1);
+        ASSERT_FALSE(porDuploClique.isEmpty());
+        ScreenRegistry::closeAll();
+        processar();
+    }
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+        SCOPED_TRACE(tecla);
+        frmFinConciliacaoFrete* tela = abrir();
+        const int linha = linhaCom(tela->Grade, 1, "CT0001.XML");
+        ASSERT_GT(linha, 0);
+        const int linhas = tela->Grade->rows();
+        ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, linha, tecla));
+        processar();
+        EXPECT_EQ(coluna(tela->GRadeNotas, 1), porDuploClique);
+        EXPECT_EQ(tela->Grade->rows(), linhas);
+        ScreenRegistry::closeAll();
+        processar();
+    }
+}
+
 TEST_F(ConciliacaoTest, KeysShowTheirQuotationAndTheBalanceOfTheDifference) {
     const QString k100 = notaNoRomaneio({100});
     const QString k50 = notaNoRomaneio({80, 50}); // quoted again: the last counts

@@ -167,6 +167,31 @@ TEST_F(ExpedicaoFreteTest, EscolherUmPedidoCopiaALinhaECarregaOsPacotes) {
     EXPECT_EQ(totais(tela), (QStringList{"", "", "", ""}));
 }
 
+TEST_F(ExpedicaoFreteTest, EnterOuEspacoNumPedidoDaGradeOEscolheComoODuploClique) {
+    const int pedido = novaNota();
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+        SCOPED_TRACE(tecla);
+        messages().clear();
+        frmMovExpedicaoFrete* tela = abrir();
+        const int linha = linhaCom(tela->Grade, 5, QString::number(pedido));
+        ASSERT_GT(linha, 0);
+        ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, linha, tecla));
+        processar();
+        EXPECT_EQ(tela->txtPedido->text(), QString::number(pedido));
+        EXPECT_EQ(QApplication::focusWidget(), tela->cboTransportadora);
+        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join('|').toStdString();
+        ScreenRegistry::closeAll();
+        processar();
+    }
+    // Elsewhere Enter still searches.
+    frmMovExpedicaoFrete* tela = abrir();
+    tela->txtNumPedido->setText(QString::number(pedido));
+    tela->txtNumPedido->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processar();
+    EXPECT_EQ(tela->Grade->rows(), 2);
+}
+
 TEST_F(ExpedicaoFreteTest, CaixasDoPacoteRecusamOQueNaoEMedidaPositiva) {
     const int pedido = novaNota();
     frmMovExpedicaoFrete* tela = abrir();

@@ -127,6 +127,9 @@ TEST_F(TecladoTest, EnterOrSpaceOnARowOfTheAgendaOpensItAsItsDoubleClickDoes) {
     const Lista listas[] = {
         {"after-sales", [](frmMovOrcamentos* a) { return a->GradePosVenda; }, Qt::Key_Return, ultima},
         {"agenda note", [](frmMovOrcamentos* a) { return a->GradeAgenda; }, Qt::Key_Return, ultima},
+        {"prospecting", [](frmMovOrcamentos* a) { return a->gradeProspeccao; }, Qt::Key_Return, ultima},
+        {"prospecting by Space", [](frmMovOrcamentos* a) { return a->gradeProspeccao; }, Qt::Key_Space,
+         ultima},
         {"answered quotation", [](frmMovOrcamentos* a) { return a->Grade; }, Qt::Key_Space,
          [&](Grid* g) { return tarvio::test::agenda::linhaCom(g, 0, respondido); }},
     };

@@ -94,6 +94,33 @@ TEST_F(AndamentoTest, CliqueMostraOChamadoEOHistoricoDoMaisNovo) {
     EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Em Andamento", "Aberto"}));
 }
 
+// The keyboard picks a ticket as the click does: the arrows reach it, Enter and
+// Space on the current row load it.
+TEST_F(AndamentoTest, SetasEnterEEspacoMostramOChamadoComoOClique) {
+    entrar("ADMIN");
+    const auto notaDe = [this](int chamado) {
+        return valor("select CodigoNota from Mov_SAC where Codigo=?", {chamado}).toString();
+    };
+    struct Caso {
+        int linha, tecla, mostrada;
+    };
+    const Caso casos[] = {{1, Qt::Key_Down, 2},
+                          {3, Qt::Key_Up, 2},
+                          {2, Qt::Key_Return, 2},
+                          {1, Qt::Key_Space, 1},
+                          {1, Qt::Key_PageDown, 3}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecla);
+        auto* t = abrir();
+        ASSERT_EQ(t->Grade->rows(), 4);
+        ASSERT_TRUE(tarvio::test::teclaNaLinha(t->Grade, c.linha, c.tecla));
+        processar();
+        EXPECT_EQ(t->txtNota->text(), notaDe(codigos(t->Grade).at(c.mostrada - 1)));
+        EXPECT_GT(t->GRadeHistorico->rows(), 1);
+        EXPECT_TRUE(messages().texts().isEmpty());
+    }
+}
+
 TEST_F(AndamentoTest, FechadoRespondidoNaoGuardaOPassoERespondidoSimFechaELimpa) {
     auto* t = abrir();
     clicar(t->Grade, linhaDe(t, vibracao));

@@ -111,6 +111,26 @@ TEST_F(NovoChamadoTest, CliqueNoItemPreencheReferenciaEDescricaoENoTituloNada) {
     EXPECT_EQ(tela->txtDescricaoProd->text(), tela->Grade->textMatrix(1, 2).trimmed());
 }
 
+TEST_F(NovoChamadoTest, EnterEspacoESetasNoItemPreenchemReferenciaEDescricao) {
+    carregar(QString::number(nota));
+    ASSERT_GE(tela->Grade->rows(), 3) << "two items at least";
+    const auto item = [this](int linha) {
+        return QStringList{tela->Grade->textMatrix(linha, 1).trimmed(),
+                           tela->Grade->textMatrix(linha, 2).trimmed()};
+    };
+    const auto mostrado = [this] {
+        return QStringList{tela->txtReferencia->text(), tela->txtDescricaoProd->text()};
+    };
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Return));
+    EXPECT_EQ(mostrado(), item(1));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Down));
+    EXPECT_EQ(mostrado(), item(2));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Space));
+    EXPECT_EQ(mostrado(), item(1));
+    // Enter on the grid attaches the item; it does not load the invoice again.
+    EXPECT_TRUE(messages().texts().isEmpty());
+}
+
 // Another attendant's ticket written at the same moment (the trigger) takes the
 // highest code: the first step still belongs to the ticket this screen wrote.
 TEST_F(NovoChamadoTest, SalvaOChamadoESeuPrimeiroPassoComOCodigoDoProprioChamado) {

@@ -55,6 +55,25 @@ TEST_F(RelacaoTest, FechadoEAbertosComSeuHistoricoEOTextoInteiroDoPasso) {
     EXPECT_EQ(t->txtDescricao->toPlainText(), longo);
 }
 
+TEST_F(RelacaoTest, SetasEEnterMostramOChamadoEOPassoComoOClique) {
+    entrar("ADMIN");
+    auto* t = abrir();
+    ASSERT_EQ(t->Grade->rows(), 6);
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->Grade, 3, Qt::Key_Down));
+    processar();
+    ASSERT_EQ(t->GRadeHistorico->rows(), 4);
+    EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Fechado", "Em Andamento", "Aberto"}));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->GRadeHistorico, 2, Qt::Key_Down));
+    processar();
+    const QString terceiro = t->txtDescricao->toPlainText();
+    EXPECT_FALSE(terceiro.isEmpty());
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->GRadeHistorico, 1, Qt::Key_Return));
+    processar();
+    EXPECT_NE(t->txtDescricao->toPlainText(), terceiro);
+    // Enter in a grid loads its row, not the list again: the history stays.
+    EXPECT_EQ(t->GRadeHistorico->rows(), 4);
+}
+
 TEST_F(RelacaoTest, QuemNaoEAdministracaoVeSoOsChamadosQueONomeiam) {
     const std::pair<QString, int> casos[] = {{"SAC", 3}, {"EXPEDICAO", 1}, {"SUPERVISOR", 0}};
     for (const auto& [nome, chamados] : casos) {

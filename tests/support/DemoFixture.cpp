@@ -87,6 +87,21 @@ void duploClique(tarvio::ui::Grid* grade, int linha) {
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+bool teclaNaLinha(tarvio::ui::Grid* grade, int linha, int tecla) {
+    QWidget* janela = grade->window();
+    janela->show();
+    janela->activateWindow();
+    if (!QTest::qWaitForWindowActive(janela))
+        return false;
+    grade->setFocus(Qt::OtherFocusReason);
+    grade->setRow(linha);
+    processar();
+    if (QApplication::focusWidget() != grade || grade->row() != linha)
+        return false;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+    return true;
+}
+
 int linhaCom(const tarvio::ui::Grid* grade, int coluna, const QString& texto) {
     for (int r = 1; r < grade->rows(); ++r)
         if (grade->textMatrix(r, coluna).trimmed() == texto.trimmed())

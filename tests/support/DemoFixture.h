@@ -37,6 +37,11 @@ void processar();
 /// A real double-click on a data row (from 1) of a grid, its window shown: the first
 /// press picks the cell, the second one opens it.
 void duploClique(tarvio::ui::Grid* grade, int linha);
+/// A key pressed on a data row (from 1) of a grid as a user presses it: its window
+/// shown and active, the grid focused with that row current, the key sent to the
+/// focused control (so the screen sees it first). False when the grid could not
+/// get the focus.
+bool teclaNaLinha(tarvio::ui::Grid* grade, int linha, int tecla);
 /// The first data row whose column holds the text (blanks around it ignored); 0 when none.
 int linhaCom(const tarvio::ui::Grid* grade, int coluna, const QString& texto);
 /// Writes a picture of the screen, in the program's look, at 1366x768 to

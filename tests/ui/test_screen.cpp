@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 #include "WidgetSupport.h"
 
+#include "ui/Grid.h"
+#include "ui/Grids.h"
 #include "ui/ImageButton.h"
+#include "ui/MaskedDateBox.h"
 #include "ui/OperationsFrame.h"
 #include "ui/Screen.h"
 
@@ -119,6 +122,45 @@ protected:
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
             QApplication::focusWidget() == txtCodigo) {
             lido << nome;
+            return true;
+        }
+        return Screen::keyPressedFirst(event);
+    }
+};
+
+/// A list screen as the lists are: Enter anywhere searches, a grid whose row a
+/// double-click opens, one whose row a click shows, an operation and a date box.
+class frmLista : public Screen {
+    Q_OBJECT
+public:
+    frmLista() {
+        txtData = new tarvio::ui::MaskedDateBox(QStringLiteral("txtData"), body());
+        workArea()->addWidget(txtData);
+        for (tarvio::ui::Grid** g : {&gradeDupla, &gradeClique}) {
+            *g = tarvio::ui::newGrid(
+                g == &gradeDupla ? QStringLiteral("gradeDupla") : QStringLiteral("gradeClique"), body());
+            (*g)->setCols(2);
+            (*g)->setRows(4);
+            for (int r = 1; r < 4; ++r)
+                (*g)->setTextMatrix(r, 1, QString::number(r));
+            workArea()->addWidget(*g);
+        }
+        tarvio::ui::onRowChosen(gradeDupla, this, [this](int linha) { abertas << linha; });
+        tarvio::ui::onRowSelected(gradeClique, this, [this](int linha) { mostradas << linha; });
+        btnSalvar = operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"),
+                              Qt::Key_F7, QStringLiteral("Salvar"), [this] { ++salvos; });
+        closeOperation();
+    }
+    tarvio::ui::MaskedDateBox* txtData;
+    tarvio::ui::Grid *gradeDupla = nullptr, *gradeClique = nullptr;
+    tarvio::ui::ImageButton* btnSalvar;
+    QList<int> abertas, mostradas;
+    int pesquisas = 0, salvos = 0;
+
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            ++pesquisas;
             return true;
         }
         return Screen::keyPressedFirst(event);
@@ -388,6 +430,148 @@ TEST_F(ScreenTest, AnEditIsFinishedOnceByAnOperationAndByEnterTheScreenLeavesToT
     EXPECT_EQ(tela->fimOutro, 2);
     EXPECT_EQ(tela->txtOutro->text(), QStringLiteral("dc"));
     EXPECT_EQ(tela->lido.size(), 1);
+}
+
+// The keys a user presses on a control, sent as the keyboard sends them: to the
+// focused control of the active window, so the screen sees them first.
+void teclar(QWidget* controle, int tecla) {
+    controle->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controle->window()));
+    controle->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), controle);
+    QTest::keyClick(controle, Qt::Key(tecla));
+}
+
+TEST_F(ScreenTest, EnterAndSpaceOnAGridsRowDoWhatItsClickOrDoubleClickDoesAndEnterElsewhereSearches) {
+    auto* tela = ScreenRegistry::open<frmLista>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    struct Caso {
+        const char* nome;
+        tarvio::ui::Grid* grade;
+        int linha, tecla;
+        QList<int> abertas, mostradas;
+        int pesquisas;
+    };
+    const Caso casos[] = {
+        {"Enter on a chosen row", tela->gradeDupla, 2, Qt::Key_Return, {2}, {}, 0},
+        {"keypad Enter", tela->gradeDupla, 3, Qt::Key_Enter, {3}, {}, 0},
+        {"Space", tela->gradeDupla, 1, Qt::Key_Space, {1}, {}, 0},
+        {"an arrow only moves", tela->gradeDupla, 1, Qt::Key_Down, {}, {}, 0},
+        {"Enter on a shown row", tela->gradeClique, 2, Qt::Key_Return, {}, {2}, 0},
+        {"an arrow shows the row it reaches", tela->gradeClique, 1, Qt::Key_Down, {}, {2}, 0},
+        {"Page Down", tela->gradeClique, 1, Qt::Key_PageDown, {}, {3}, 0},
+        {"no other row, nothing shown", tela->gradeClique, 1, Qt::Key_Up, {}, {}, 0},
+        {"Enter in a box searches", nullptr, 0, Qt::Key_Return, {}, {}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela->abertas.clear();
+        tela->mostradas.clear();
+        tela->pesquisas = 0;
+        if (c.grade) {
+            c.grade->setRow(c.linha);
+            teclar(c.grade, c.tecla);
+        } else {
+            teclar(tela->txtData, c.tecla);
+        }
+        EXPECT_EQ(tela->abertas, c.abertas);
+        EXPECT_EQ(tela->mostradas, c.mostradas);
+        EXPECT_EQ(tela->pesquisas, c.pesquisas);
+    }
+    // An empty grid has no row to open: Enter there searches.
+    tela->gradeDupla->setRows(1);
+    tela->abertas.clear();
+    tela->pesquisas = 0;
+    teclar(tela->gradeDupla, Qt::Key_Return);
+    EXPECT_TRUE(tela->abertas.isEmpty());
+    EXPECT_EQ(tela->pesquisas, 1);
+}
+
+TEST_F(ScreenTest, AFocusedImageButtonTakesEnterIsNamedByItsTooltipAndShowsItsFocus) {
+    auto* tela = ScreenRegistry::open<frmLista>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    EXPECT_EQ(tela->btnSalvar->accessibleName(), QStringLiteral("Salvar"));
+    auto* fechar = tela->findChild<tarvio::ui::ImageButton*>(QStringLiteral("btnFechar"));
+    EXPECT_EQ(fechar->accessibleName(), QStringLiteral("Fechar"));
+    tela->btnSalvar->setToolTip(QStringLiteral("Gravar"));
+    EXPECT_EQ(tela->btnSalvar->accessibleName(), QStringLiteral("Gravar"));
+
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Space)}) {
+        SCOPED_TRACE(tecla);
+        tela->salvos = 0;
+        tela->pesquisas = 0;
+        teclar(tela->btnSalvar, tecla);
+        EXPECT_EQ(tela->salvos, 1);
+        EXPECT_EQ(tela->pesquisas, 0);
+    }
+
+    // The focus mark: the focused button looks different, and not by a hair.
+    const QImage semFoco = [&] {
+        tela->txtData->setFocus();
+        QApplication::processEvents();
+        return tela->btnSalvar->grab().toImage();
+    }();
+    tela->btnSalvar->setFocus();
+    QApplication::processEvents();
+    const QImage comFoco = tela->btnSalvar->grab().toImage();
+    ASSERT_EQ(semFoco.size(), comFoco.size());
+    int diferentes = 0;
+    for (int y = 0; y < comFoco.height(); ++y)
+        for (int x = 0; x < comFoco.width(); ++x)
+            diferentes += comFoco.pixel(x, y) != semFoco.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(diferentes, 2 * (comFoco.width() + comFoco.height()));
+}
+
+TEST_F(ScreenTest, AClickOrTheFocusPutsTheDateBoxCursorWhereTypingGoesOn) {
+    auto* tela = ScreenRegistry::open<frmLista>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela));
+    tarvio::ui::MaskedDateBox* data = tela->txtData;
+    struct Caso {
+        const char* nome;
+        QString antes;
+        bool clique;
+        int cursor;
+    };
+    const Caso casos[] = {
+        {"an empty box clicked in its middle", {}, true, 0},
+        {"an empty box reached by Tab", {}, false, 0},
+        {"a half-typed box clicked past what was typed", QStringLiteral("05/0"), true, 4},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tela->btnSalvar->setFocus();
+        data->clearDate();
+        if (!c.antes.isEmpty()) {
+            data->setFocus();
+            data->setCursorPosition(0);
+            QTest::keyClicks(data, QString(c.antes).remove('/'));
+            tela->btnSalvar->setFocus();
+        }
+        QApplication::processEvents();
+        if (c.clique) {
+            const QPoint meio(data->width() * 3 / 4, data->height() / 2);
+            QTest::mouseClick(data, Qt::LeftButton, {}, meio);
+        } else {
+            data->setFocus(Qt::TabFocusReason);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(data->cursorPosition(), c.cursor);
+        EXPECT_FALSE(data->hasSelectedText());
+    }
+    // Typed after a click in the middle, a date is the date typed.
+    data->clearDate();
+    tela->btnSalvar->setFocus();
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() / 2, data->height() / 2));
+    QTest::keyClicks(data, QStringLiteral("05012027"));
+    EXPECT_EQ(data->date(), QDate(2027, 1, 5));
+    // A whole date reached by Tab is typed over from its start.
+    tela->btnSalvar->setFocus();
+    data->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(data->cursorPosition(), 0);
+    QTest::keyClicks(data, QStringLiteral("06"));
+    EXPECT_EQ(data->date(), QDate(2027, 1, 6));
 }
 
 } // namespace
