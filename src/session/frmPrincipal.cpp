@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -50,24 +52,25 @@ struct ItemMenu {
 
 // The menu tree in menu order; each sub-menu is followed by its items. Every top-level
 // menu has an access key; Alt+C goes to "Cadastro" and, pressed again, to "Configurações".
+// The items of each menu have access keys of their own, none repeated in its menu.
 const ItemMenu kMenus[] = {
     {"mnu_Cadastro", "&Cadastro", Acao::Submenu},
-    {"mnu_cad_Agenda", "Agenda", Acao::Tela},
-    {"mnu_cad_promocao", "Promoções", Acao::Tela},
-    {"mnu_cad_vendedores", "Vendedores", Acao::Status, true, "Cadastro de Vendedores"},
-    {"mnu_cad_transportadoras", "Transportadoras", Acao::Nada, true},
-    {"mnu_cad_Login", "Login", Acao::Tela, false, "Cadastro de Login"},
-    {"mnu_cad_empresas", "Empresas Internas", Acao::Tela},
-    {"mnu_Cad_Concorrentes", "Concorrentes", Acao::Tela},
-    {"mnu_cad_statusSAC", "Status de SAC", Acao::Tela},
-    {"mnu_cad_importador", "Importador", Acao::Tela, true},
+    {"mnu_cad_Agenda", "&Agenda", Acao::Tela},
+    {"mnu_cad_promocao", "&Promoções", Acao::Tela},
+    {"mnu_cad_vendedores", "&Vendedores", Acao::Status, true, "Cadastro de Vendedores"},
+    {"mnu_cad_transportadoras", "&Transportadoras", Acao::Nada, true},
+    {"mnu_cad_Login", "&Login", Acao::Tela, false, "Cadastro de Login"},
+    {"mnu_cad_empresas", "&Empresas Internas", Acao::Tela},
+    {"mnu_Cad_Concorrentes", "&Concorrentes", Acao::Tela},
+    {"mnu_cad_statusSAC", "&Status de SAC", Acao::Tela},
+    {"mnu_cad_importador", "&Importador", Acao::Tela, true},
     {"mnu_Movimento", "&Movimento", Acao::Submenu},
-    {"mnu_mov_retorno", "Agenda Diária", Acao::Tela},
-    {"mnu_mov_AgendaGeral", "Agenda Gerencial", Acao::Tela},
-    {"mnu_mov_Negociacoes", "Negociações Supervisor", Acao::Tela},
-    {"mnu_mov_prospeccao", "Prospecção", Acao::Tela},
-    {"mnu_mov_previsao", "Expedição - Cotação de Frete", Acao::Tela},
-    {"mnu_mov_romaneio_embarque", "Expedição - Romaneio de Embarque", Acao::Tela},
+    {"mnu_mov_retorno", "&Agenda Diária", Acao::Tela},
+    {"mnu_mov_AgendaGeral", "Agenda &Gerencial", Acao::Tela},
+    {"mnu_mov_Negociacoes", "&Negociações Supervisor", Acao::Tela},
+    {"mnu_mov_prospeccao", "&Prospecção", Acao::Tela},
+    {"mnu_mov_previsao", "&Expedição - Cotação de Frete", Acao::Tela},
+    {"mnu_mov_romaneio_embarque", "Expedição - &Romaneio de Embarque", Acao::Tela},
     {"mnu_sac", "&SAC", Acao::Submenu},
     {"mn_sac_novochamado", "Novo Chamado", Acao::Tela},
     {"mnu_sac_chamadoandamento", "Chamados em Andamento", Acao::Tela},
@@ -109,6 +112,9 @@ QString chave(const QString& nome) {
     return nome.toLower();
 }
 
+// The status text a screen was opened with, kept on its window.
+const char* const kStatusDaTela = "tarvioStatus";
+
 } // namespace
 
 void frmPrincipal::RegistrarTela(const QString& nomeMenu, const std::function<void()>& abrir) {
@@ -137,10 +143,17 @@ frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
     MDIArea = new QMdiArea(this);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
     MDIArea->setBackground(tarvio::ui::Theme::kBackground.darker(130));
+    // Closing a screen brings forward the one used before it, not the one opened next.
+    MDIArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(MDIArea);
+    // The status text belongs to the screen it was written for.
+    connect(MDIArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* janela) {
+        m_painel1->setText(janela ? janela->property(kStatusDaTela).toString() : QString());
+    });
     tarvio::ui::ScreenRegistry::setArea(MDIArea);
 
     CriarMenus();
+    CriarMenuJanela();
     CriarToolbar();
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     f10->setObjectName(QStringLiteral("atalhoMenu"));
@@ -208,11 +221,7 @@ void frmPrincipal::CriarMenus() {
             connect(a, &QAction::triggered, this, [this, status] { MostrarStatus(status); });
             break;
         case Acao::Tela:
-            connect(a, &QAction::triggered, this, [this, nome, status] {
-                if (!status.isEmpty())
-                    MostrarStatus(status);
-                AbrirTela(nome);
-            });
+            connect(a, &QAction::triggered, this, [this, nome, status] { AbrirComStatus(nome, status); });
             break;
         case Acao::Conexao:
             connect(a, &QAction::triggered, this, [this, status] {
@@ -251,10 +260,7 @@ void frmPrincipal::CriarToolbar() {
         } else if (posicao == 7) {
             connect(a, &QAction::triggered, this, &QWidget::close);
         } else {
-            connect(a, &QAction::triggered, this, [this, legenda, tela] {
-                MostrarStatus(legenda);
-                AbrirTela(tela);
-            });
+            connect(a, &QAction::triggered, this, [this, legenda, tela] { AbrirComStatus(tela, legenda); });
         }
     }
 }
@@ -276,6 +282,73 @@ void frmPrincipal::AbrirTela(const QString& nomeMenu) {
     const auto it = telas().constFind(chave(nomeMenu));
     if (it != telas().constEnd() && it.value())
         it.value()();
+}
+
+void frmPrincipal::AbrirComStatus(const QString& nomeMenu, const QString& status) {
+    if (!status.isEmpty())
+        MostrarStatus(status);
+    AbrirTela(nomeMenu);
+    // The screen opened or brought forward is the active one now.
+    if (QMdiSubWindow* aberta = MDIArea->activeSubWindow()) {
+        aberta->setProperty(kStatusDaTela, status);
+        MostrarStatus(status);
+    }
+}
+
+void frmPrincipal::CriarMenuJanela() {
+    QMenu* janela = menuBar()->addMenu(QStringLiteral("&Janela"));
+    janela->setObjectName(QStringLiteral("mnu_Janela"));
+    janela->menuAction()->setObjectName(QStringLiteral("mnu_Janela"));
+    const auto item = [this, janela](const char* nome, const QString& legenda, QList<QKeySequence> teclas,
+                                     void (QMdiArea::*acao)()) {
+        QAction* a = janela->addAction(legenda);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcuts(teclas);
+        // The keys work wherever the focus is in the window, the screens included.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, MDIArea, acao);
+        return a;
+    };
+    item("mnu_janela_proxima", QStringLiteral("&Próxima"),
+         {QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+         &QMdiArea::activateNextSubWindow);
+    item("mnu_janela_anterior", QStringLiteral("&Anterior"),
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+         &QMdiArea::activatePreviousSubWindow);
+    item("mnu_janela_cascata", QStringLiteral("&Cascata"), {}, &QMdiArea::cascadeSubWindows);
+    item("mnu_janela_lado_a_lado", QStringLiteral("&Lado a Lado"), {}, &QMdiArea::tileSubWindows);
+    janela->addSeparator()->setObjectName(QStringLiteral("mnu_janela_abertas"));
+    // The open screens, numbered, the active one checked; listed as the menu opens.
+    connect(janela, &QMenu::aboutToShow, this, [this, janela] {
+        const QList<QAction*> itens = janela->actions();
+        const int depois =
+            int(itens.indexOf(janela->findChild<QAction*>(QStringLiteral("mnu_janela_abertas"))));
+        for (int i = depois + 1; i < itens.size(); ++i) {
+            janela->removeAction(itens.at(i));
+            delete itens.at(i);
+        }
+        int n = 0;
+        for (QMdiSubWindow* sub : MDIArea->subWindowList(QMdiArea::CreationOrder)) {
+            if (!sub->isVisible() && !sub->isMinimized())
+                continue;
+            ++n;
+            const QString titulo = sub->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction* a = janela->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(titulo)
+                                                  : QStringLiteral("%1 %2").arg(n).arg(titulo));
+            a->setObjectName(QStringLiteral("mnu_janela_%1").arg(n));
+            a->setCheckable(true);
+            a->setChecked(sub == MDIArea->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, alvo = QPointer<QMdiSubWindow>(sub)] {
+                if (!alvo)
+                    return;
+                MDIArea->setActiveSubWindow(alvo);
+                if (QWidget* tela = alvo->widget())
+                    if (auto* s = qobject_cast<tarvio::ui::Screen*>(tela))
+                        s->firstFocus()->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    });
 }
 
 void frmPrincipal::AtivarMenu() {

@@ -7,6 +7,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 
 /// "Tarvio - Sistema de Cotações": the main window. Menus and toolbar route to the
@@ -65,6 +66,10 @@ private:
     void CriarMenus();
     void CriarToolbar();
     void AbrirTela(const QString& nomeMenu);
+    /// Opens the screen of an item and gives it the status text shown while it is active.
+    void AbrirComStatus(const QString& nomeMenu, const QString& status);
+    /// "Janela": the open screens, the next and previous one, cascade and tile.
+    void CriarMenuJanela();
     void AjustarDisponiveis();
 
     QLabel* m_painel1 = nullptr;

@@ -118,7 +118,8 @@ QStringList itensVistos(frmPrincipal* w) {
         return out;
     auto legenda = [](QAction* a) { return a->text().remove('&'); };
     for (QAction* topo : w->menuBar()->actions()) {
-        if (!topo->isVisible())
+        // "Janela" lists the open screens, whatever the level.
+        if (!topo->isVisible() || topo->objectName() == QLatin1String("mnu_Janela"))
             continue;
         out << legenda(topo);
         if (QMenu* m = topo->menu())

@@ -29,8 +29,8 @@ protected:
 };
 
 /// What a user sees in the main window: "Menu/Item" for every visible item of a
-/// visible top-level menu, and "Menu" for the top-level menu itself; captions
-/// without the access-key marker.
+/// visible top-level menu but "Janela", and "Menu" for the top-level menu itself;
+/// captions without the access-key marker.
 QStringList itensVistos(frmPrincipal* w);
 /// Positions of the visible toolbar buttons.
 QList<int> botoesVistos(frmPrincipal* w);

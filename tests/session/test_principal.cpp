@@ -19,9 +19,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 using tarvio::MsgAnswer;
@@ -431,7 +433,19 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
         topo << a->objectName() + "=" + a->text() + (a->isVisible() ? "" : " (oculto)");
     EXPECT_EQ(topo, (QStringList{"mnu_Cadastro=&Cadastro", "mnu_Movimento=&Movimento", "mnu_sac=&SAC",
                                  "mnu_Finaceiro=&Financeiro", "mnu_Relatorios=&Relatórios (oculto)",
-                                 "mnuConfiguracoes=&Configurações"}));
+                                 "mnuConfiguracoes=&Configurações", "mnu_Janela=&Janela"}));
+    // Within Cadastro and Movimento every item has an access key of its own.
+    for (const char* menu : {"mnu_Cadastro", "mnu_Movimento"}) {
+        QStringList teclas;
+        for (QAction* a : w->Item(menu)->menu()->actions()) {
+            const qsizetype e = a->text().indexOf('&');
+            ASSERT_GE(e, 0) << a->objectName().toStdString();
+            const QString tecla = a->text().mid(e + 1, 1).toUpper();
+            EXPECT_FALSE(teclas.contains(tecla))
+                << a->objectName().toStdString() << " repeats " << tecla.toStdString();
+            teclas << tecla;
+        }
+    }
     QStringList cadastro;
     for (QAction* a : w->Item("mnu_Cadastro")->menu()->actions())
         cadastro << a->objectName() + (a->isVisible() ? "" : " (oculto)");
@@ -468,6 +482,116 @@ TEST_F(PrincipalTest, TheAgendaOpenedAtLoginTakesTheArrowKeysWithoutAClick) {
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(agenda->Grade));
     tecla(w, Qt::Key_Down);
     EXPECT_EQ(agenda->Grade->row(), 2);
+    frmPrincipal::RemoverTelas();
+}
+
+// The title of the screen in front, as the area has it.
+QString naFrente(frmPrincipal* w) {
+    QMdiSubWindow* s = w->MDIArea->activeSubWindow();
+    return s ? s->windowTitle() : QString();
+}
+
+TEST_F(PrincipalTest, ClosingAScreenBringsForwardTheOneUsedBeforeIt) {
+    RegistrarTelas();
+    frmPrincipal* w = entrarComo("CARLOS");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_EQ(naFrente(w), "Agenda");
+    w->Item("mnu_mov_prospeccao")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(naFrente(w), QString::fromUtf8("Prospecção de Clientes"));
+    // Enter on the prospecting screen opens the search; Esc there goes back to it.
+    tecla(w, Qt::Key_Return);
+    ASSERT_EQ(naFrente(w), "Pesquisar Clientes");
+    tecla(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(naFrente(w), QString::fromUtf8("Prospecção de Clientes"));
+    tecla(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(naFrente(w), "Agenda");
+    frmPrincipal::RemoverTelas();
+}
+
+TEST_F(PrincipalTest, TheWindowMenuListsTheOpenScreensGoesToTheNextAndLaysThemOut) {
+    RegistrarTelas();
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char* item : {"mnu_cad_promocao", "mnu_Cad_Concorrentes", "mnu_mov_Negociacoes"})
+        w->Item(item)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(naFrente(w), QString::fromUtf8("Negociações"));
+
+    // Alt+J opens it: the commands, then the screens in the order they were opened.
+    tecla(w, Qt::Key_J, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "mnu_Janela");
+    QStringList itens;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            itens << a->text() + (a->isChecked() ? " *" : "");
+    const QString promocoes = w->MDIArea->subWindowList().at(0)->windowTitle();
+    const QString concorrentes = w->MDIArea->subWindowList().at(1)->windowTitle();
+    EXPECT_EQ(itens, (QStringList{"&Próxima", "&Anterior", "&Cascata", "&Lado a Lado", "&1 " + promocoes,
+                                  "&2 " + concorrentes, QString::fromUtf8("&3 Negociações *")}));
+    // A screen of the list comes forward, its first control focused.
+    tecla(w, Qt::Key_1);
+    EXPECT_EQ(naFrente(w), promocoes);
+    EXPECT_TRUE(w->MDIArea->activeSubWindow()->isAncestorOf(QApplication::focusWidget()));
+
+    // Ctrl+F6 and Ctrl+Tab go on to the next screen, wherever the focus is.
+    QStringList vistas;
+    for (const auto& [key, mods] :
+         {std::pair{Qt::Key_F6, Qt::ControlModifier}, std::pair{Qt::Key_Tab, Qt::ControlModifier},
+          std::pair{Qt::Key_F6, Qt::ControlModifier}}) {
+        tecla(w, key, mods);
+        vistas << naFrente(w);
+    }
+    EXPECT_EQ(vistas.size(), 3);
+    EXPECT_EQ(QSet<QString>(vistas.begin(), vistas.end()).size(), 3) << vistas.join('|').toStdString();
+
+    // Tile lays every screen out side by side, none over another; cascade lays them in steps.
+    w->Item("mnu_janela_lado_a_lado")->trigger();
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> janelas = w->MDIArea->subWindowList();
+    for (QMdiSubWindow* a : janelas) {
+        EXPECT_FALSE(a->isMaximized());
+        for (QMdiSubWindow* b : janelas) {
+            if (a != b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+            }
+        }
+    }
+    w->Item("mnu_janela_cascata")->trigger();
+    QApplication::processEvents();
+    QSet<int> degraus;
+    for (QMdiSubWindow* a : janelas) {
+        EXPECT_FALSE(a->isMaximized());
+        degraus << a->geometry().top();
+    }
+    EXPECT_EQ(degraus.size(), janelas.size());
+    frmPrincipal::RemoverTelas();
+}
+
+TEST_F(PrincipalTest, TheStatusTextIsTheActiveScreens) {
+    RegistrarTelas();
+    frmPrincipal* w = entrarComo("ADMIN");
+    ASSERT_NE(w, nullptr);
+    w->Item("mnu_cad_Login")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Painel1(), "Cadastro de Login");
+    w->Item("mnu_cad_promocao")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Painel1(), "");
+    w->Item("mnu_janela_anterior")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(naFrente(w), "Cadastro de Login");
+    EXPECT_EQ(w->Painel1(), "Cadastro de Login");
+    tarvio::ui::ScreenRegistry::closeAll();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Painel1(), "");
     frmPrincipal::RemoverTelas();
 }
 
