@@ -61,11 +61,27 @@ bool CriarArquivo(const QString& caminho) {
         c.execute(QStringLiteral("create table tbl_CaminhoPDF(CaminhoPDF varchar(255))"));
         c.execute(QStringLiteral("create table tbl_CaminhoIMG(CaminhoIMG varchar(255))"));
         c.execute(QStringLiteral("create table CaminhoAcrobat(Caminho varchar(255))"));
+        c.execute(QStringLiteral("create table tbl_TempoConexao(Segundos int)"));
+        c.execute(QStringLiteral("insert into tbl_TempoConexao(Segundos) values(?)"),
+                  {tarvio::db::kDefaultLoginTimeout});
         return true;
     } catch (const std::exception&) {
         QFile::remove(caminho);
         return false;
     }
+}
+
+int TempoLimiteConexao(tarvio::db::Connection& local) {
+    // A configuration made before the setting existed has no such table.
+    try {
+        tarvio::db::Recordset rs = local.execute(QStringLiteral("select Segundos from tbl_TempoConexao"));
+        bool ok = false;
+        const int segundos = rs.eof() ? 0 : rs.field(0).toInt(&ok);
+        if (ok && segundos >= 1 && segundos <= 300)
+            return segundos;
+    } catch (const std::exception&) {
+    }
+    return tarvio::db::kDefaultLoginTimeout;
 }
 
 void GravarConexao(tarvio::db::Connection& local, const Conexao& d) {

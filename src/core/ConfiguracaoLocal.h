@@ -38,6 +38,10 @@ bool CriarArquivo(const QString& caminho);
 /// before anything is written. Throws tarvio::db::DbError.
 void GravarConexao(tarvio::db::Connection& local, const Conexao& dados);
 
+/// How long a connection to the database server waits for it, in seconds: the row of
+/// tbl_TempoConexao (Segundos), else 15. A value out of 1..300 counts as absent.
+int TempoLimiteConexao(tarvio::db::Connection& local);
+
 /// Replaces the single row of a one-column folder table (tbl_CaminhoPDF,
 /// tbl_CaminhoIMG, CaminhoAcrobat), the old row kept when the new one cannot be
 /// written. Throws tarvio::db::DbError.

@@ -1,11 +1,14 @@
 #include "core/Module1.h"
 
+#include "core/ConfiguracaoLocal.h"
+
 #include "core/AjustesDatabase.h"
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
 #include "core/db/ProviderMapping.h"
+#include "core/db/SharedFolder.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -107,6 +110,7 @@ void Module1::AbrirConexaoConfigurada() {
         dados.setBDCaminho(conf.field(QStringLiteral("Caminho")).toString());
 
         gobjConexao->close();
+        gobjConexao->setLoginTimeout(ConfiguracaoLocal::TempoLimiteConexao(local));
         gobjConexao->setProvider(QStringLiteral("SQLOLEDB"));
         gobjConexao->setProperty(QStringLiteral("Data Source"), dados.BDServer().toString());
         gobjConexao->setProperty(QStringLiteral("Initial Catalog"), dados.BDDatabase().toString());
@@ -132,6 +136,7 @@ void Module1::AbrirConexaoConfigurada() {
         dados.setBDPassword(senha);
         dados.setBDServer(conf.field(QStringLiteral("servidor")).toString());
         gobjConexao->close();
+        gobjConexao->setLoginTimeout(ConfiguracaoLocal::TempoLimiteConexao(local));
         gobjConexao->setCommandTimeout(0);
         gobjConexao->open(StringConexaoOracle(dados.BDLogin().toString(), dados.BDPassword().toString(),
                                               dados.BDServer().toString()));
@@ -152,6 +157,17 @@ void Module1::AbrirConexaoConfigurada() {
 void Module1::IniciarSistema() {
     using namespace tarvio;
     if (!AbrirConfiguracaoLocal()) {
+        // An installed program's files are its group's: someone outside it cannot read
+        // them, and would otherwise see the program end without a word.
+        const QString grupo = tarvio::db::groupTheUserLacks(tarvio::programFolder());
+        if (!grupo.isEmpty())
+            Services::message(
+                QStringLiteral("Seu usuário não pertence ao grupo %1, o grupo dos usuários deste "
+                               "programa. Peça ao administrador do computador que o inclua "
+                               "(usermod -aG %1 %2) e entre de novo na sua sessão. O Sistema "
+                               "será finalizado!")
+                    .arg(grupo, tarvio::db::currentUserName()),
+                MsgIcon::Critical);
         Services::exit().exitProgram(0);
         return;
     }

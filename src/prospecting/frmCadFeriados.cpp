@@ -3,12 +3,16 @@
 #include "core/Feriados.h"
 #include "core/Services.h"
 #include "prospecting/frmCadFeriadosPesquisa.h"
+#include "shared/clsComponentes.h"
 #include "ui/FormBuilder.h"
+#include "ui/Grid.h"
+#include "ui/Grids.h"
 #include "ui/MaskedDateBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 frmCadFeriados::frmCadFeriados(QWidget* parent)
     : RegisterScreen(
@@ -29,6 +33,11 @@ frmCadFeriados::frmCadFeriados(QWidget* parent)
     chkConsiderarFeriados = new QCheckBox(QStringLiteral("Considerar feriados na agenda"), f.form());
     chkConsiderarFeriados->setObjectName(QStringLiteral("chkConsiderarFeriados"));
     f.addWide(chkConsiderarFeriados);
+    gradeFeriados = tarvio::ui::newGrid(QStringLiteral("gradeFeriados"), body(), 160);
+    workArea()->addWidget(gradeFeriados, 1);
+    tarvio::ui::onRowChosen(gradeFeriados, this, [this](int linha) {
+        PesquisarDados(tarvio::ui::codigoDaLinha(gradeFeriados, linha));
+    });
     bind(QStringLiteral("Data"), txtData);
     bind(QStringLiteral("Descricao"), txtDescricao);
 
@@ -40,6 +49,11 @@ frmCadFeriados::frmCadFeriados(QWidget* parent)
 void frmCadFeriados::fillLists() {
     const QSignalBlocker bloqueio(chkConsiderarFeriados);
     chkConsiderarFeriados->setChecked(tarvio::feriados::considerar());
+    Componentes().GradeCarrega(true, this, gradeFeriados, QStringLiteral("Data, Descrição"),
+                               QStringLiteral("1300, 6000"), QStringLiteral("tblFer"),
+                               QStringLiteral("Cad_Feriados tblFer"),
+                               QStringLiteral("convert(varchar,tblFer.Data,103), tblFer.Descricao"), {},
+                               QStringLiteral("tblFer.Ativo='S'"), QStringLiteral("tblFer.Data"));
 }
 
 void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {

@@ -5,8 +5,9 @@
 class QCheckBox;
 
 namespace tarvio::ui {
+class Grid;
 class MaskedDateBox;
-}
+} // namespace tarvio::ui
 
 /// "Cadastro de Feriados": the holidays the agendas skip like a weekend, and the
 /// switch that makes them count for everyone.
@@ -18,6 +19,8 @@ public:
     tarvio::ui::MaskedDateBox* txtData = nullptr;
     QLineEdit* txtDescricao = nullptr;
     QCheckBox* chkConsiderarFeriados = nullptr;
+    /// The holidays registered, by date: a row opens its holiday.
+    tarvio::ui::Grid* gradeFeriados = nullptr;
 
 protected:
     void fillLists() override;

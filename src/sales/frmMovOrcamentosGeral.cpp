@@ -58,6 +58,8 @@ void frmMovOrcamentosGeral::Form_Load() {
     Componentes().ComboCarrega(this, cboVendedor, QStringLiteral("Codigo,Nome"),
                                QStringLiteral("Cad_Vendedores"), {}, QStringLiteral("Nome"));
     txtData->setDate(tarvio::hoje());
+    // The lists load on request; until then each shows its titles.
+    CarregarGrade(false);
 }
 
 bool frmMovOrcamentosGeral::keyPressedFirst(QKeyEvent* event) {
@@ -105,16 +107,17 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
                                           "tblMov.Data_Agendada3 = ?))"),
         QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
         {semData, fim, semData, fim, semData, fim, semData, semData, semData});
-    CarregaGradeAgenda(vendedor);
-    CarregaGradePosVendas(vendedor);
-    CarregaGradeProspeccoes(vendedor);
+    CarregaGradeAgenda(vendedor, lblnCarregaDados);
+    CarregaGradePosVendas(vendedor, lblnCarregaDados);
+    CarregaGradeProspeccoes(vendedor, lblnCarregaDados);
     tarvio::agenda::pintarStatus(Grade);
     tarvio::ui::selectFirstRow(Grade);
 }
 
-void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor) {
+void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        true, this, GradeAgenda, QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
+        lblnCarregaDados, this, GradeAgenda,
+        QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
         QStringLiteral("1300,1300,4500, 500,1000,1000, 3800"), QStringLiteral("tblAge"),
         QStringLiteral("Cad_Agenda tblAge"),
         QStringLiteral(
@@ -127,13 +130,13 @@ void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor) {
         QStringLiteral("tblAge.Data desc, Cliente_Nome asc"));
 }
 
-void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor) {
+void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
     const QString condicao = (lintCodigoVendedor <= 0 ? QStringLiteral("1=1 ")
                                                       : QStringLiteral("tblMov.Codigo_Vendedor=") +
                                                             QString::number(lintCodigoVendedor)) +
                              QStringLiteral(" and Data_Preenchimento is null");
     Componentes().GradeCarrega(
-        true, this, GradePosVenda,
+        lblnCarregaDados, this, GradePosVenda,
         QStringLiteral(
             "Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
         QStringLiteral("1300, 1300, 900, 4500, 600,900,1300,1300"), QStringLiteral("tblPed"),
@@ -149,9 +152,9 @@ void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor) {
         0, true);
 }
 
-void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor) {
+void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        true, this, gradeProspeccao,
+        lblnCarregaDados, this, gradeProspeccao,
         QStringLiteral("Tipo, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
         QStringLiteral("1300, 5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
         QStringLiteral("Mov_Prospeccao PRO"),

@@ -17,10 +17,10 @@ public:
 
     void CarregarGrade(bool lblnCarregaDados);
     /// One list each, for a salesperson code (0 or less: every salesperson).
-    void CarregaGradeAgenda(qint16 lintCodigoVendedor);
-    void CarregaGradePosVendas(qint16 lintCodigoVendedor);
+    void CarregaGradeAgenda(qint16 lintCodigoVendedor, bool lblnCarregaDados = true);
+    void CarregaGradePosVendas(qint16 lintCodigoVendedor, bool lblnCarregaDados = true);
     /// Only the chosen salesperson's contacts: with 0 the list is empty.
-    void CarregaGradeProspeccoes(qint16 lintCodigoVendedor);
+    void CarregaGradeProspeccoes(qint16 lintCodigoVendedor, bool lblnCarregaDados = true);
 
     tarvio::ui::ChoiceList* cboVendedor = nullptr;
     tarvio::ui::MaskedDateBox* txtData = nullptr;

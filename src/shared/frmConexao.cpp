@@ -5,9 +5,12 @@
 #include "core/Secrets.h"
 #include "core/Services.h"
 #include "shared/clsFuncoes.h"
+#include "ui/BusyCursor.h"
 #include "ui/FormBuilder.h"
 #include "ui/ImageButton.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -271,29 +275,43 @@ void frmConexao::Salvar() {
     }
 
     // The test runs on a connection of its own: the working one stays until it passes.
+    const int tempoLimite = ConfiguracaoLocal::TempoLimiteConexao(*Module1::gobjConexaoLocal);
+    const auto abrir = [tipo, linha, tempoLimite](tarvio::db::Connection& c) {
+        c.setLoginTimeout(tempoLimite);
+        if (tipo == QLatin1String("1")) {
+            c.setProvider(QStringLiteral("SQLOLEDB"));
+            c.setProperty(QStringLiteral("Data Source"), linha.Servidor);
+            c.setProperty(QStringLiteral("Initial Catalog"), linha.BancodeDados);
+            c.setProperty(QStringLiteral("User ID"), linha.Usuario);
+            c.setProperty(QStringLiteral("Password"), linha.Senha);
+            c.open();
+        } else if (tipo == QLatin1String("2")) {
+            c.setClientCursor(true);
+            c.open(Module1::StringConexaoOracle(linha.Usuario, linha.Senha, linha.Servidor));
+        } else {
+            c.open(Module1::kJetPrefix + linha.Caminho);
+        }
+        if (!c.isOpen() || c.errorCount() > 0)
+            throw tarvio::db::DbError(c.errors().join(QLatin1Char('\n')));
+    };
     auto nova = std::make_unique<tarvio::db::Connection>();
     try {
         if (tipo != QLatin1String("0")) {
-            tarvio::db::Connection& c = *nova;
-            if (tipo == QLatin1String("1")) {
-                c.setProvider(QStringLiteral("SQLOLEDB"));
-                c.setProperty(QStringLiteral("Data Source"), linha.Servidor);
-                c.setProperty(QStringLiteral("Initial Catalog"), linha.BancodeDados);
-                c.setProperty(QStringLiteral("User ID"), linha.Usuario);
-                c.setProperty(QStringLiteral("Password"), linha.Senha);
-                c.open();
-            } else if (tipo == QLatin1String("2")) {
-                c.setClientCursor(true);
-                c.open(Module1::StringConexaoOracle(linha.Usuario, linha.Senha, linha.Servidor));
-            } else {
-                c.open(Module1::kJetPrefix + linha.Caminho);
+            // A server may take its whole login time-out to answer: it is first
+            // reached from a thread of its own, the window repainting meanwhile.
+            if (tipo != QLatin1String("3")) {
+                const QString falha = TestarForaDaTela(abrir);
+                if (!falha.isNull())
+                    throw tarvio::db::DbError(falha);
             }
-            if (!c.isOpen() || c.errorCount() > 0)
-                throw tarvio::db::DbError(c.errors().join(QLatin1Char('\n')));
+            abrir(*nova);
         }
     } catch (const std::exception& e) {
+        const QString motivo = tarvio::db::connectionFailureReason(QString::fromUtf8(e.what()));
         Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("btnSalvar_Click"), objectName());
-        message(QStringLiteral("Erro na Conexao!"), MsgIcon::Critical);
+        message(motivo.isEmpty() ? QStringLiteral("Erro na Conexao!")
+                                 : QStringLiteral("Erro na Conexao!\n\n") + motivo,
+                MsgIcon::Critical);
         return;
     }
     if (tipo != QLatin1String("0"))
@@ -308,6 +326,43 @@ void frmConexao::Salvar() {
     message(QStringLiteral("Conexão Ok com o Banco de Dados, O Sistema será finalizado!"),
             MsgIcon::Information);
     tarvio::Services::exit().exitProgram(0);
+}
+
+QString frmConexao::TestarForaDaTela(const std::function<void(tarvio::db::Connection&)>& abrir) {
+    QString falha;
+    QThread* teste = QThread::create([&abrir, &falha] {
+        try {
+            tarvio::db::Connection c;
+            abrir(c);
+        } catch (const std::exception& e) {
+            falha = QString::fromUtf8(e.what());
+            if (falha.isNull())
+                falha = QLatin1String("");
+        }
+    });
+    QEventLoop espera;
+    connect(teste, &QThread::finished, &espera, &QEventLoop::quit);
+    m_testando = true;
+    setEnabled(false);
+    {
+        tarvio::ui::BusyCursor ocupado;
+        teste->start();
+        // Input goes nowhere meanwhile; the window repaints and the close box waits.
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+        teste->wait();
+    }
+    delete teste;
+    setEnabled(true);
+    m_testando = false;
+    return falha;
+}
+
+void frmConexao::closeEvent(QCloseEvent* event) {
+    if (m_testando) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void frmConexao::keyPressEvent(QKeyEvent* event) {

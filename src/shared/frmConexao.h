@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+namespace tarvio::db {
+class Connection;
+}
 
 class QGroupBox;
 class QLineEdit;
@@ -44,10 +49,16 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Carregar();
     /// '1', '2', '3', or '0' with no kind chosen.
     QString TipoEscolhido() const;
+    /// Opens a connection as `abrir` does on a thread of its own and waits for it
+    /// with the busy pointer, the window still painting; the failure's text, or a
+    /// null string when it opened.
+    QString TestarForaDaTela(const std::function<void(tarvio::db::Connection&)>& abrir);
     bool m_carregado = false;
+    bool m_testando = false;
 };

@@ -2,14 +2,17 @@
 
 #include "core/ConfiguracaoLocal.h"
 #include "core/ErrorLog.h"
+#include "core/Module1.h"
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
+#include "core/Services.h"
 #include "core/db/Connection.h"
 #include "core/db/SharedFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvio;
 
@@ -83,6 +86,51 @@ TEST_F(PastaCompartilhadaTest, TheFilesTheProgramMakesAreTheGroupsInASetGroupIdF
         const db::Recordset rs = denovo.execute("select a from t");
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.field(0).toInt(), 7);
+    }
+}
+
+// A user outside an installed program's group cannot read its configuration; the
+// program says why it ends instead of vanishing.
+TEST_F(PastaCompartilhadaTest, SomeoneOutsideTheFoldersGroupIsToldWhyTheProgramEnds) {
+    // A group the user is not in (the folder's group can be any number for root).
+    const gid_t alheio = 54321;
+    struct Caso {
+        const char* pasta;
+        mode_t modoPasta;
+        bool doGrupoAlheio;
+        bool avisa;
+    };
+    const Caso casos[] = {
+        {"propria", 0755, false, false},
+        {"do grupo do usuario", 02755, false, false}, // no configuration: ends silently, as ever
+        {"de outro grupo", 02755, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta);
+        const QString pasta = rootDir() + '/' + c.pasta;
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        if (c.doGrupoAlheio && ::chown(QFile::encodeName(pasta).constData(), uid_t(-1), alheio) != 0)
+            GTEST_SKIP() << "this user cannot give a folder to another group";
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), c.modoPasta), 0);
+        if (modo(pasta) != c.modoPasta)
+            GTEST_SKIP() << "this user cannot make a set-group-ID folder here";
+        EXPECT_EQ(db::groupTheUserLacks(pasta).isEmpty(), !c.doGrupoAlheio);
+        setProgramFolder(pasta);
+        test::messages().clear();
+        Services::clearExitRequest();
+        Module1::IniciarSistema();
+        EXPECT_TRUE(Services::exitRequested());
+        if (c.avisa) {
+            ASSERT_EQ(test::messages().texts().size(), 1);
+            const QString texto = test::messages().texts().first();
+            EXPECT_TRUE(texto.startsWith("Seu usuário não pertence ao grupo ")) << texto.toStdString();
+            EXPECT_TRUE(texto.contains(db::groupTheUserLacks(pasta)));
+            EXPECT_TRUE(texto.contains(db::currentUserName()));
+            EXPECT_EQ(test::messages().shown().first().icon, MsgIcon::Critical);
+        } else {
+            EXPECT_TRUE(test::messages().texts().isEmpty())
+                << test::messages().texts().join('|').toStdString();
+        }
     }
 }
 

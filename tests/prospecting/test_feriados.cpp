@@ -48,6 +48,30 @@ TEST_F(CadastroFeriadosTest, AbreComDataDescricaoEOInterruptorDesligado) {
     EXPECT_EQ(tela->txtDescricao->maxLength(), 100);
 }
 
+TEST_F(CadastroFeriadosTest, AbreComAListaQueAGravacaoAtualizaEUmaLinhaAbreOFeriado) {
+    executar("insert into Cad_Feriados(Data, Descricao, Ativo) values(?, 'Festa da Firma', 'S')",
+             {QDate(2024, 10, 10)});
+    executar("insert into Cad_Feriados(Data, Descricao, Ativo) values(?, 'Velho', 'N')", {QDate(2024, 6, 3)});
+    frmCadFeriados* tela = abrir();
+    const auto lista = [tela] {
+        QStringList out;
+        for (int r = 1; r < tela->gradeFeriados->rows(); ++r)
+            out << tela->gradeFeriados->textMatrix(r, 1) + " " + tela->gradeFeriados->textMatrix(r, 2);
+        return out;
+    };
+    const QStringList aberta = lista();
+    EXPECT_TRUE(aberta.contains("10/10/2024 Festa da Firma"));
+    EXPECT_FALSE(aberta.join('|').contains("Velho")) << "a removed one is not listed";
+    salvar(tela, "16/08/2024", "Padroeiro");
+    EXPECT_EQ(lista().size(), aberta.size() + 1);
+    EXPECT_TRUE(lista().contains("16/08/2024 Padroeiro", Qt::CaseInsensitive));
+    // Enter on a row opens that holiday in the form.
+    const int linha = int(lista().indexOf("10/10/2024 Festa da Firma")) + 1;
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->gradeFeriados, linha, Qt::Key_Return));
+    EXPECT_EQ(tela->txtDescricao->text(), "Festa da Firma");
+    EXPECT_EQ(tela->txtData->date(), QDate(2024, 10, 10));
+}
+
 TEST_F(CadastroFeriadosTest, GravaADataDigitadaERecusaDataInvalidaOuRepetida) {
     frmCadFeriados* tela = abrir();
     const int antes = total();

@@ -8,6 +8,7 @@
 #include "ui/MaskedDateBox.h"
 #include "ui/Screen.h"
 
+#include <QHeaderView>
 #include <QSet>
 #include <QTest>
 
@@ -40,6 +41,16 @@ TEST_F(AgendaGerencialTest, AbreVaziaComVendedoresEDataDeHoje) {
     EXPECT_EQ(tela->txtData->date(), kHoje);
     EXPECT_LE(tela->Grade->rows(), 1) << "lists load only on request";
     EXPECT_EQ(tela->keyHints(), QStringList({"F5 - Atualizar", "Esc - Fechar"}));
+    // Until then each of the four lists shows what it holds by its titles.
+    for (tarvio::ui::Grid* g : {tela->Grade, tela->GradePosVenda, tela->gradeProspeccao, tela->GradeAgenda}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        EXPECT_EQ(g->rows(), 1);
+        QStringList titulos;
+        for (int c = 0; c < g->cols(); ++c)
+            titulos << g->textMatrix(0, c).trimmed();
+        EXPECT_TRUE(titulos.contains("Tipo")) << titulos.join('|').toStdString();
+        EXPECT_TRUE(g->horizontalHeader()->isVisible());
+    }
 }
 
 TEST_F(AgendaGerencialTest, SelecioneMostraTodosMenosProspeccao) {

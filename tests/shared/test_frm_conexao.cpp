@@ -1,17 +1,24 @@
 #include "core/ConfiguracaoLocal.h"
 #include "core/Module1.h"
 #include "core/Secrets.h"
+#include "core/db/Connection.h"
+#include "core/db/ProviderMapping.h"
 #include "shared/frmConexao.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using tarvio::MsgIcon;
 using tarvio::test::messages;
@@ -158,6 +165,7 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
     struct Caso {
         const char* nome;
         std::function<void(frmConexao*)> preencher;
+        const char* motivo; // the reason, in words, under the message
     };
     const QList<Caso> casos{
         {"servidor inacessível",
@@ -167,20 +175,23 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
              t->txtSQLSenha->setText("x'y");
              t->txtSQLServidor->setText("127.0.0.1,1");
              t->txtSQLDatabase->setText("nada");
-         }},
+         },
+         "O servidor não respondeu"},
         {"driver ausente",
          [](frmConexao* t) {
              t->Option2->click();
              t->txtOracleUsuario->setText("u");
              t->txtOracleSenha->setText("p");
              t->txtOracleServidor->setText("orcl");
-         }},
+         },
+         "O driver de banco de dados não está instalado"},
         {"arquivo ausente",
          [this](frmConexao* t) {
              t->Option3->click();
              dialog->answers << rootDir() + "/nao/existe.mdb";
              QTest::mouseClick(t->Command3, Qt::LeftButton);
-         }},
+         },
+         "O arquivo de banco de dados não foi encontrado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -189,7 +200,11 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
         frmConexao* t = abrir();
         c.preencher(t);
         QTest::keyClick(t->txtCaminho, Qt::Key_F7);
-        EXPECT_EQ(messages().texts(), QStringList{kErroConexao});
+        ASSERT_EQ(messages().texts().size(), 1) << messages().texts().join('|').toStdString();
+        const QString texto = messages().texts().first();
+        EXPECT_TRUE(texto.startsWith(kErroConexao + "\n\n" + QString::fromUtf8(c.motivo)))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains("x'y"));
         if (!messages().shown().isEmpty()) {
             EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
         }
@@ -241,7 +256,13 @@ TEST_F(FrmConexaoTest, AValueLongerThanItsColumnIsRefusedBeforeAnythingChanges) 
         QLineEdit* caixa = t->findChild<QLineEdit*>(c.caixa);
         caixa->setText(QString(c.tamanho, QLatin1Char('x')));
         QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
-        EXPECT_EQ(messages().texts(), QStringList{c.esperado});
+        if (c.esperado == kErroConexao) {
+            // The reason follows in words.
+            ASSERT_EQ(messages().texts().size(), 1);
+            EXPECT_TRUE(messages().texts().first().startsWith(kErroConexao + "\n\n"));
+        } else {
+            EXPECT_EQ(messages().texts(), QStringList{c.esperado});
+        }
         if (c.esperado != kErroConexao) {
             EXPECT_TRUE(caixa->hasFocus());
         }
@@ -307,6 +328,105 @@ TEST_F(FrmConexaoTest, CancelledFileDialogKeepsThePathAndEscClosesWithoutSaving)
     EXPECT_TRUE(tela.isNull() || !tela->isVisible());
     EXPECT_EQ(linhas()[0].caminho, "/antigo/dados.mdb");
     EXPECT_FALSE(tarvio::Services::exitRequested());
+}
+
+// What a driver says, as the person who typed the settings reads it.
+TEST(ConnectionFailureReasonTest, SaysInWordsWhatTheDriverMeant) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"[FreeTDS][SQL Server]Unable to connect to data source [FreeTDS][SQL Server]Unknown host machine "
+         "name.",
+         "O nome do servidor não foi encontrado na rede."},
+        {"[FreeTDS][SQL Server]Unable to connect to data source [FreeTDS][SQL Server]Unable to connect: "
+         "Adaptive "
+         "Server is unavailable or does not exist",
+         "O servidor não respondeu"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server]Login timeout expired", "O servidor não respondeu"},
+        {"[FreeTDS][SQL Server]Login failed for user 'sa'.", "O servidor recusou o usuário ou a senha."},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Cannot open database \"erp\" requested by "
+         "the "
+         "login. The login failed.",
+         "O banco de dados informado não existe no servidor"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server]SSL Provider: certificate verify failed",
+         "O servidor respondeu, mas seu certificado"},
+        {"O driver ODBC 'Microsoft ODBC for Oracle' não está instalado.",
+         "O driver de banco de dados não está"},
+        {"Não foi possível localizar o arquivo '/x/dados.mdb'.",
+         "O arquivo de banco de dados não foi encontrado"},
+        {"algo que ninguém previu", "Detalhe: algo que ninguém previu"},
+    };
+    for (const auto& [driver, motivo] : casos) {
+        SCOPED_TRACE(driver);
+        const QString texto = tarvio::db::connectionFailureReason(QString::fromUtf8(driver));
+        EXPECT_TRUE(texto.startsWith(QString::fromUtf8(motivo))) << texto.toStdString();
+        // The driver's own words stay, for whoever is called to help.
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(driver).simplified())) << texto.toStdString();
+    }
+}
+
+TEST_F(FrmConexaoTest, TheLoginTimeOutIsASettingOfTheLocalConfiguration) {
+    tarvio::db::Connection& local = *Module1::gobjConexaoLocal;
+    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+    local.execute("update tbl_TempoConexao set Segundos=4");
+    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 4);
+    local.execute("update tbl_TempoConexao set Segundos=0");
+    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+    // A configuration from before the setting.
+    local.execute("drop table tbl_TempoConexao");
+    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+}
+
+// The test waits for the server on a thread of its own: meanwhile the window paints,
+// the busy pointer shows and the close box does not take the window away. The
+// server here takes the connection and never answers, as one that hangs does.
+TEST_F(FrmConexaoTest, TheConnectionTestLeavesTheWindowPaintingWithTheBusyPointer) {
+    if (!tarvio::db::installedOdbcDrivers().contains("FreeTDS", Qt::CaseInsensitive))
+        GTEST_SKIP() << "FreeTDS is not installed";
+    // Listening is enough: the system completes the connection, no one reads it.
+    const int mudo = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(mudo, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ASSERT_EQ(bind(mudo, reinterpret_cast<sockaddr*>(&endereco), tamanho), 0);
+    ASSERT_EQ(listen(mudo, 4), 0);
+    ASSERT_EQ(getsockname(mudo, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+    const int porta = ntohs(endereco.sin_port);
+    Module1::gobjConexaoLocal->execute("update tbl_TempoConexao set Segundos=1");
+    frmConexao* t = abrir();
+    t->Option1->click();
+    t->txtSQLUsuario->setText("sa");
+    t->txtSQLSenha->setText("x");
+    t->txtSQLServidor->setText(QString("127.0.0.1,%1").arg(porta));
+    t->txtSQLDatabase->setText("nada");
+    bool ocupado = false, desabilitada = false, ficou = false;
+    int vezes = 0;
+    QTimer relogio;
+    relogio.setInterval(0);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        ++vezes;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            ocupado = true;
+        if (!t->isEnabled()) {
+            desabilitada = true;
+            t->close();
+            ficou = t->isVisible();
+        }
+    });
+    relogio.start();
+    t->Salvar();
+    relogio.stop();
+    EXPECT_GT(vezes, 10) << "the window went on running its events";
+    EXPECT_TRUE(desabilitada);
+    EXPECT_TRUE(ocupado);
+    EXPECT_TRUE(ficou) << "closed while testing";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(t->isEnabled());
+    EXPECT_TRUE(t->isVisible());
+    ASSERT_EQ(messages().texts().size(), 1);
+    EXPECT_TRUE(messages().texts().first().startsWith(kErroConexao + "\n\nO servidor não respondeu"))
+        << messages().texts().first().toStdString();
+    ::close(mudo);
 }
 
 } // namespace

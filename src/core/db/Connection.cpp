@@ -551,7 +551,8 @@ void Connection::openOdbc(const QString& odbcString, Dialect dialect, bool sqlit
         m_registered = true;
         registerLive(this);
         db.setDatabaseName(odbcString);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=30"));
+        if (m_loginTimeout > 0)
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_loginTimeout));
         if (sqliteDriver) {
             t_openedByDriver = nullptr;
             sqlite3_auto_extension(reinterpret_cast<void (*)()>(&onDriverOpen));
@@ -973,6 +974,52 @@ bool Connection::commitTransaction() {
 
 bool Connection::rollbackTransaction() {
     return transactionStep("ROLLBACK", &QSqlDatabase::rollback, false);
+}
+
+QString connectionFailureReason(const QString& driverText) {
+    struct Sentido {
+        QStringList sinais; // any of them, ignoring case
+        const char* motivo;
+    };
+    // Checked in this order: a missing database also says the login failed.
+    static const QList<Sentido> sentidos = {
+        {{QStringLiteral("não está instalado"), QStringLiteral("Data source name not found"),
+          QStringLiteral("Can't open lib")},
+         "O driver de banco de dados não está instalado neste computador."},
+        {{QStringLiteral("Cannot open database")},
+         "O banco de dados informado não existe no servidor, ou o usuário não tem acesso a ele."},
+        {{QStringLiteral("Login failed"), QStringLiteral("Login incorrect"), QStringLiteral("28000")},
+         "O servidor recusou o usuário ou a senha."},
+        {{QStringLiteral("Unknown host"), QStringLiteral("host machine name"), QStringLiteral("Servername"),
+          QStringLiteral("No such host"), QStringLiteral("not known")},
+         "O nome do servidor não foi encontrado na rede."},
+        {{QStringLiteral("certificate"), QStringLiteral("SSL"), QStringLiteral("TLS")},
+         "O servidor respondeu, mas seu certificado de segurança não foi aceito."},
+        {{QStringLiteral("unavailable or does not exist"), QStringLiteral("Unable to connect"),
+          QStringLiteral("timeout expired"), QStringLiteral("Timed out"), QStringLiteral("TCP Provider"),
+          QStringLiteral("network-related"), QStringLiteral("connection failed"),
+          QStringLiteral("Connection refused"), QStringLiteral("Unexpected EOF")},
+         "O servidor não respondeu: verifique o nome, a porta e se ele está ligado e acessível pela rede."},
+        {{QStringLiteral("Nenhum driver ODBC")},
+         "O driver de banco de dados não está instalado neste computador."},
+        {{QStringLiteral("unable to open database file"), QStringLiteral("arquivo")},
+         "O arquivo de banco de dados não foi encontrado ou não pôde ser aberto."},
+    };
+    const QString texto = driverText.simplified();
+    QString motivo;
+    for (const Sentido& s : sentidos) {
+        for (const QString& sinal : s.sinais)
+            if (texto.contains(sinal, Qt::CaseInsensitive)) {
+                motivo = QString::fromUtf8(s.motivo);
+                break;
+            }
+        if (!motivo.isEmpty())
+            break;
+    }
+    if (texto.isEmpty())
+        return motivo;
+    const QString detalhe = QStringLiteral("Detalhe: %1").arg(texto);
+    return motivo.isEmpty() ? detalhe : motivo + QStringLiteral("\n\n") + detalhe;
 }
 
 } // namespace tarvio::db

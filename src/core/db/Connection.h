@@ -25,6 +25,14 @@ enum class Dialect { None, SqlServer, Sqlite, Oracle };
 /// program (the program installs the wait cursor; nothing by default).
 void setWaitHooks(std::function<void()> begin, std::function<void()> end);
 
+/// The login time-out of a server connection when no setting gives one.
+inline constexpr int kDefaultLoginTimeout = 15;
+
+/// What a failed connection's driver text means to the person who typed the
+/// settings, in plain words (server not found, login refused, database missing),
+/// with the driver's own text after it.
+QString connectionFailureReason(const QString& driverText);
+
 class Connection;
 
 /// One statement translated and prepared once, then run again with new values: for
@@ -84,6 +92,10 @@ public:
     /// Command time-out in seconds, 0 for the driver's default.
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
     int commandTimeout() const { return m_commandTimeout; }
+    /// How long opening a server connection waits for the server, in seconds (the
+    /// driver's login time-out); 15 unless the local configuration says otherwise.
+    void setLoginTimeout(int seconds) { m_loginTimeout = seconds; }
+    int loginTimeout() const { return m_loginTimeout; }
     /// Accepted for compatibility; every result set is held client-side anyway.
     void setClientCursor(bool on) { m_clientCursor = on; }
 
@@ -164,6 +176,7 @@ private:
     bool m_odbc = false;
     QString m_description;
     int m_commandTimeout = 0;
+    int m_loginTimeout = kDefaultLoginTimeout;
     bool m_clientCursor = false;
     int m_rowsAffected = -1;
     QStringList m_errors;

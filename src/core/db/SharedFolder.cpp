@@ -5,7 +5,11 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStringList>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tarvio::db {
 
@@ -43,6 +47,32 @@ bool makeFolder(const QString& folder) {
         if (isGroupSharedFolderOf(f))
             ::chmod(QFile::encodeName(f).constData(), 02770);
     return true;
+}
+
+QString groupTheUserLacks(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        (st.st_mode & S_ISGID) == 0)
+        return {};
+    if (::getegid() == st.st_gid || ::getgid() == st.st_gid)
+        return {};
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> grupos(static_cast<size_t>(n));
+        const int lidos = ::getgroups(n, grupos.data());
+        for (int i = 0; i < lidos; ++i)
+            if (grupos[static_cast<size_t>(i)] == st.st_gid)
+                return {};
+    }
+    if (const group* g = ::getgrgid(st.st_gid))
+        return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(st.st_gid);
+}
+
+QString currentUserName() {
+    if (const passwd* p = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(::geteuid());
 }
 
 } // namespace tarvio::db

@@ -24,4 +24,13 @@ void giveToGroup(const QString& path);
 /// its group shares is shared the same way (2770). False when it cannot be made.
 bool makeFolder(const QString& folder);
 
+/// The group of a group-shared folder when the user running the program is not one
+/// of its members (neither the primary group nor a supplementary one): its name, or
+/// its number when it has none. Empty when the folder is not group-shared or the
+/// user is in its group.
+QString groupTheUserLacks(const QString& folder);
+
+/// The login name of the user running the program.
+QString currentUserName();
+
 } // namespace tarvio::db
