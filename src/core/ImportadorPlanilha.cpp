@@ -126,6 +126,41 @@ const QList<Alvo>& Alvos() {
 // Rows refused for a value that are written one by one to the error log.
 constexpr int kRejeicoesNoLog = 100;
 
+// The sheet's name of column c (from 0): A, B, ..., Z, AA, ...
+QString letraDaColuna(int c) {
+    QString letras;
+    for (++c; c > 0; c = (c - 1) / 26)
+        letras.prepend(QChar(u'A' + (c - 1) % 26));
+    return letras;
+}
+
+// Why a cell does not fit its column, as the person who filled the sheet reads it.
+QString motivo(const Tipo& t, const QString& bruto) {
+    if (bruto.trimmed().isEmpty())
+        return QStringLiteral("vazia, e a coluna é obrigatória");
+    switch (t.genero) {
+    case 'I':
+        return QStringLiteral("\"%1\" não é um número inteiro aceito").arg(bruto.trimmed().left(40));
+    case 'F':
+        return QStringLiteral("\"%1\" não é um número").arg(bruto.trimmed().left(40));
+    case 'D':
+        return QStringLiteral("\"%1\" não é uma data").arg(bruto.trimmed().left(40));
+    default:
+        return QStringLiteral("texto com mais de %1 caracteres").arg(t.limite);
+    }
+}
+
+// The closing words on the rows refused: the first ones, and where the rest are.
+QString sobreAsRecusas(const ResultadoImportacao& r) {
+    if (r.recusas.isEmpty())
+        return {};
+    QString texto = QStringLiteral("\n\nLinhas recusadas:\n") + r.recusas.join(QLatin1Char('\n'));
+    if (r.rejeitadas > r.recusas.size())
+        texto += QStringLiteral("\n... e mais %1 linha(s) recusada(s).").arg(r.rejeitadas - r.recusas.size());
+    texto += QStringLiteral("\nVeja também o registro de erros: %1").arg(ErrorLog::path());
+    return texto;
+}
+
 ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas) {
     ResultadoImportacao r;
     QList<Tipo> tipos;
@@ -173,6 +208,19 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
                 continue;
             }
             ++r.rejeitadas;
+            if (r.recusas.size() < kRecusasNaMensagem) {
+                const QString titulo = linhas.first().value(recusada).trimmed();
+                r.recusas << (recusada >= 0
+                                  ? QStringLiteral("Linha %1, coluna %2%3: %4")
+                                        .arg(l + 1)
+                                        .arg(letraDaColuna(recusada),
+                                             titulo.isEmpty() ? QString()
+                                                              : QStringLiteral(" (%1)").arg(titulo),
+                                             motivo(tipos.at(recusada), linhas.at(l).value(recusada)))
+                                  : QStringLiteral("Linha %1: o banco de dados não aceitou a linha "
+                                                   "(código repetido?)")
+                                        .arg(l + 1));
+            }
             // A failed insert is logged by the data layer; a value that does not fit its
             // column is told here. A whole sheet for the wrong table would flood the log
             // and roll its earlier records away, so only the first ones are written.
@@ -191,7 +239,9 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
     }
     if (r.gravadas == 0) {
         Dados().DesfazerTransacao();
-        r.mensagem = QStringLiteral("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.");
+        r.mensagem =
+            QStringLiteral("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.") +
+            sobreAsRecusas(r);
         return r;
     }
     if (!Dados().ConfirmarTransacao()) {
@@ -203,7 +253,8 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
     r.gravado = true;
     r.mensagem =
         QString::fromUtf8(alvo.mensagem) +
-        QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2").arg(r.gravadas).arg(r.rejeitadas);
+        QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2").arg(r.gravadas).arg(r.rejeitadas) +
+        sobreAsRecusas(r);
     return r;
 }
 

@@ -25,8 +25,13 @@ struct ResultadoImportacao {
     bool gravado = false; // false: the table is as it was
     int gravadas = 0;
     int rejeitadas = 0;
+    /// The first rows refused, one line each: sheet row, column and reason.
+    QStringList recusas;
     QString mensagem;
 };
+
+/// Refused rows the closing message shows; the rest are in the error log.
+inline constexpr int kRecusasNaMensagem = 10;
 
 /// Replaces the table with the rows of the sheet (row 0, the titles, is not stored):
 /// the emptying and every insert in one transaction, each cell converted to its

@@ -1,3 +1,4 @@
+#include "core/ErrorLog.h"
 #include "support_financeiro.h"
 #include "support_frete.h"
 
@@ -63,9 +64,16 @@ TEST_F(ImportadorTest, ABadRowIsRejectedAndCountedAndTheOthersReplaceTheTable) {
     fotografar(tela, "importador");
     opcao("optClientes")->setChecked(true);
     tela->btnSalvar->click();
+    // The closing message names each refused row: sheet row, column, reason; and the log.
     EXPECT_EQ(
         messages().texts().last(),
-        QString::fromUtf8("Importação de Clientes Concluído !\nLinhas gravadas: 3\nLinhas rejeitadas: 3"));
+        QString::fromUtf8("Importação de Clientes Concluído !\nLinhas gravadas: 3\nLinhas rejeitadas: 3\n\n"
+                          "Linhas recusadas:\n"
+                          "Linha 3, coluna A (Codigo): \"ABC\" não é um número inteiro aceito\n"
+                          "Linha 4, coluna H (UF): texto com mais de 2 caracteres\n"
+                          "Linha 6, coluna A (Codigo): \"12345678901234\" não é um número inteiro aceito\n"
+                          "Veja também o registro de erros: ") +
+            tarvio::ErrorLog::path());
     const auto l = linhas("select Codigo, Cliente_LimiteCredito, trim(Cliente_Nome), Ativo from Cad_Clientes "
                           "order by Codigo");
     ASSERT_EQ(l.size(), 3);
@@ -99,7 +107,18 @@ TEST_F(ImportadorTest, ASheetOfRefusedRowsLogsTheFirstHundredAndCountsTheRest) {
     ler("clientes.csv", texto);
     opcao("optClientes")->setChecked(true);
     tela->btnSalvar->click();
-    EXPECT_TRUE(messages().texts().last().endsWith("Linhas gravadas: 1\nLinhas rejeitadas: 150"));
+    const QString fim = messages().texts().last();
+    EXPECT_TRUE(fim.contains("Linhas gravadas: 1\nLinhas rejeitadas: 150\n\nLinhas recusadas:\n"));
+    // Ten rows shown, then how many more and where they are.
+    EXPECT_EQ(fim.count(QString::fromUtf8("não é um número inteiro aceito")),
+              tarvio::planilha::kRecusasNaMensagem);
+    EXPECT_TRUE(
+        fim.contains(QString::fromUtf8("Linha 3, coluna A (Codigo): \"X0\" não é um número inteiro aceito")));
+    EXPECT_TRUE(fim.contains(QString::fromUtf8("Linha 12, coluna A (Codigo): \"X9\"")));
+    EXPECT_FALSE(fim.contains("\"X10\""));
+    EXPECT_TRUE(fim.contains(QString::fromUtf8("... e mais 140 linha(s) recusada(s).")));
+    EXPECT_TRUE(
+        fim.endsWith(QString::fromUtf8("Veja também o registro de erros: ") + tarvio::ErrorLog::path()));
     const QString log = readErrorLog();
     EXPECT_EQ(log.count(QString::fromUtf8("da planilha recusada: valor inválido")), 100);
     EXPECT_TRUE(log.contains("\"X99\"")) << log.toStdString();
@@ -118,9 +137,12 @@ TEST_F(ImportadorTest, DatesAndNumbersAreConvertedToTheirColumns) {
                           "6;10;05/03/2016;ABC;1\n");
     opcao("optOrcamentos")->setChecked(true);
     tela->btnSalvar->click();
-    EXPECT_EQ(
-        messages().texts().last(),
-        QString::fromUtf8("Importação de Orçametos Concluído !\nLinhas gravadas: 3\nLinhas rejeitadas: 3"));
+    EXPECT_TRUE(messages().texts().last().startsWith(QString::fromUtf8(
+        "Importação de Orçametos Concluído !\nLinhas gravadas: 3\nLinhas rejeitadas: 3\n\n")));
+    for (const char* recusa : {"Linha 5, coluna B (Cliente): \"12,5\" não é um número inteiro aceito",
+                               "Linha 6, coluna C (Data): \"31/02/2016\" não é uma data",
+                               "Linha 7, coluna D (Valor): \"ABC\" não é um número"})
+        EXPECT_TRUE(messages().texts().last().contains(QString::fromUtf8(recusa))) << recusa;
     const auto l =
         linhas("select Codigo, Data_Orcamento, Valor_Orcamento from Cad_Orcamentos order by Codigo");
     ASSERT_EQ(l.size(), 3);
@@ -145,7 +167,13 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
          kClientes + "ABC;A;;;;;;;;;X;\n;A;;;;;;;;;Y;\n1,5;A;;;;;;;;;Z;\n",
          {},
          {confirma,
-          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.")},
+          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.\n\n"
+                            "Linhas recusadas:\n"
+                            "Linha 2, coluna A (Codigo): \"ABC\" não é um número inteiro aceito\n"
+                            "Linha 3, coluna A (Codigo): vazia, e a coluna é obrigatória\n"
+                            "Linha 4, coluna A (Codigo): \"1,5\" não é um número inteiro aceito\n"
+                            "Veja também o registro de erros: ") +
+              tarvio::ErrorLog::path()},
          false},
         {"said no", kClientes + "1;A;;;;;;;;;X;\n", {MsgAnswer::No}, {confirma}, false},
         // The emptying went through; the database refuses every row after it.
@@ -153,7 +181,12 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
          kClientes + "1;A;;;;;;;;;X;\n2;A;;;;;;;;;Y;\n",
          {},
          {confirma,
-          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.")},
+          QString::fromUtf8("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.\n\n"
+                            "Linhas recusadas:\n"
+                            "Linha 2: o banco de dados não aceitou a linha (código repetido?)\n"
+                            "Linha 3: o banco de dados não aceitou a linha (código repetido?)\n"
+                            "Veja também o registro de erros: ") +
+              tarvio::ErrorLog::path()},
          true},
         {"titles only", kClientes, {}, {"Importe uma planilha antes de salvar!"}, false},
     };
@@ -235,11 +268,16 @@ TEST_F(ImportadorTest, EverySampleOfTheDemoImportsIntoItsTarget) {
             opcao(c.opcao)->setChecked(true);
             tela->btnSalvar->click();
             ASSERT_FALSE(messages().texts().isEmpty());
-            EXPECT_EQ(messages().texts().last(),
-                      QString::fromUtf8(alvo->mensagem) +
-                          QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2")
-                              .arg(c.gravadas)
-                              .arg(c.rejeitadas));
+            const QString contagem = QString::fromUtf8(alvo->mensagem) +
+                                     QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2")
+                                         .arg(c.gravadas)
+                                         .arg(c.rejeitadas);
+            if (c.rejeitadas == 0) {
+                EXPECT_EQ(messages().texts().last(), contagem);
+            } else {
+                EXPECT_TRUE(messages().texts().last().startsWith(contagem + "\n\nLinhas recusadas:\nLinha "))
+                    << messages().texts().last().toStdString();
+            }
             EXPECT_EQ(valor(QStringLiteral("select count(*) from ") + alvo->tabela).toInt(), c.gravadas);
             EXPECT_EQ(valor(c.consulta).toString(), c.esperado);
         }
