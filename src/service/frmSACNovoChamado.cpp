@@ -164,15 +164,18 @@ void frmSACNovoChamado::Salvar() {
         txtNota->setFocus();
         return;
     }
-    if (!Gravar()) {
+    qint32 chamado = 0;
+    if (!Gravar(chamado)) {
         tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
-    tarvio::Services::message(QStringLiteral("Dados Salvos!"), tarvio::MsgIcon::Information);
+    // The number the client is given on the phone.
+    tarvio::Services::message(QStringLiteral("Dados Salvos! Chamado %1").arg(chamado),
+                              tarvio::MsgIcon::Information);
     Limpar();
 }
 
-bool frmSACNovoChamado::Gravar() {
+bool frmSACNovoChamado::Gravar(qint32& lngChamado) {
     // The ticket and its first step go in together: a ticket without a step would
     // be listed nowhere.
     if (!Dados().IniciarTransacao())
@@ -200,8 +203,12 @@ bool frmSACNovoChamado::Gravar() {
     } else {
         ok = false;
     }
+    if (ok && Dados().ConfirmarTransacao()) {
+        lngChamado = chamado;
+        return true;
+    }
     if (ok)
-        return Dados().ConfirmarTransacao();
+        return false;
     Dados().DesfazerTransacao();
     return false;
 }

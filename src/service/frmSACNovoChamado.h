@@ -41,7 +41,8 @@ private:
     void Pesquisar();
     void EscolherItem(int linha);
     void Limpar();
-    bool Gravar();
+    /// The ticket and its first step; the new ticket's code in lngChamado.
+    bool Gravar(qint32& lngChamado);
 
     std::optional<QString> m_notaCarregada; // the number the boxes and items belong to
 };

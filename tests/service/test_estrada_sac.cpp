@@ -87,8 +87,8 @@ TEST_F(EstradaSacTest, DaAberturaAoChamadoFechadoNaRelacao) {
     novo->txtDescricao->setPlainText("Tampa trincada");
     fotografar(novo, "sac_novo_chamado");
     QTest::mouseClick(novo->btnSalvar, Qt::LeftButton);
-    ASSERT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
     const int chamado = valor("select max(Codigo) from Mov_SAC").toInt();
+    ASSERT_EQ(messages().texts(), QStringList{QString("Dados Salvos! Chamado %1").arg(chamado)});
 
     auto* andamento = menu<frmSACAndamento>("mnu_sac_chamadoandamento");
     ASSERT_NE(andamento, nullptr);

@@ -143,10 +143,11 @@ TEST_F(NovoChamadoTest, SalvaOChamadoESeuPrimeiroPassoComOCodigoDoProprioChamado
     preencher("Tampa trincada d'água");
     escolher(tela->cboResponsavel, "EXPEDICAO");
     tecla(tela->txtDescricao, Qt::Key_F7);
-    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
     const int chamado =
         valor("select Codigo from Mov_SAC where CodigoNota=? order by Codigo desc", {nota}).toInt();
     ASSERT_GT(chamado, 0);
+    // The message names this screen's ticket, not the other one written meanwhile.
+    EXPECT_EQ(messages().texts(), QStringList{QString("Dados Salvos! Chamado %1").arg(chamado)});
     EXPECT_NE(chamado, valor("select max(Codigo) from Mov_SAC").toInt());
     const auto t =
         valor("select CodigoCliente||'|'||Situacao||'|'||CodigoLoginAbertura||'|'||Data||'|'||hora "
@@ -258,7 +259,8 @@ TEST_F(NovoChamadoTest, DescricaoDe500CaracteresGravaE501NaoCabeNaCaixa) {
     tela->txtDescricao->setPlainText(quinhentos + "c");
     EXPECT_EQ(tela->txtDescricao->toPlainText(), quinhentos);
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
-    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+    EXPECT_EQ(messages().texts(),
+              QStringList{QString("Dados Salvos! Chamado %1").arg(valor("select max(Codigo) from Mov_SAC").toInt())});
     EXPECT_EQ(valor("select Descricao from Mov_SACItens where Codigo=(select max(Codigo) from Mov_SACItens)")
                   .toString(),
               quinhentos.toUpper());
