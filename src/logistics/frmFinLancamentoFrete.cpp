@@ -1,5 +1,7 @@
 #include "logistics/frmFinLancamentoFrete.h"
 
+#include "core/Formatters.h"
+
 #include "core/ConhecimentoTransporte.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
@@ -145,10 +147,20 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
     mostrar(txtCNPJDest, c.cnpjDestinatario);
     mostrar(txtNomeEmit, c.nomeRemetente);
     mostrar(txtConhecimento, c.numero);
-    mostrar(txtValor, c.valor);
-    mostrar(txtDataPrevista, c.dataPrevista);
+    // Shown as every screen shows values and dates; a value that is no number, or a
+    // date that is none, as the file has it.
+    const auto valor = [](const QString& v) {
+        return v.trimmed().isEmpty() ? QString() : tarvio::Formatters::FormataMoeda(v);
+    };
+    const QString prevista =
+        c.dataPrevista.trimmed().isEmpty() ? QString() : tarvio::Formatters::FormataData(c.dataPrevista, 1);
+    m_valor = c.valor;
+    m_icms = c.icms;
+    m_dataPrevista = c.dataPrevista;
+    mostrar(txtValor, valor(c.valor));
+    mostrar(txtDataPrevista, prevista.isEmpty() ? c.dataPrevista : prevista);
     mostrar(txtArquivo, tarvio::frete::NomeDoArquivo(arq));
-    mostrar(txtICMS, c.icms);
+    mostrar(txtICMS, valor(c.icms));
 }
 
 void frmFinLancamentoFrete::Salvar() {
@@ -157,9 +169,9 @@ void frmFinLancamentoFrete::Salvar() {
         return;
     }
     tarvio::frete::Conhecimento c;
-    c.icms = txtICMS->text();
-    c.valor = txtValor->text();
-    c.dataPrevista = txtDataPrevista->text();
+    c.icms = m_icms;
+    c.valor = m_valor;
+    c.dataPrevista = m_dataPrevista;
     c.numero = txtConhecimento->text();
     c.cnpjTransportadora = txtCNPJTrans->text();
     c.nomeTransportadora = txtNomeTrans->text();
@@ -178,4 +190,7 @@ void frmFinLancamentoFrete::Salvar() {
     tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     Funcoes().LimpaCampos(this);
     LimparGrade();
+    m_valor.clear();
+    m_icms.clear();
+    m_dataPrevista.clear();
 }

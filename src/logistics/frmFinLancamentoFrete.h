@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ConhecimentoTransporte.h"
 #include "ui/Screen.h"
 
 class QGroupBox;
@@ -37,4 +38,7 @@ protected:
 
 private:
     void LimparGrade();
+
+    // The values as the file gives them: shown in the pt_BR way, posted as read.
+    QString m_valor, m_icms, m_dataPrevista;
 };

@@ -186,7 +186,10 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     QTest::keyClick(tela->Grade, Qt::Key_F5);
     EXPECT_EQ(dialogo->filtro, "Arquivos XML (*.xml *.XML)");
     EXPECT_EQ(tela->txtArquivo->text(), "cte812.xml");
-    EXPECT_EQ(tela->txtValor->text(), "142.50");
+    // Shown as every screen shows values and dates; posted as the file gives them.
+    EXPECT_EQ(tela->txtValor->text(), "142,50");
+    EXPECT_EQ(tela->txtICMS->text(), "17,10");
+    EXPECT_EQ(tela->txtDataPrevista->text(), "20/05/2024");
     EXPECT_EQ(tela->txtNomeTrans->text(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
     EXPECT_EQ(tela->txtNomeEmit->text(), "NOSSA EMPRESA SA");
     // Each party from its own element: the sender's CNPJ comes before the addressee's.

@@ -260,7 +260,8 @@ TEST_F(NovoChamadoTest, DescricaoDe500CaracteresGravaE501NaoCabeNaCaixa) {
     EXPECT_EQ(tela->txtDescricao->toPlainText(), quinhentos);
     QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
-              QStringList{QString("Dados Salvos! Chamado %1").arg(valor("select max(Codigo) from Mov_SAC").toInt())});
+              QStringList{
+                  QString("Dados Salvos! Chamado %1").arg(valor("select max(Codigo) from Mov_SAC").toInt())});
     EXPECT_EQ(valor("select Descricao from Mov_SACItens where Codigo=(select max(Codigo) from Mov_SACItens)")
                   .toString(),
               quinhentos.toUpper());
