@@ -1,5 +1,6 @@
 #include "session/frmCadLogin.h"
 
+#include "core/BaseSchema.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/NiveisDeAcesso.h"
@@ -21,77 +22,20 @@
 
 namespace {
 
-struct Caixa {
-    const char* nome;
-    const char* legenda;
-    bool recuada = false;
+// The menus whose items a login may be granted, each a frame of boxes: the menu
+// itself first ("Menu de ..."), then its items, as the main window has them. Reports
+// have no item of their own yet.
+const std::pair<const char*, const char*> kMenusConcedidos[] = {
+    {"mnu_Cadastro", "Cadastro:"},    {"mnu_Movimento", "Movimento:"},        {"mnu_sac", "SAC:"},
+    {"mnu_Finaceiro", "Financeiro:"}, {"mnuConfiguracoes", "Configurações:"},
 };
 
-struct Quadro {
-    const char* legenda;
-    int coluna, linha; // "Financeiro" stands above "Estoque:"
-    std::initializer_list<Caixa> caixas;
-};
-
-const Quadro kQuadros[] = {
-    {"Cadastro:",
-     0,
-     0,
-     {{"mnu_Cadastro", "Menu de Cadastro"},
-      {"mnu_cad_clientes", "Clientes"},
-      {"mnu_cad_produtos", "Produtos"},
-      {"mnu_cad_ClassificacaoFiscal", "Classificação  Fiscal"},
-      {"mnu_cad_Fornecedores", "Fornecedores"},
-      {"mnu_cad_vendedores", "Vendedores"},
-      {"mnu_cad_transportadoras", "Transportadoras"},
-      {"mnu_cad_Banco", "Banco/Conta Corrente"},
-      {"mnu_cad_cotacao_monetaria", "Cotações Monetárias"},
-      {"mnu_cad_FormasPagamento", "Formas de Pagamento"},
-      {"mnu_cad_PrazoEntrega", "Prazo de Entrega"},
-      {"mnu_cad_Login", "Login"}}},
-    {"Movimento:",
-     1,
-     0,
-     {{"mnu_Movimento", "Menu de Movimento"},
-      {"mnu_mov_pesquisarapida", "Pesquisa Rápida de Produtos"},
-      {"mnu_mov_cotacao", "Cotações"},
-      {"mnu_mov_cotacao_todascotacoes", "Pesquisar Todas Cotações", true},
-      {"mnu_mov_cotacao_fator", "Exibir Fator", true},
-      {"mnu_mov_retornocotacao", "Retorno de Cotações"},
-      {"mnu_mov_gerarpedido", "Gerar Pedido"},
-      {"mnu_mov_CancelamentoPedidos", "Cancelar Pedido"},
-      {"mnu_mov_gerarnotafiscal", "Gerar Nota Fiscal"},
-      {"mnu_mov_lancarNumeroNotaFiscal", "Lançar Número de Nota Fiscal"},
-      {"mnu_mov_CancelamentoNotaFiscal", "Cancelamento de Nota Fiscal"},
-      {"mnu_mov_SituacaoCliente", "AZ Total"},
-      {"mnu_Mov_EstatisticaProduto", "Cliente / Cotação / Produtos"},
-      {"mnu_mov_produtosControlados", "Produtos Controlados"}}},
-    {"Financeiro",
-     2,
-     0,
-     {{"mnu_Finaceiro", "Menu de Financeiro"},
-      {"mnu_fin_ContasPagarReceber", "Contas à Pagar / Receber"},
-      {"mnu_fin_estorno", "Estorno  à Pagar / Receber"},
-      {"mnu_fin_LancamentoAvulso", "Lançamento Avulso"}}},
-    {"Estoque:",
-     2,
-     1,
-     {{"mnu_Estoque", "Menu de Estoque"},
-      {"mnu_est_SolicitacaoPedidos", "Ordem de Compra"},
-      {"mnu_est_OrdemCompraAvulsa", "Ordem de Compra Avulsa"},
-      {"mnu_est_EntradaEstoque", "Entrada de Estoque"},
-      {"mnu_Mov_SituacaoEstoque", "Situação de Estoque"},
-      {"mnu_Mov_ProcessarEstoque", "Processar Estoque"}}},
-    {"Relatórios:",
-     3,
-     0,
-     {{"mnu_Relatorios", "Relatórios"},
-      {"mnu_rel_CadClientes", "Clientes"},
-      {"mnu_rel_CadProdutos", "Produtos"},
-      {"mnu_Rel_SituacaoEstoque", "Estoque"},
-      {"mnu_Rel_AZTotal", "AZ Total"},
-      {"mnu_Rel_GerencialVendas", "Gerencial de Vendas"}}},
-};
+bool abreMenu(const QString& nome) {
+    for (const auto& m : kMenusConcedidos)
+        if (nome == QLatin1String(m.first))
+            return true;
+    return nome == QLatin1String("mnu_Relatorios");
+}
 
 const QString kOrigem = QStringLiteral("frmCadLogin");
 
@@ -167,24 +111,37 @@ frmCadLogin::frmCadLogin(QWidget* parent)
 void frmCadLogin::criarPermissoes() {
     Frame2 = new QGroupBox(QStringLiteral("Permissões de Acesso:"), body());
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* grade = new QGridLayout(Frame2);
+    auto* grade = new QHBoxLayout(Frame2);
+    // One box per grantable item of this program's menus (Cad_Permissoes holds the
+    // same list), under the frame of its menu.
+    QVBoxLayout* caixas = nullptr;
     int n = 0;
-    for (const Quadro& q : kQuadros) {
-        auto* quadro = new QGroupBox(QString::fromUtf8(q.legenda), Frame2);
-        quadro->setObjectName(QStringLiteral("fraPermissoes%1").arg(++n));
-        auto* caixas = new QVBoxLayout(quadro);
-        for (const Caixa& c : q.caixas) {
-            auto* chk = new QCheckBox(QString::fromUtf8(c.legenda), quadro);
-            chk->setObjectName(QString::fromUtf8(c.nome));
-            if (c.recuada)
-                chk->setContentsMargins(20, 0, 0, 0);
-            caixas->addWidget(chk);
+    for (const BaseSchema::ItemMenu& item : BaseSchema::ItensMenu()) {
+        if (abreMenu(item.nomeMenu)) {
+            caixas = nullptr;
+            for (const auto& [nome, legenda] : kMenusConcedidos) {
+                if (item.nomeMenu != QLatin1String(nome))
+                    continue;
+                auto* quadro = new QGroupBox(QString::fromUtf8(legenda), Frame2);
+                quadro->setObjectName(QStringLiteral("fraPermissoes%1").arg(++n));
+                caixas = new QVBoxLayout(quadro);
+                grade->addWidget(quadro, 0, Qt::AlignTop);
+            }
         }
-        caixas->addStretch(1);
-        grade->addWidget(quadro, q.linha, q.coluna, q.coluna == 2 ? 1 : 2, 1);
+        if (!caixas)
+            continue;
+        const QString legenda = abreMenu(item.nomeMenu) ? QStringLiteral("Menu de ") + item.menu : item.menu;
+        auto* chk = new QCheckBox(legenda, caixas->parentWidget());
+        chk->setObjectName(item.nomeMenu);
+        if (!abreMenu(item.nomeMenu))
+            chk->setContentsMargins(12, 0, 0, 0);
+        caixas->addWidget(chk);
     }
+    grade->addStretch(1);
     workArea()->addWidget(Frame2);
-    Frame2->hide();
+    // Granting menu items is the administrators' job: the panel is theirs to see.
+    // For every other level it stays hidden, and the grants still travel with a save.
+    Frame2->setVisible(Module1::gstrNivelUsuario == QString::fromUtf8("Administração"));
 }
 
 QList<QCheckBox*> frmCadLogin::caixasPermissao() const {

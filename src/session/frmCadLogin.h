@@ -15,9 +15,10 @@ class ChoiceList;
 /// "Cadastro de Login": a user, their level, the salesperson they act as with the
 /// monthly goal, and their menu permissions.
 ///
-/// The permission boxes (named after the menu item they grant) sit in the hidden
-/// panel Frame2: a loaded login's grants travel through the screen and are written
-/// back on saving. Grants of menu items that have no box are kept as they were.
+/// The permission boxes (named after the menu item they grant) sit in the panel
+/// Frame2, shown to the Administração level only: a loaded login's grants travel
+/// through the screen and are written back on saving. Grants of menu items that
+/// have no box are kept as they were.
 class frmCadLogin : public tarvio::shared::RegisterScreen {
     Q_OBJECT
 public:

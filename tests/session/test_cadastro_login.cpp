@@ -87,7 +87,6 @@ TEST_F(CadastroLoginTest, NivelDeVendedorMostraEExigeVendedorEMeta) {
     auto* txtMeta = caixa("txtMeta");
     EXPECT_TRUE(cboVendedor->isHidden());
     EXPECT_TRUE(txtMeta->isHidden());
-    EXPECT_TRUE(controle<QWidget>(tela, "Frame2")->isHidden());
     escolher("cboNivel", "Vendedor");
     EXPECT_FALSE(cboVendedor->isHidden());
     EXPECT_FALSE(txtMeta->isHidden());
@@ -377,6 +376,53 @@ TEST_F(CadastroLoginTest, PesquisaMostraLoginENivelEEscolheNoCadastro) {
     emit grade->dataRowDoubleClicked(1);
     EXPECT_EQ(caixa("txtCodigo")->text(), QString::number(codigoDoLogin("MARIANA")));
     EXPECT_EQ(lista("cboNivel")->currentText(), "Vendedor");
+}
+
+// The administrator grants a new salesperson what the seller's menu needs: the panel
+// is there for that level only, and its boxes are what the save writes.
+TEST_F(CadastroLoginTest, OAdministradorVeEUsaAsPermissoesOsOutrosNiveisNao) {
+    ASSERT_NE(abrir(), nullptr);
+    auto* painel = controle<QWidget>(tela, "Frame2");
+    EXPECT_FALSE(painel->isHidden());
+    EXPECT_EQ(painel->property("title").toString(), QString::fromUtf8("Permissões de Acesso:"));
+    caixa("txtLogin")->setText("BRUNA");
+    caixa("txtSenha")->setText("abc");
+    caixa("txtConfirmar")->setText("abc");
+    escolher("cboNivel", "Vendedor");
+    lista("cboVendedor")->setCurrentIndex(1);
+    caixa("txtMeta")->setText("1000");
+    for (const char* item : {"mnu_mov_prospeccao", "mnu_cad_promocao"}) {
+        auto* chk = controle<QCheckBox>(tela, item);
+        ASSERT_NE(chk, nullptr);
+        // By the keyboard, as a box is ticked: focus and Space.
+        chk->setFocus();
+        QTest::keyClick(chk, Qt::Key_Space);
+        EXPECT_TRUE(chk->isChecked()) << item;
+    }
+    salvar();
+    const int bruna = codigoDoLogin("BRUNA");
+    ASSERT_GT(bruna, 0) << messages().texts().join('|').toStdString();
+    EXPECT_EQ(concessoes(bruna), (QStringList{"mnu_cad_promocao", "mnu_mov_prospeccao"}));
+    // Loaded again, the boxes show what was granted; unticking one takes it away.
+    tela->PesquisarDados(bruna);
+    EXPECT_TRUE(controle<QCheckBox>(tela, "mnu_mov_prospeccao")->isChecked());
+    controle<QCheckBox>(tela, "mnu_cad_promocao")->setChecked(false);
+    salvar();
+    EXPECT_EQ(concessoes(bruna), QStringList{"mnu_mov_prospeccao"});
+    // She sees them in her menu.
+    tarvio::test::fecharJanelas();
+    frmPrincipal* w = entrar("BRUNA", "abc");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Item("mnu_mov_prospeccao")->isVisible());
+    tarvio::test::fecharJanelas();
+
+    for (const char* nivel : {"Coordenação", "Vendedor", "SAC"}) {
+        SCOPED_TRACE(nivel);
+        tarvio::test::entrarComo("1", QString::fromUtf8(nivel));
+        auto* outra = new frmCadLogin;
+        EXPECT_TRUE(outra->findChild<QWidget*>("Frame2")->isHidden());
+        delete outra;
+    }
 }
 
 } // namespace
