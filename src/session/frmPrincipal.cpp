@@ -297,8 +297,8 @@ void frmPrincipal::AbrirComStatus(const QString& nomeMenu, const QString& status
 
 void frmPrincipal::CriarMenuJanela() {
     QMenu* janela = menuBar()->addMenu(QStringLiteral("&Janela"));
-    janela->setObjectName(QStringLiteral("mnu_Janela"));
-    janela->menuAction()->setObjectName(QStringLiteral("mnu_Janela"));
+    janela->setObjectName(QStringLiteral("menu_Janela"));
+    janela->menuAction()->setObjectName(QStringLiteral("menu_Janela"));
     const auto item = [this, janela](const char* nome, const QString& legenda, QList<QKeySequence> teclas,
                                      void (QMdiArea::*acao)()) {
         QAction* a = janela->addAction(legenda);
@@ -310,20 +310,20 @@ void frmPrincipal::CriarMenuJanela() {
         connect(a, &QAction::triggered, MDIArea, acao);
         return a;
     };
-    item("mnu_janela_proxima", QStringLiteral("&Próxima"),
+    item("menu_janela_proxima", QStringLiteral("&Próxima"),
          {QKeySequence(Qt::CTRL | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)},
          &QMdiArea::activateNextSubWindow);
-    item("mnu_janela_anterior", QStringLiteral("&Anterior"),
+    item("menu_janela_anterior", QStringLiteral("&Anterior"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
          &QMdiArea::activatePreviousSubWindow);
-    item("mnu_janela_cascata", QStringLiteral("&Cascata"), {}, &QMdiArea::cascadeSubWindows);
-    item("mnu_janela_lado_a_lado", QStringLiteral("&Lado a Lado"), {}, &QMdiArea::tileSubWindows);
-    janela->addSeparator()->setObjectName(QStringLiteral("mnu_janela_abertas"));
+    item("menu_janela_cascata", QStringLiteral("&Cascata"), {}, &QMdiArea::cascadeSubWindows);
+    item("menu_janela_lado_a_lado", QStringLiteral("&Lado a Lado"), {}, &QMdiArea::tileSubWindows);
+    janela->addSeparator()->setObjectName(QStringLiteral("menu_janela_abertas"));
     // The open screens, numbered, the active one checked; listed as the menu opens.
     connect(janela, &QMenu::aboutToShow, this, [this, janela] {
         const QList<QAction*> itens = janela->actions();
         const int depois =
-            int(itens.indexOf(janela->findChild<QAction*>(QStringLiteral("mnu_janela_abertas"))));
+            int(itens.indexOf(janela->findChild<QAction*>(QStringLiteral("menu_janela_abertas"))));
         for (int i = depois + 1; i < itens.size(); ++i) {
             janela->removeAction(itens.at(i));
             delete itens.at(i);
@@ -336,7 +336,7 @@ void frmPrincipal::CriarMenuJanela() {
             const QString titulo = sub->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
             QAction* a = janela->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(titulo)
                                                   : QStringLiteral("%1 %2").arg(n).arg(titulo));
-            a->setObjectName(QStringLiteral("mnu_janela_%1").arg(n));
+            a->setObjectName(QStringLiteral("menu_janela_%1").arg(n));
             a->setCheckable(true);
             a->setChecked(sub == MDIArea->activeSubWindow());
             connect(a, &QAction::triggered, this, [this, alvo = QPointer<QMdiSubWindow>(sub)] {

@@ -119,7 +119,7 @@ QStringList itensVistos(frmPrincipal* w) {
     auto legenda = [](QAction* a) { return a->text().remove('&'); };
     for (QAction* topo : w->menuBar()->actions()) {
         // "Janela" lists the open screens, whatever the level.
-        if (!topo->isVisible() || topo->objectName() == QLatin1String("mnu_Janela"))
+        if (!topo->isVisible() || topo->objectName() == QLatin1String("menu_Janela"))
             continue;
         out << legenda(topo);
         if (QMenu* m = topo->menu())

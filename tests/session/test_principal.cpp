@@ -119,6 +119,9 @@ TEST_F(PrincipalTest, EveryDemoUserSeesExactlyTheMenusAndButtonsOfTheLevelRules)
         const Esperado e = esperadoPara(u);
         EXPECT_EQ(itensVistos(w), e.itens);
         EXPECT_EQ(botoesVistos(w), e.botoes);
+        // "Janela" is everyone's, last on the bar, whatever was granted.
+        EXPECT_TRUE(w->Item("menu_Janela")->isVisible());
+        EXPECT_EQ(w->menuBar()->actions().last()->objectName(), "menu_Janela");
         tarvio::test::fecharJanelas();
     }
 }
@@ -171,7 +174,9 @@ TEST_F(PrincipalTest, ValidaMenusHidesEveryMnuItemAndIgnoresAFailedQuery) {
         if (a->isVisible() && !a->objectName().isEmpty() && !a->objectName().startsWith("Toolbar1"))
             visiveis << a->objectName();
     visiveis.sort();
-    EXPECT_EQ(visiveis, (QStringList{"menu_Sair", "menu_versao", "mn_sac_novochamado"}));
+    EXPECT_EQ(visiveis, (QStringList{"menu_Janela", "menu_Sair", "menu_janela_abertas",
+                                     "menu_janela_anterior", "menu_janela_cascata", "menu_janela_lado_a_lado",
+                                     "menu_janela_proxima", "menu_versao", "mn_sac_novochamado"}));
 
     Module1::gobjConexao->close();
     tarvio::test::entrarComo("1", "Administração");
@@ -433,7 +438,7 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
         topo << a->objectName() + "=" + a->text() + (a->isVisible() ? "" : " (oculto)");
     EXPECT_EQ(topo, (QStringList{"mnu_Cadastro=&Cadastro", "mnu_Movimento=&Movimento", "mnu_sac=&SAC",
                                  "mnu_Finaceiro=&Financeiro", "mnu_Relatorios=&Relatórios (oculto)",
-                                 "mnuConfiguracoes=&Configurações", "mnu_Janela=&Janela"}));
+                                 "mnuConfiguracoes=&Configurações", "menu_Janela=&Janela"}));
     // Within Cadastro and Movimento every item has an access key of its own.
     for (const char* menu : {"mnu_Cadastro", "mnu_Movimento"}) {
         QStringList teclas;
@@ -527,7 +532,7 @@ TEST_F(PrincipalTest, TheWindowMenuListsTheOpenScreensGoesToTheNextAndLaysThemOu
     tecla(w, Qt::Key_J, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->objectName(), "mnu_Janela");
+    EXPECT_EQ(menu->objectName(), "menu_Janela");
     QStringList itens;
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
@@ -553,7 +558,7 @@ TEST_F(PrincipalTest, TheWindowMenuListsTheOpenScreensGoesToTheNextAndLaysThemOu
     EXPECT_EQ(QSet<QString>(vistas.begin(), vistas.end()).size(), 3) << vistas.join('|').toStdString();
 
     // Tile lays every screen out side by side, none over another; cascade lays them in steps.
-    w->Item("mnu_janela_lado_a_lado")->trigger();
+    w->Item("menu_janela_lado_a_lado")->trigger();
     QApplication::processEvents();
     const QList<QMdiSubWindow*> janelas = w->MDIArea->subWindowList();
     for (QMdiSubWindow* a : janelas) {
@@ -564,7 +569,7 @@ TEST_F(PrincipalTest, TheWindowMenuListsTheOpenScreensGoesToTheNextAndLaysThemOu
             }
         }
     }
-    w->Item("mnu_janela_cascata")->trigger();
+    w->Item("menu_janela_cascata")->trigger();
     QApplication::processEvents();
     QSet<int> degraus;
     for (QMdiSubWindow* a : janelas) {
@@ -585,7 +590,7 @@ TEST_F(PrincipalTest, TheStatusTextIsTheActiveScreens) {
     w->Item("mnu_cad_promocao")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(w->Painel1(), "");
-    w->Item("mnu_janela_anterior")->trigger();
+    w->Item("menu_janela_anterior")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(naFrente(w), "Cadastro de Login");
     EXPECT_EQ(w->Painel1(), "Cadastro de Login");
