@@ -108,7 +108,7 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
         fq.shown(QStringLiteral("txtPesoLiquidoTotal"), QStringLiteral("Peso Total Líquido:"));
     txtPesoBrutoTotal = fq.shown(QStringLiteral("txtPesoBrutoTotal"), QStringLiteral("Peso Total Bruto:"));
     fq.newRow();
-    txtCubagemTotal = fq.shown(QStringLiteral("txtCubagemTotal"), QStringLiteral("Cubagem Total:"));
+    txtCubagemTotal = fq.shown(QStringLiteral("txtCubagemTotal"), QStringLiteral("Cubagem Total (cm³):"));
     txtVolumes = fq.shown(QStringLiteral("txtVolumes"), QStringLiteral("Qtde de Volumes:"));
     fq.newRow();
     cboTransportadora =

@@ -1,5 +1,7 @@
 #include "shared/clsComponentes.h"
 
+#include "ui/Grids.h"
+
 #include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/Valores.h"
@@ -138,6 +140,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// The titles of the lists' money columns.
+const QStringList& titulosDeDinheiro() {
+    static const QStringList t = {
+        QStringLiteral("Limite Credito"),      QStringLiteral("Limite Crédito"),
+        QStringLiteral("Valor Unit"),          QStringLiteral("Proposta"),
+        QStringLiteral("Contraproposta"),      QStringLiteral("Contra Proposta"),
+        QStringLiteral("Informado"),           QStringLiteral("SubTotal"),
+        QStringLiteral("Valor Total"),         QStringLiteral("Vlr Total Orç"),
+        QStringLiteral("Valor Total Compras"), QStringLiteral("Valor Original"),
+        QStringLiteral("Valor Promoção"),      QStringLiteral("Valor Frete"),
+        QStringLiteral("Valor Cotação"),       QStringLiteral("Vlr Nota"),
+        QStringLiteral("Valor"),               QStringLiteral("Valor Faturado"),
+    };
+    return t;
+}
+
+} // namespace
+
 clsComponentes& Componentes() {
     static clsComponentes instance;
     return instance;
@@ -237,6 +259,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
             lobjGrd->setCellBackColor(0, c, tarvio::ui::Theme::kGridHeader);
             lobjGrd->setCellForeColor(0, c, tarvio::ui::Theme::kText);
         }
+        // Money shows with two decimals on every list, whatever the query gave.
+        tarvio::ui::showAsMoney(lobjGrd, titulosDeDinheiro());
         if (NumeroLinhas > 0)
             lobjGrd->setRows(NumeroLinhas + 1);
         return true;

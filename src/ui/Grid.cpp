@@ -1,4 +1,6 @@
 #include "ui/Grid.h"
+
+#include "core/Formatters.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridExport.h"
 
@@ -72,6 +74,14 @@ int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_cols;
 }
 
+void GridModel::setMoneyColumn(int col, bool money) {
+    const bool changed = money ? !m_moneyCols.contains(col) : m_moneyCols.remove(col);
+    if (money)
+        m_moneyCols.insert(col);
+    if (changed && m_rows > 1 && col >= 0 && col < m_cols)
+        emit dataChanged(index(0, col), index(m_rows - 2, col), {Qt::DisplayRole});
+}
+
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.model() != this)
         return {};
@@ -81,8 +91,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return text(r, c);
+    case Qt::ToolTipRole: {
+        const QString t = text(r, c);
+        // Row 0 is the header; a money cell that is no number shows as it is.
+        if (m_moneyCols.contains(c) && !t.trimmed().isEmpty())
+            return tarvio::Formatters::FormataMoeda(t);
+        return t;
+    }
     case Qt::BackgroundRole:
         if (const QRgb back = colorIn(m_back, r, c, true))
             return QBrush(QColor::fromRgba(back));

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QTableView>
 #include <QVector>
 #include <memory>
@@ -64,6 +65,9 @@ public:
     void setBackColor(int row, int col, const QColor& color);
     QColor foreColor(int row, int col) const;
     void setForeColor(int row, int col, const QColor& color);
+    /// A column whose values are money: shown with two decimals, read as stored.
+    void setMoneyColumn(int col, bool money = true);
+    bool isMoneyColumn(int col) const { return m_moneyCols.contains(col); }
     /// The back colour of data cells that were given none.
     void setDefaultBackColor(const QColor& color) { m_defaultBack = color; }
     /// Empties every cell, titles included, and drops the cell colours.
@@ -109,6 +113,7 @@ private:
     QHash<quint64, QString> m_blockText; // texts written over the block's cells
     int m_bulk = 0;
     QColor m_defaultBack{255, 255, 255};
+    QSet<int> m_moneyCols;
 };
 
 /// The grid of the screens: a table of text cells with a title row, a hidden code

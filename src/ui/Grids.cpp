@@ -31,6 +31,12 @@ void selectFirstRow(Grid* grid) {
     }
 }
 
+void showAsMoney(Grid* grid, const QStringList& titles) {
+    // A grid loaded again with other titles loses the money of the earlier ones.
+    for (int c = 0; c < grid->cols(); ++c)
+        grid->gridModel()->setMoneyColumn(c, titles.contains(grid->textMatrix(0, c).trimmed(), Qt::CaseInsensitive));
+}
+
 namespace {
 
 bool choosesByKey(int key, Qt::KeyboardModifiers modifiers, bool enter) {

@@ -330,4 +330,21 @@ TEST_F(ComponentesTest, TotalRowAfterAGap) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A money column shows two decimals on every list; the cells keep what the query gave,
+// which is what code and exports read.
+TEST_F(ComponentesTest, MoneyColumnsShowTwoDecimalsAndKeepTheirValues) {
+    Grid grid;
+    ASSERT_TRUE(carrega(grid, "Cliente,Valor,Qtde", "2000,1000,800", "p.Cliente, p.Valor, p.Qtde"));
+    const auto mostrado = [&grid](int r, int c) { return grid.model()->index(r - 1, c).data().toString(); };
+    EXPECT_EQ(grid.textMatrix(1, 2), "10,5");
+    EXPECT_EQ(mostrado(1, 2), "10,50");
+    EXPECT_EQ(mostrado(2, 2), "20,00");
+    EXPECT_EQ(mostrado(3, 2), "30,25");
+    EXPECT_EQ(mostrado(1, 3), "1") << "not money";
+    EXPECT_EQ(mostrado(1, 1), "ALFA");
+    // Loaded again with other titles, the column is no longer money.
+    ASSERT_TRUE(carrega(grid, "Cliente,Qtde", "2000,800", "p.Cliente, p.Qtde"));
+    EXPECT_EQ(mostrado(1, 2), "1");
+}
+
 } // namespace
