@@ -184,6 +184,19 @@ QString TextoDoValor(const QVariant& valor) {
     }
 }
 
+QString FormataCnpj(const QString& cnpj) {
+    QString d;
+    for (QChar c : cnpj)
+        if (c.isDigit())
+            d += c;
+        else if (!c.isSpace() && c != u'.' && c != u'/' && c != u'-')
+            return cnpj;
+    if (d.size() != 14)
+        return cnpj;
+    return QStringLiteral("%1.%2.%3/%4-%5")
+        .arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+}
+
 QString FormataMoeda(const QVariant& lstrValor) {
     // A missing value is not zero.
     if (!lstrValor.isValid() || lstrValor.isNull())

@@ -12,6 +12,9 @@ QString FormataData(const QString& sData, int Formato);
 /// Takes a number or a typed number ("2,5", "2.5"); null or blank gives an empty text
 /// (a missing value is not zero) and a text that is no number comes back as it is.
 QString FormataMoeda(const QVariant& lstrValor);
+/// A CNPJ as it is shown, 00.000.000/0000-00, however it was written (digits only,
+/// with other punctuation); a text that does not hold exactly 14 digits as it is.
+QString FormataCnpj(const QString& cnpj);
 /// A field's value as a text box or a grid cell shows it: null is empty; a number has
 /// the decimal comma, no thousands separator, no exponent and at most fifteen
 /// significant digits (so 100000.0 is "100000" and 5915.639999999999 is "5915,64").

@@ -142,9 +142,9 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
         tarvio::passo(kTela, rotina, [&] { caixa->setText(valor); });
     };
     mostrar(txtNomeTrans, c.nomeTransportadora);
-    mostrar(txtCNPJTrans, c.cnpjTransportadora);
+    mostrar(txtCNPJTrans, tarvio::Formatters::FormataCnpj(c.cnpjTransportadora));
     mostrar(txtNomeDest, c.nomeDestinatario);
-    mostrar(txtCNPJDest, c.cnpjDestinatario);
+    mostrar(txtCNPJDest, tarvio::Formatters::FormataCnpj(c.cnpjDestinatario));
     mostrar(txtNomeEmit, c.nomeRemetente);
     mostrar(txtConhecimento, c.numero);
     // Shown as every screen shows values and dates; a value that is no number, or a
@@ -157,6 +157,8 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
     m_valor = c.valor;
     m_icms = c.icms;
     m_dataPrevista = c.dataPrevista;
+    m_cnpjTransportadora = c.cnpjTransportadora;
+    m_cnpjDestinatario = c.cnpjDestinatario;
     mostrar(txtValor, valor(c.valor));
     mostrar(txtDataPrevista, prevista.isEmpty() ? c.dataPrevista : prevista);
     mostrar(txtArquivo, tarvio::frete::NomeDoArquivo(arq));
@@ -173,10 +175,10 @@ void frmFinLancamentoFrete::Salvar() {
     c.valor = m_valor;
     c.dataPrevista = m_dataPrevista;
     c.numero = txtConhecimento->text();
-    c.cnpjTransportadora = txtCNPJTrans->text();
+    c.cnpjTransportadora = m_cnpjTransportadora;
     c.nomeTransportadora = txtNomeTrans->text();
     c.nomeRemetente = txtNomeEmit->text();
-    c.cnpjDestinatario = txtCNPJDest->text();
+    c.cnpjDestinatario = m_cnpjDestinatario;
     c.nomeDestinatario = txtNomeDest->text();
     for (int i = 1; i < Grade->rows(); ++i)
         c.chaves << Grade->textMatrix(i, 0);
@@ -193,4 +195,6 @@ void frmFinLancamentoFrete::Salvar() {
     m_valor.clear();
     m_icms.clear();
     m_dataPrevista.clear();
+    m_cnpjTransportadora.clear();
+    m_cnpjDestinatario.clear();
 }

@@ -40,5 +40,5 @@ private:
     void LimparGrade();
 
     // The values as the file gives them: shown in the pt_BR way, posted as read.
-    QString m_valor, m_icms, m_dataPrevista;
+    QString m_valor, m_icms, m_dataPrevista, m_cnpjTransportadora, m_cnpjDestinatario;
 };

@@ -1,5 +1,7 @@
 #include "logistics/frmMovRomaneioEmbarque.h"
 
+#include "core/Formatters.h"
+
 #include "core/DadosDocumentos.h"
 #include "core/Expedicao.h"
 #include "core/Module1.h"
@@ -154,7 +156,7 @@ void frmMovRomaneioEmbarque::EscolherTransportadora(int linha) {
     txtCodigo->setText(QString::number(codigo));
     CarregaGradeNotas();
     txtNome->setText(Grade->textMatrix(linha, 1));
-    txtCNPJ->setText(Grade->textMatrix(linha, 2));
+    txtCNPJ->setText(tarvio::Formatters::FormataCnpj(Grade->textMatrix(linha, 2)));
     txtNota->setFocus();
 }
 

@@ -145,15 +145,24 @@ namespace {
 // The titles of the lists' money columns.
 const QStringList& titulosDeDinheiro() {
     static const QStringList t = {
-        QStringLiteral("Limite Credito"),      QStringLiteral("Limite Crédito"),
-        QStringLiteral("Valor Unit"),          QStringLiteral("Proposta"),
-        QStringLiteral("Contraproposta"),      QStringLiteral("Contra Proposta"),
-        QStringLiteral("Informado"),           QStringLiteral("SubTotal"),
-        QStringLiteral("Valor Total"),         QStringLiteral("Vlr Total Orç"),
-        QStringLiteral("Valor Total Compras"), QStringLiteral("Valor Original"),
-        QStringLiteral("Valor Promoção"),      QStringLiteral("Valor Frete"),
-        QStringLiteral("Valor Cotação"),       QStringLiteral("Vlr Nota"),
-        QStringLiteral("Valor"),               QStringLiteral("Valor Faturado"),
+        QStringLiteral("Limite Credito"),
+        QStringLiteral("Limite Crédito"),
+        QStringLiteral("Valor Unit"),
+        QStringLiteral("Proposta"),
+        QStringLiteral("Contraproposta"),
+        QStringLiteral("Contra Proposta"),
+        QStringLiteral("Informado"),
+        QStringLiteral("SubTotal"),
+        QStringLiteral("Valor Total"),
+        QStringLiteral("Vlr Total Orç"),
+        QStringLiteral("Valor Total Compras"),
+        QStringLiteral("Valor Original"),
+        QStringLiteral("Valor Promoção"),
+        QStringLiteral("Valor Frete"),
+        QStringLiteral("Valor Cotação"),
+        QStringLiteral("Vlr Nota"),
+        QStringLiteral("Valor"),
+        QStringLiteral("Valor Faturado"),
     };
     return t;
 }
@@ -259,8 +268,9 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
             lobjGrd->setCellBackColor(0, c, tarvio::ui::Theme::kGridHeader);
             lobjGrd->setCellForeColor(0, c, tarvio::ui::Theme::kText);
         }
-        // Money shows with two decimals on every list, whatever the query gave.
-        tarvio::ui::showAsMoney(lobjGrd, titulosDeDinheiro());
+        // Money shows with two decimals and a CNPJ with its punctuation on every list,
+        // whatever the query gave.
+        tarvio::ui::showColumns(lobjGrd, titulosDeDinheiro(), {QStringLiteral("CNPJ")});
         if (NumeroLinhas > 0)
             lobjGrd->setRows(NumeroLinhas + 1);
         return true;

@@ -74,11 +74,14 @@ int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_cols;
 }
 
-void GridModel::setMoneyColumn(int col, bool money) {
-    const bool changed = money ? !m_moneyCols.contains(col) : m_moneyCols.remove(col);
-    if (money)
-        m_moneyCols.insert(col);
-    if (changed && m_rows > 1 && col >= 0 && col < m_cols)
+void GridModel::setColumnShown(int col, Shown shown) {
+    if (columnShown(col) == shown)
+        return;
+    if (shown == Shown::AsStored)
+        m_shown.remove(col);
+    else
+        m_shown.insert(col, shown);
+    if (m_rows > 1 && col >= 0 && col < m_cols)
         emit dataChanged(index(0, col), index(m_rows - 2, col), {Qt::DisplayRole});
 }
 
@@ -93,9 +96,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const QString t = text(r, c);
-        // Row 0 is the header; a money cell that is no number shows as it is.
-        if (m_moneyCols.contains(c) && !t.trimmed().isEmpty())
+        // Row 0 is the header; a cell that is no number or no CNPJ shows as it is.
+        if (t.trimmed().isEmpty())
+            return t;
+        switch (columnShown(c)) {
+        case Shown::Money:
             return tarvio::Formatters::FormataMoeda(t);
+        case Shown::Cnpj:
+            return tarvio::Formatters::FormataCnpj(t);
+        case Shown::AsStored:
+            break;
+        }
         return t;
     }
     case Qt::BackgroundRole:

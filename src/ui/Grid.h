@@ -65,9 +65,11 @@ public:
     void setBackColor(int row, int col, const QColor& color);
     QColor foreColor(int row, int col) const;
     void setForeColor(int row, int col, const QColor& color);
-    /// A column whose values are money: shown with two decimals, read as stored.
-    void setMoneyColumn(int col, bool money = true);
-    bool isMoneyColumn(int col) const { return m_moneyCols.contains(col); }
+    /// How a column's values are shown; the cells keep them as stored.
+    enum class Shown { AsStored, Money, Cnpj };
+    /// Money: two decimals; Cnpj: 00.000.000/0000-00.
+    void setColumnShown(int col, Shown shown);
+    Shown columnShown(int col) const { return m_shown.value(col, Shown::AsStored); }
     /// The back colour of data cells that were given none.
     void setDefaultBackColor(const QColor& color) { m_defaultBack = color; }
     /// Empties every cell, titles included, and drops the cell colours.
@@ -113,7 +115,7 @@ private:
     QHash<quint64, QString> m_blockText; // texts written over the block's cells
     int m_bulk = 0;
     QColor m_defaultBack{255, 255, 255};
-    QSet<int> m_moneyCols;
+    QHash<int, Shown> m_shown;
 };
 
 /// The grid of the screens: a table of text cells with a title row, a hidden code

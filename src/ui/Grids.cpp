@@ -31,10 +31,15 @@ void selectFirstRow(Grid* grid) {
     }
 }
 
-void showAsMoney(Grid* grid, const QStringList& titles) {
-    // A grid loaded again with other titles loses the money of the earlier ones.
-    for (int c = 0; c < grid->cols(); ++c)
-        grid->gridModel()->setMoneyColumn(c, titles.contains(grid->textMatrix(0, c).trimmed(), Qt::CaseInsensitive));
+void showColumns(Grid* grid, const QStringList& moneyTitles, const QStringList& cnpjTitles) {
+    // A grid loaded again with other titles loses the formats of the earlier ones.
+    for (int c = 0; c < grid->cols(); ++c) {
+        const QString title = grid->textMatrix(0, c).trimmed();
+        grid->gridModel()->setColumnShown(
+            c, moneyTitles.contains(title, Qt::CaseInsensitive)  ? GridModel::Shown::Money
+               : cnpjTitles.contains(title, Qt::CaseInsensitive) ? GridModel::Shown::Cnpj
+                                                                 : GridModel::Shown::AsStored);
+    }
 }
 
 namespace {

@@ -27,10 +27,10 @@ void selectFirstRow(Grid* grid);
 void onRowChosen(Grid* grid, QObject* context, const std::function<void(int row)>& action,
                  const std::function<void(int row)>& onEnter = {});
 
-/// Shows the columns of these titles (as row 0 holds them, any case) as money, two
-/// decimals, and the others not; the cells keep the values as loaded. Call after a
-/// load set the titles.
-void showAsMoney(Grid* grid, const QStringList& titles);
+/// Shows the columns of the money titles (as row 0 holds them, any case) with two
+/// decimals, those of the CNPJ titles as 00.000.000/0000-00, and the others as
+/// stored; the cells keep the values as loaded. Call after a load set the titles.
+void showColumns(Grid* grid, const QStringList& moneyTitles, const QStringList& cnpjTitles);
 
 /// What a click on a data row does (a list that loads the row beside it): reaching
 /// the row with the arrow keys does it too, and Enter and Space on the current row

@@ -162,4 +162,19 @@ TEST(SqlQuote, QuotesAndDoublesEverySingleQuote) {
     EXPECT_EQ(Formatters::sqlQuote("x'; drop table Cad_Usuarios; --"), "'x''; drop table Cad_Usuarios; --'");
 }
 
+TEST(FormataCnpjTest, ShowsFourteenDigitsWithThePunctuationAndLeavesOtherTextsAlone) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"01838723000127", "01.838.723/0001-27"},
+        {"01.838.723/0001-27", "01.838.723/0001-27"},
+        {" 01 838 723 0001-27 ", "01.838.723/0001-27"},
+        {"0183872300012", "0183872300012"},     // 13 digits: not a CNPJ
+        {"018387230001278", "018387230001278"}, // 15
+        {"ISENTO", "ISENTO"},
+        {"", ""},
+    };
+    for (const auto& [dado, mostrado] : casos)
+        EXPECT_EQ(tarvio::Formatters::FormataCnpj(QString::fromLatin1(dado)), QString::fromLatin1(mostrado))
+            << dado;
+}
+
 } // namespace

@@ -189,8 +189,10 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
                             'f', 2)
                 .replace('.', ',');
         for (const QString& esperado :
-             {carregador, valor("select CNPJ from Cad_Transportadoras where Codigo=3").toString(), numero,
-              QStringLiteral("18000"), valorNota, QStringLiteral("Número Conhecimento:"),
+             {carregador,
+              tarvio::Formatters::FormataCnpj(
+                  valor("select CNPJ from Cad_Transportadoras where Codigo=3").toString()),
+              numero, QStringLiteral("18000"), valorNota, QStringLiteral("Número Conhecimento:"),
               QString::number(abertasAntes + 1) + " Nota(s)",
               valor("select RazaoSocial from Cad_DadosEmpresa").toString().left(20)})
             EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();

@@ -1,3 +1,4 @@
+#include "core/Formatters.h"
 #include "support_financeiro.h"
 #include "support_frete.h"
 
@@ -190,12 +191,16 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     EXPECT_EQ(tela->txtValor->text(), "142,50");
     EXPECT_EQ(tela->txtICMS->text(), "17,10");
     EXPECT_EQ(tela->txtDataPrevista->text(), "20/05/2024");
+    const tarvio::frete::Conhecimento lido = tarvio::frete::LerConhecimento(primeiro);
+    EXPECT_EQ(tela->txtCNPJTrans->text(), tarvio::Formatters::FormataCnpj(lido.cnpjTransportadora));
+    EXPECT_NE(tela->txtCNPJTrans->text(), lido.cnpjTransportadora) << "the file writes digits only";
     EXPECT_EQ(tela->txtNomeTrans->text(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
     EXPECT_EQ(tela->txtNomeEmit->text(), "NOSSA EMPRESA SA");
-    // Each party from its own element: the sender's CNPJ comes before the addressee's.
-    EXPECT_EQ(tela->txtCNPJTrans->text(), "11222333000181");
+    // Each party from its own element: the sender's CNPJ comes before the addressee's;
+    // shown with the punctuation, posted as the file writes it.
+    EXPECT_EQ(tela->txtCNPJTrans->text(), "11.222.333/0001-81");
     EXPECT_EQ(tela->txtNomeDest->text(), "CLIENTE FINAL");
-    EXPECT_EQ(tela->txtCNPJDest->text(), "55444333000122");
+    EXPECT_EQ(tela->txtCNPJDest->text(), "55.444.333/0001-22");
     // Every key is shown, the first one too, and there is no title row.
     const QAbstractItemModel* mostradas = tela->Grade->model();
     ASSERT_EQ(mostradas->rowCount(), 4);

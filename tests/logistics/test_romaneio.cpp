@@ -1,3 +1,4 @@
+#include "core/Formatters.h"
 #include "support_frete.h"
 
 #include "core/Module1.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -144,7 +146,13 @@ TEST_F(RomaneioTest, EnterNaGradeEscolheComoODuploCliqueSemPesquisarDeNovo) {
     EXPECT_EQ(tela->Grade->rows(), linhas);
     EXPECT_EQ(tela->txtCodigo->text(), QString::number(transportadora));
     EXPECT_EQ(tela->txtNome->text(), tela->Grade->textMatrix(linha, 1));
-    EXPECT_EQ(tela->txtCNPJ->text(), tela->Grade->textMatrix(linha, 2));
+    // The CNPJ shown as CNPJs are, whatever the carrier's register holds.
+    EXPECT_EQ(tela->txtCNPJ->text(), tarvio::Formatters::FormataCnpj(tela->Grade->textMatrix(linha, 2)));
+    EXPECT_EQ(tela->txtCNPJ->text(), tela->Grade->model()->index(linha - 1, 2).data().toString());
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d$")
+                    .match(tela->txtCNPJ->text())
+                    .hasMatch())
+        << tela->txtCNPJ->text().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), tela->txtNota);
     EXPECT_GT(linhaCom(tela->GradeRomaneio, 2, QString::number(aberta)), 0);
     EXPECT_EQ(tela->GradeRomaneio->rows() - 1,
