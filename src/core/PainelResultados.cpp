@@ -1,0 +1,319 @@
+#include "core/PainelResultados.h"
+
+#include "core/Module1.h"
+#include "core/ResultadoOrcamento.h"
+
+#include <algorithm>
+
+namespace tarvio::painel {
+
+namespace {
+
+// Every chart reads the period's quotations with their follow-up row; the joined
+// tables take their own live-row rule in the join, so a quotation whose client or
+// salesperson was removed still counts.
+const QString kTabela = QStringLiteral("Cad_Orcamentos tblOrc");
+const QString kSigla = QStringLiteral("tblOrc");
+const QString kJoin = QStringLiteral(
+    "left join Mov_Agenda tblMov on tblMov.Codigo=tblOrc.Codigo and tblMov.Tipo='O' and tblMov.Ativo='S' "
+    "left join Cad_Vendedores tblVen on tblVen.Codigo=tblOrc.Codigo_Vendedor and tblVen.Ativo='S' "
+    "left join Cad_Clientes tblCli on tblCli.Codigo=tblOrc.Codigo_Cliente and tblCli.Ativo='S' "
+    "left join Cad_Concorrentes tblCon on "
+    "convert(varchar(100),tblCon.Codigo)=ltrim(rtrim(tblMov.NomeConcorrente)) "
+    "and tblCon.Ativo='S'");
+
+const QString kValor = QStringLiteral("isnull(tblOrc.Valor_Orcamento,0)");
+const QString kSituacao = QStringLiteral("isnull(tblMov.Situacao,'')");
+
+// A follow-up due before today, or with no date at all (the management agenda lists
+// those as due too). Six bound dates: the absent date, today, three times, then the
+// absent date three times.
+const QString kAtrasado = QStringLiteral(
+    "tblMov.Status in('A','R') and ((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 < ?) or "
+    "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 < ?) or "
+    "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 < ?) or "
+    "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and tblMov.Data_Agendada3 = ?))");
+
+SqlParams parametrosAtrasado(const QDate& hoje) {
+    const QDate s = tarvio::kSemData;
+    return {s, hoje, s, hoje, s, hoje, s, s, s};
+}
+
+struct Motivo {
+    const char* codigo;
+    const char* descricao;
+};
+// The outcome screen's motives, in its order.
+const Motivo kMotivos[] = {{"CLI", "Cliente Desistiu"},
+                           {"CON", "Condição de Pagamento"},
+                           {"LIM", "Limite Indisponível"},
+                           {"DES", "Desconto Insuficiente"},
+                           {"PRE", "Preço"},
+                           {"EST", "Sem Estoque"}};
+
+QString descricaoDosMotivos() {
+    QString s = QStringLiteral("case tblMov.Motivo");
+    for (const Motivo& m : kMotivos)
+        s += QStringLiteral(" when '%1' then '%2'")
+                 .arg(QLatin1String(m.codigo), QString::fromUtf8(m.descricao));
+    return s + QStringLiteral(" else '' end");
+}
+
+// The period and the salesperson: the condition and its bound values.
+Consulta base(const Filtro& f) {
+    Consulta c;
+    c.tabela = kTabela;
+    c.sigla = kSigla;
+    c.join = kJoin;
+    c.condicao = QStringLiteral("tblOrc.Data_Orcamento >= ? and tblOrc.Data_Orcamento < ?");
+    c.params = {f.de, f.ate.addDays(1)};
+    if (f.vendedor > 0) {
+        c.condicao += QStringLiteral(" and tblOrc.Codigo_Vendedor = ?");
+        c.params << int(f.vendedor);
+    }
+    return c;
+}
+
+qint32 consultar(const Consulta& c) {
+    return Dados().Consultar(c.tabela, c.campos, c.condicao, c.join, c.ordem, false, c.sigla, c.agrupamento,
+                             c.params);
+}
+
+qint64 inteiro(int coluna) {
+    return Module1::gobjRegistros.field(coluna).toLongLong();
+}
+double real(int coluna) {
+    return Module1::gobjRegistros.field(coluna).toDouble();
+}
+QString texto(int coluna) {
+    return Module1::gobjRegistros.field(coluna).toString().trimmed();
+}
+
+QString contar(const QString& condicao) {
+    return QStringLiteral("sum(case when %1 then 1 else 0 end)").arg(condicao);
+}
+QString somar(const QString& condicao) {
+    return QStringLiteral("sum(case when %1 then %2 else 0 end)").arg(condicao, kValor);
+}
+
+const QString kGanho = QStringLiteral("tblMov.Situacao='SUC'");
+const QString kPerdido = QStringLiteral("tblMov.Situacao='FRA'");
+
+// The condition of each stage.
+QString condicaoDaEtapa(Etapa e) {
+    switch (e) {
+    case Etapa::Importados:
+        return QStringLiteral("1=1");
+    case Etapa::Acompanhados:
+        return QStringLiteral("ltrim(rtrim(%1))<>''").arg(kSituacao);
+    case Etapa::Ganhos:
+        return kGanho;
+    case Etapa::Perdidos:
+        return kPerdido;
+    case Etapa::EmAberto:
+        return QStringLiteral("tblMov.Status in('A','R')");
+    case Etapa::Supervisor:
+        return QStringLiteral("tblMov.Status='S'");
+    }
+    return QStringLiteral("1=0");
+}
+
+} // namespace
+
+Filtro filtroPadrao(const QDate& hoje) {
+    return {hoje.addDays(-90), hoje, 0};
+}
+
+QString nomeDaEtapa(Etapa etapa) {
+    switch (etapa) {
+    case Etapa::Importados:
+        return QStringLiteral("Importados");
+    case Etapa::Acompanhados:
+        return QStringLiteral("Acompanhados");
+    case Etapa::Ganhos:
+        return QStringLiteral("Ganhos");
+    case Etapa::Perdidos:
+        return QStringLiteral("Perdidos");
+    case Etapa::EmAberto:
+        return QStringLiteral("Em aberto");
+    case Etapa::Supervisor:
+        return QStringLiteral("Aguardando Supervisor");
+    }
+    return {};
+}
+
+QString nomeOutros() {
+    return QStringLiteral("Outros");
+}
+
+double Mes::taxa() const {
+    const qint64 decididos = ganhos.quantidade + perdidos.quantidade;
+    return decididos ? double(ganhos.quantidade) / double(decididos) : 0;
+}
+
+double PorVendedor::taxa() const {
+    const qint64 decididos = ganhos + perdidos;
+    return decididos ? double(ganhos) / double(decididos) : 0;
+}
+
+std::array<Total, kEtapas> funil(const Filtro& f) {
+    std::array<Total, kEtapas> t{};
+    Consulta c = base(f);
+    QStringList campos;
+    for (int i = 0; i < kEtapas; ++i) {
+        const QString cond = condicaoDaEtapa(Etapa(i));
+        campos << contar(cond) << somar(cond);
+    }
+    c.campos = campos.join(QStringLiteral(", "));
+    if (consultar(c) <= 0)
+        return t;
+    for (int i = 0; i < kEtapas; ++i)
+        t[size_t(i)] = {inteiro(2 * i), real(2 * i + 1)};
+    return t;
+}
+
+QList<Mes> porMes(const Filtro& f) {
+    Consulta c = base(f);
+    c.campos = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento), ") +
+               contar(kGanho) + QStringLiteral(", ") + somar(kGanho) + QStringLiteral(", ") +
+               contar(kPerdido) + QStringLiteral(", ") + somar(kPerdido);
+    c.condicao += QStringLiteral(" and tblMov.Situacao in('SUC','FRA')");
+    c.agrupamento = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento)");
+    c.ordem = c.agrupamento;
+    QList<Mes> meses;
+    if (consultar(c) <= 0)
+        return meses;
+    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
+        meses.append({int(inteiro(0)), int(inteiro(1)), {inteiro(2), real(3)}, {inteiro(4), real(5)}});
+    return meses;
+}
+
+QList<PorMotivo> porMotivo(const Filtro& f) {
+    QList<PorMotivo> motivos;
+    for (const Motivo& m : kMotivos)
+        motivos.append({QLatin1String(m.codigo), QString::fromUtf8(m.descricao), {}});
+    Consulta c = base(f);
+    c.campos = QStringLiteral("tblMov.Motivo, count(*), sum(") + kValor + QStringLiteral(")");
+    c.condicao += QStringLiteral(" and ") + kPerdido;
+    c.agrupamento = QStringLiteral("tblMov.Motivo");
+    if (consultar(c) <= 0)
+        return motivos;
+    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext()) {
+        const QString codigo = texto(0).toUpper();
+        for (PorMotivo& m : motivos)
+            if (m.codigo == codigo)
+                m.perdidos = {inteiro(1), real(2)};
+    }
+    return motivos;
+}
+
+QList<PorConcorrente> porConcorrente(const Filtro& f) {
+    Consulta c = base(f);
+    c.campos = QStringLiteral("tblCon.Codigo, tblCon.Nome, count(*), sum(") + kValor + QStringLiteral(")");
+    c.condicao += QStringLiteral(" and ") + kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
+    c.agrupamento = QStringLiteral("tblCon.Codigo, tblCon.Nome");
+    c.ordem = QStringLiteral("count(*) desc, sum(") + kValor + QStringLiteral(") desc, tblCon.Nome");
+    QList<PorConcorrente> todos;
+    if (consultar(c) <= 0)
+        return todos;
+    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
+        todos.append({qint32(inteiro(0)), texto(1), {inteiro(2), real(3)}});
+    if (todos.size() <= 10)
+        return todos;
+    PorConcorrente outros{0, nomeOutros(), {}};
+    for (qsizetype i = 10; i < todos.size(); ++i) {
+        outros.perdidos.quantidade += todos[i].perdidos.quantidade;
+        outros.perdidos.valor += todos[i].perdidos.valor;
+    }
+    todos.resize(10);
+    todos.append(outros);
+    return todos;
+}
+
+QList<PorVendedor> porVendedor(const Filtro& f, const QDate& hoje) {
+    Consulta c = base(f);
+    c.campos = QStringLiteral("tblOrc.Codigo_Vendedor, max(tblVen.Nome), count(*), ") + contar(kGanho) +
+               QStringLiteral(", ") + contar(kPerdido) + QStringLiteral(", ") + somar(kGanho) +
+               QStringLiteral(", ") + contar(kAtrasado);
+    // The overdue test's values come first: they are in the columns.
+    c.params = parametrosAtrasado(hoje) + c.params;
+    c.agrupamento = QStringLiteral("tblOrc.Codigo_Vendedor");
+    c.ordem = QStringLiteral("max(tblVen.Nome), tblOrc.Codigo_Vendedor");
+    QList<PorVendedor> vendedores;
+    if (consultar(c) <= 0)
+        return vendedores;
+    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
+        vendedores.append(
+            {qint32(inteiro(0)), texto(1), inteiro(2), inteiro(3), inteiro(4), real(5), inteiro(6)});
+    return vendedores;
+}
+
+Painel carregar(const Filtro& f, const QDate& hoje) {
+    return {funil(f), porMes(f), porMotivo(f), porConcorrente(f), porVendedor(f, hoje)};
+}
+
+QString titulosDetalhe() {
+    return QStringLiteral("Código, Data, Cliente, Vendedor, Valor, Situação, Motivo, Concorrente");
+}
+
+QString largurasDetalhe() {
+    return QStringLiteral("900, 1100, 4200, 1800, 1300, 900, 2200, 2500");
+}
+
+Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
+    Consulta c = base(f);
+    c.campos =
+        QStringLiteral("tblOrc.Codigo, tblOrc.Codigo Numero, convert(varchar,tblOrc.Data_Orcamento,103), "
+                       "tblCli.Cliente_Nome, tblVen.Nome, ") +
+        kValor + QStringLiteral(", tblMov.Situacao, ") + descricaoDosMotivos() +
+        QStringLiteral(", tblCon.Nome");
+    c.ordem = QStringLiteral("tblOrc.Codigo");
+    QString cond;
+    switch (r.tipo) {
+    case Recorte::Tipo::Etapa:
+        cond = condicaoDaEtapa(r.etapa);
+        break;
+    case Recorte::Tipo::MesGanhos:
+    case Recorte::Tipo::MesPerdidos:
+        // The month as a range of dates, so the index on the date serves.
+        cond = (r.tipo == Recorte::Tipo::MesGanhos ? kGanho : kPerdido) +
+               QStringLiteral(" and tblOrc.Data_Orcamento >= ? and tblOrc.Data_Orcamento < ?");
+        c.params << QDate(r.ano, r.mes, 1) << QDate(r.ano, r.mes, 1).addMonths(1);
+        break;
+    case Recorte::Tipo::Motivo:
+        cond = kPerdido + QStringLiteral(" and tblMov.Motivo = ?");
+        c.params << r.motivo;
+        break;
+    case Recorte::Tipo::Concorrente:
+        if (r.concorrente > 0) {
+            cond = kPerdido + QStringLiteral(" and tblCon.Codigo = ?");
+            c.params << int(r.concorrente);
+        } else {
+            cond = kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
+            for (qint32 codigo : r.concorrentesMostrados) {
+                cond += QStringLiteral(" and tblCon.Codigo <> ?");
+                c.params << int(codigo);
+            }
+        }
+        break;
+    case Recorte::Tipo::Vendedor:
+        cond = QStringLiteral("tblOrc.Codigo_Vendedor = ?");
+        c.params << int(r.vendedor);
+        break;
+    case Recorte::Tipo::Atrasados:
+        cond = QStringLiteral("tblOrc.Codigo_Vendedor = ? and ") + kAtrasado;
+        c.params << int(r.vendedor) << parametrosAtrasado(hoje);
+        break;
+    }
+    c.condicao += QStringLiteral(" and ") + cond;
+    return c;
+}
+
+tarvio::db::Recordset detalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
+    consultar(consultaDetalhe(f, r, hoje));
+    tarvio::db::Recordset linhas = Module1::gobjRegistros;
+    linhas.moveFirst();
+    return linhas;
+}
+
+} // namespace tarvio::painel
