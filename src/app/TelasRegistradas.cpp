@@ -15,6 +15,7 @@
 #include "sales/frmMovNegociacoes.h"
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosGeral.h"
+#include "sales/frmMovPainelResultados.h"
 #include "service/frmSACAndamento.h"
 #include "service/frmSACNovoChamado.h"
 #include "service/frmSACRelacao.h"
@@ -29,6 +30,8 @@ void RegistrarTelas() {
                                 [] { ScreenRegistry::open<frmMovOrcamentos>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_AgendaGeral"),
                                 [] { ScreenRegistry::open<frmMovOrcamentosGeral>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_PainelResultados"),
+                                [] { ScreenRegistry::open<frmMovPainelResultados>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_Negociacoes"),
                                 [] { ScreenRegistry::open<frmMovNegociacoes>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_previsao"),

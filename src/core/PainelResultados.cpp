@@ -262,11 +262,10 @@ QString largurasDetalhe() {
 
 Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
     Consulta c = base(f);
-    c.campos =
-        QStringLiteral("tblOrc.Codigo, tblOrc.Codigo Numero, convert(varchar,tblOrc.Data_Orcamento,103), "
-                       "tblCli.Cliente_Nome, tblVen.Nome, ") +
-        kValor + QStringLiteral(", tblMov.Situacao, ") + descricaoDosMotivos() +
-        QStringLiteral(", tblCon.Nome");
+    c.campos = QStringLiteral("tblOrc.Codigo Numero, convert(varchar,tblOrc.Data_Orcamento,103), "
+                              "tblCli.Cliente_Nome, tblVen.Nome, ") +
+               kValor + QStringLiteral(", tblMov.Situacao, ") + descricaoDosMotivos() +
+               QStringLiteral(", tblCon.Nome");
     c.ordem = QStringLiteral("tblOrc.Codigo");
     QString cond;
     switch (r.tipo) {

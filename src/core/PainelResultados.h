@@ -111,11 +111,11 @@ struct Consulta {
 /// Titles of the drill-down grid, and its columns' widths (twips) after the hidden key.
 QString titulosDetalhe();
 QString largurasDetalhe();
-/// The drill-down statement: the columns of detalhe(), the key first.
+/// The drill-down statement: the columns of detalhe().
 Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje);
 
-/// The drill-down rows, by quotation code: key (the code), code, date (dd/mm/yyyy),
-/// client, salesperson, value, situation, motive, competitor.
+/// The drill-down rows, by quotation code: code, date (dd/mm/yyyy), client,
+/// salesperson, value, situation, motive, competitor. The grid loader adds the key.
 tarvio::db::Recordset detalhe(const Filtro& f, const Recorte& r, const QDate& hoje);
 
 } // namespace tarvio::painel

@@ -361,6 +361,8 @@ void frmMovOrcamentosDetalhes::EsconderQuadros() {
 
 void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     // A screen already open for another quotation starts again from its opening state.
+    m_volta = {};
+    btnSalvar->setEnabled(true);
     Funcoes().LimpaCampos(this);
     EsconderQuadros();
     frmEtapa1->setVisible(false);
@@ -496,6 +498,8 @@ tarvio::EscolhasOrcamento frmMovOrcamentosDetalhes::escolhas() const {
 }
 
 void frmMovOrcamentosDetalhes::Salvar() {
+    if (somenteLeitura())
+        return;
     const tarvio::ResultadoOrcamento r = tarvio::resultadoDoOrcamento(escolhas());
     if (!r.aceito()) {
         message(r.recusa, MsgIcon::Critical);
@@ -542,7 +546,23 @@ void frmMovOrcamentosDetalhes::Fechar() {
     closeScreen();
 }
 
+void frmMovOrcamentosDetalhes::SomenteLeitura(std::function<void()> volta) {
+    m_volta = volta ? std::move(volta) : [] {};
+    for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2})
+        q->setEnabled(false);
+    m_itens->LiberarProposta(false);
+    btnSalvar->setEnabled(false);
+    // The first control is disabled now: the keys (Esc, the arrows) go to the items.
+    Grade->setFocus(Qt::OtherFocusReason);
+}
+
 void frmMovOrcamentosDetalhes::afterClose() {
+    if (m_volta) {
+        const std::function<void()> volta = m_volta;
+        m_volta = {};
+        volta();
+        return;
+    }
     ScreenRegistry::reopenOrReload<frmMovOrcamentos>(
         [](frmMovOrcamentos* agenda) { agenda->CarregarGrade(true); });
 }

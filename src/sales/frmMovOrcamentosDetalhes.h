@@ -38,6 +38,11 @@ public:
     void Fechar();
     /// Writes the quotation document of the loaded quotation.
     void GerarPDF();
+    /// The loaded quotation only shown, for someone who is not its salesperson: no
+    /// choice can change and nothing is saved; closing runs `volta` instead of
+    /// bringing the daily agenda back. The next load ends it.
+    void SomenteLeitura(std::function<void()> volta);
+    bool somenteLeitura() const { return bool(m_volta); }
 
 protected:
     /// Every way of closing brings the daily agenda back, loaded once.
@@ -55,6 +60,7 @@ private:
 
     tarvio::sales::DetalhesItens* m_itens = nullptr;
     QHash<QRadioButton*, std::function<void()>> m_acoes;
+    std::function<void()> m_volta; // set while only shown
 
     QLineEdit *txtCodigo = nullptr, *txtNome = nullptr, *txtTelefone = nullptr, *txtEmail = nullptr,
               *txtLimite = nullptr, *txtSituacao = nullptr, *txtStatus = nullptr,

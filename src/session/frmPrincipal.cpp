@@ -47,7 +47,8 @@ struct ItemMenu {
     const char* legenda;
     Acao acao;
     bool oculto = false;
-    const char* status = nullptr; // status bar text before opening
+    const char* status = nullptr;    // status bar text before opening
+    const char* concessao = nullptr; // shown with this item: a screen under another's grant
 };
 
 // The menu tree in menu order; each sub-menu is followed by its items. Every top-level
@@ -67,6 +68,7 @@ const ItemMenu kMenus[] = {
     {"mnu_Movimento", "&Movimento", Acao::Submenu},
     {"mnu_mov_retorno", "&Agenda Diária", Acao::Tela},
     {"mnu_mov_AgendaGeral", "Agenda &Gerencial", Acao::Tela},
+    {"mnu_mov_PainelResultados", "Pa&inel de Resultados", Acao::Tela, false, nullptr, "mnu_mov_AgendaGeral"},
     {"mnu_mov_Negociacoes", "&Negociações Supervisor", Acao::Tela},
     {"mnu_mov_prospeccao", "&Prospecção", Acao::Tela},
     {"mnu_mov_previsao", "&Expedição - Cotação de Frete", Acao::Tela},
@@ -101,6 +103,7 @@ const BotaoToolbar kBotoes[] = {
     {"Romaneio de Embarque", "romaneio", "mnu_mov_romaneio_embarque"},
     {"Importar XML", "importar_xml", "mnu_fin_LanFrete"},
     {"Sair", "sair", ""},
+    {"Painel de Resultados", "painel", "mnu_mov_PainelResultados"},
 };
 
 QHash<QString, std::function<void()>>& telas() {
@@ -174,6 +177,19 @@ frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
     // Loading: a seller sees only what was granted to them; the level rules follow.
     if (Module1::gstrNivelUsuario == QLatin1String("Vendedor"))
         Funcoes().ValidaMenus(this);
+    AcompanharConcessoes();
+}
+
+void frmPrincipal::AcompanharConcessoes() {
+    for (const ItemMenu& i : kMenus)
+        if (i.concessao)
+            if (QAction* a = Item(QString::fromUtf8(i.nome)))
+                if (QAction* dono = Item(QString::fromUtf8(i.concessao)))
+                    a->setVisible(dono->isVisible());
+    // Buttons past the level rules' seven are shown with their menu item.
+    for (int p = 8; p <= m_botoes.size(); ++p)
+        if (QAction* item = Item(QString::fromUtf8(kBotoes[p - 1].tela)))
+            Botao(p)->setVisible(item->isVisible());
 }
 
 frmPrincipal::~frmPrincipal() {
@@ -426,6 +442,7 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
     // Whoever keeps the logins grants levels: only the highest level sees the register.
     if (!tarvio::PodeCadastrarLogins(nivel))
         mostrar({"mnu_cad_Login"}, false);
+    AcompanharConcessoes();
 }
 
 void frmPrincipal::Botao3_Click() {

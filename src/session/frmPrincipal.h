@@ -71,6 +71,8 @@ private:
     /// "Janela": the open screens, the next and previous one, cascade and tile.
     void CriarMenuJanela();
     void AjustarDisponiveis();
+    /// Items under another item's grant, and their buttons, shown as that item is.
+    void AcompanharConcessoes();
 
     QLabel* m_painel1 = nullptr;
     QList<QAction*> m_botoes;

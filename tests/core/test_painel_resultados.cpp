@@ -234,14 +234,14 @@ TEST_F(PainelResultadosTest, DetalheDeCadaRecorte) {
 
     tarvio::db::Recordset rs = detalhe(kPeriodo, conc3, kHoje);
     ASSERT_FALSE(rs.eof());
-    EXPECT_EQ(rs.field(1).toInt(), 103);
-    EXPECT_EQ(rs.field(2).toString(), QStringLiteral("10/04/2024"));
-    EXPECT_EQ(rs.field(3).toString().trimmed(), QStringLiteral("HOSPITAL X"));
-    EXPECT_EQ(rs.field(4).toString().trimmed(), QStringLiteral("ANA"));
-    EXPECT_DOUBLE_EQ(rs.field(5).toDouble(), 300);
-    EXPECT_EQ(rs.field(6).toString().trimmed(), QStringLiteral("FRA"));
-    EXPECT_EQ(rs.field(7).toString(), QString::fromUtf8("Preço"));
-    EXPECT_EQ(rs.field(8).toString().trimmed(), QStringLiteral("CONC 03"));
+    EXPECT_EQ(rs.field(0).toInt(), 103);
+    EXPECT_EQ(rs.field(1).toString(), QStringLiteral("10/04/2024"));
+    EXPECT_EQ(rs.field(2).toString().trimmed(), QStringLiteral("HOSPITAL X"));
+    EXPECT_EQ(rs.field(3).toString().trimmed(), QStringLiteral("ANA"));
+    EXPECT_DOUBLE_EQ(rs.field(4).toDouble(), 300);
+    EXPECT_EQ(rs.field(5).toString().trimmed(), QStringLiteral("FRA"));
+    EXPECT_EQ(rs.field(6).toString(), QString::fromUtf8("Preço"));
+    EXPECT_EQ(rs.field(7).toString().trimmed(), QStringLiteral("CONC 03"));
 }
 
 TEST_F(PainelResultadosTest, PainelInteiroEFiltroPadrao) {

@@ -12,6 +12,7 @@
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "sales/frmMovOrcamentosGeral.h"
 #include "sales/frmMovOrcamentosRetorno.h"
+#include "sales/frmMovPainelResultados.h"
 #include "sales/frmMovPosVendas.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -147,6 +148,17 @@ protected:
              nullptr, "Grade"},
             {"negotiations", [](TelasTest*) { return ScreenRegistry::open<frmMovNegociacoes>(); }, nullptr,
              "Grade"},
+            {"results board", [](TelasTest*) { return ScreenRegistry::open<frmMovPainelResultados>(); },
+             nullptr, "txtDe"},
+            // Opened from the results board for someone else's quotation: only read, and back there.
+            {"outcome, read-only",
+             [](TelasTest* t) {
+                 auto* tela = ScreenRegistry::open<frmMovOrcamentosDetalhes>();
+                 tela->PesquisarDados(t->orcamentoEmAberto());
+                 tela->SomenteLeitura([] { ScreenRegistry::open<frmMovPainelResultados>(); });
+                 return tela;
+             },
+             [] { return ScreenRegistry::find<frmMovPainelResultados>(); }, "Grade"},
         };
     }
 

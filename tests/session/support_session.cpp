@@ -132,8 +132,8 @@ QStringList itensVistos(frmPrincipal* w) {
 
 QList<int> botoesVistos(frmPrincipal* w) {
     QList<int> out;
-    for (int p = 1; p <= 7; ++p)
-        if (w && w->Botao(p) && w->Botao(p)->isVisible())
+    for (int p = 1; w && w->Botao(p); ++p)
+        if (w->Botao(p)->isVisible())
             out << p;
     return out;
 }

@@ -252,7 +252,8 @@ TEST_F(LoginTest, SellerCodeAndLevelDefaults) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Module1::gstrNivelUsuario, QString());
     EXPECT_EQ(Module1::glngCodigoVendedor, 2);
-    EXPECT_EQ(tarvio::test::botoesVistos(w), QList<int>{7});
+    // No level rule hides the management agenda: the results board's button goes with it.
+    EXPECT_EQ(tarvio::test::botoesVistos(w), (QList<int>{7, 8}));
     tarvio::test::fecharJanelas();
 
     // A removed login no longer gets in.

@@ -50,6 +50,7 @@ QStringList arvoreInteira() {
                        "Movimento",
                        "Movimento/Agenda Diária",
                        "Movimento/Agenda Gerencial",
+                       "Movimento/Painel de Resultados",
                        "Movimento/Negociações Supervisor",
                        "Movimento/Prospecção",
                        "Movimento/Expedição - Cotação de Frete",
@@ -67,13 +68,18 @@ struct Esperado {
 Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
     if (u.nivel == "Vendedor") {
         // The demo grants every seller prospecting and the ticket list; seller 1
-        // also the management agenda and the negotiations.
+        // also the management agenda (and with it the results board) and the
+        // negotiations.
         QStringList mov{"Movimento", "Movimento/Agenda Diária"};
-        if (u.vendedor == 1)
+        QList<int> botoes{1, 2, 3, 7};
+        if (u.vendedor == 1) {
             mov << "Movimento/Agenda Gerencial"
+                << "Movimento/Painel de Resultados"
                 << "Movimento/Negociações Supervisor";
+            botoes << 8;
+        }
         mov << "Movimento/Prospecção";
-        return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, {1, 2, 3, 7}};
+        return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, botoes};
     }
     if (u.nivel == QString::fromUtf8("Administração")) {
         // The importer's and the holidays' hidden entries are shown to administrators only.
@@ -82,18 +88,19 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         itens.insert(itens.indexOf("Cadastro/Promoções") + 1, "Cadastro/Login");
         itens.insert(itens.indexOf("Cadastro/Status de SAC") + 1, "Cadastro/Importador");
         itens.insert(itens.indexOf("Configurações/Conexão com Banco de Dados") + 1, "Configurações/Feriados");
-        return {itens, {1, 2, 3, 4, 5, 6, 7}};
+        return {itens, {1, 2, 3, 4, 5, 6, 7, 8}};
     }
     if (u.nivel == QString::fromUtf8("Coordenação"))
-        return {arvoreInteira(), {1, 2, 3, 4, 5, 6, 7}};
+        return {arvoreInteira(), {1, 2, 3, 4, 5, 6, 7, 8}};
     if (u.nivel == QString::fromUtf8("Expedição"))
         return {QStringList{"Movimento", "Movimento/Expedição - Cotação de Frete",
                             "Movimento/Expedição - Romaneio de Embarque"} +
                     kSac + kConfiguracoes,
                 {3, 4, 5, 7}};
+    // The results board's button goes with the management agenda's item.
     if (u.nivel == "Financeiro")
-        return {arvoreInteira(), {6, 7}};
-    return {arvoreInteira(), {7}}; // SAC and any other level
+        return {arvoreInteira(), {6, 7, 8}};
+    return {arvoreInteira(), {7, 8}}; // SAC and any other level
 }
 
 class PrincipalTest : public tarvio::test::DemoSessionTest {
