@@ -14,13 +14,20 @@ namespace {
 // salesperson was removed still counts.
 const QString kTabela = QStringLiteral("Cad_Orcamentos tblOrc");
 const QString kSigla = QStringLiteral("tblOrc");
-const QString kJoin = QStringLiteral(
-    "left join Mov_Agenda tblMov on tblMov.Codigo=tblOrc.Codigo and tblMov.Tipo='O' and tblMov.Ativo='S' "
-    "left join Cad_Vendedores tblVen on tblVen.Codigo=tblOrc.Codigo_Vendedor and tblVen.Ativo='S' "
-    "left join Cad_Clientes tblCli on tblCli.Codigo=tblOrc.Codigo_Cliente and tblCli.Ativo='S' "
-    "left join Cad_Concorrentes tblCon on "
-    "convert(varchar(100),tblCon.Codigo)=ltrim(rtrim(tblMov.NomeConcorrente)) "
-    "and tblCon.Ativo='S'");
+// Each chart joins only what it reads: the follow-up row always, the salesperson, the
+// client and the competitor where they are shown.
+const QString kJoinAgenda = QStringLiteral(
+    "left join Mov_Agenda tblMov on tblMov.Codigo=tblOrc.Codigo and tblMov.Tipo='O' and tblMov.Ativo='S'");
+const QString kJoinVendedor = QStringLiteral(
+    " left join Cad_Vendedores tblVen on tblVen.Codigo=tblOrc.Codigo_Vendedor and tblVen.Ativo='S'");
+const QString kJoinCliente = QStringLiteral(
+    " left join Cad_Clientes tblCli on tblCli.Codigo=tblOrc.Codigo_Cliente and tblCli.Ativo='S'");
+// The competitor's code is kept as text in the follow-up row; read as a number (a text
+// that is not one finds no competitor) it finds the competitor by its key.
+const QString kJoinConcorrente =
+    QStringLiteral(" left join Cad_Concorrentes tblCon on tblCon.Codigo=try_convert(int, "
+                   "ltrim(rtrim(tblMov.NomeConcorrente))) "
+                   "and tblCon.Ativo='S'");
 
 const QString kValor = QStringLiteral("isnull(tblOrc.Valor_Orcamento,0)");
 const QString kSituacao = QStringLiteral("isnull(tblMov.Situacao,'')");
@@ -64,7 +71,7 @@ Consulta base(const Filtro& f) {
     Consulta c;
     c.tabela = kTabela;
     c.sigla = kSigla;
-    c.join = kJoin;
+    c.join = kJoinAgenda;
     c.condicao = QStringLiteral("tblOrc.Data_Orcamento >= ? and tblOrc.Data_Orcamento < ?");
     c.params = {f.de, f.ate.addDays(1)};
     if (f.vendedor > 0) {
@@ -156,16 +163,56 @@ double PorVendedor::taxa() const {
     return decididos ? double(ganhos) / double(decididos) : 0;
 }
 
+Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
+    Consulta c = base(f);
+    switch (g) {
+    case Grafico::Funil: {
+        QStringList campos;
+        for (int i = 0; i < kEtapas; ++i) {
+            const QString cond = condicaoDaEtapa(Etapa(i));
+            campos << contar(cond) << somar(cond);
+        }
+        c.campos = campos.join(QStringLiteral(", "));
+        break;
+    }
+    case Grafico::Meses:
+        c.campos = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento), ") +
+                   contar(kGanho) + QStringLiteral(", ") + somar(kGanho) + QStringLiteral(", ") +
+                   contar(kPerdido) + QStringLiteral(", ") + somar(kPerdido);
+        c.condicao += QStringLiteral(" and tblMov.Situacao in('SUC','FRA')");
+        c.agrupamento = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento)");
+        c.ordem = c.agrupamento;
+        break;
+    case Grafico::Motivos:
+        c.campos = QStringLiteral("tblMov.Motivo, count(*), sum(") + kValor + QStringLiteral(")");
+        c.condicao += QStringLiteral(" and ") + kPerdido;
+        c.agrupamento = QStringLiteral("tblMov.Motivo");
+        break;
+    case Grafico::Concorrentes:
+        c.join += kJoinConcorrente;
+        c.campos =
+            QStringLiteral("tblCon.Codigo, tblCon.Nome, count(*), sum(") + kValor + QStringLiteral(")");
+        c.condicao += QStringLiteral(" and ") + kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
+        c.agrupamento = QStringLiteral("tblCon.Codigo, tblCon.Nome");
+        c.ordem = QStringLiteral("count(*) desc, sum(") + kValor + QStringLiteral(") desc, tblCon.Nome");
+        break;
+    case Grafico::Vendedores:
+        c.join += kJoinVendedor;
+        c.campos = QStringLiteral("tblOrc.Codigo_Vendedor, max(tblVen.Nome), count(*), ") + contar(kGanho) +
+                   QStringLiteral(", ") + contar(kPerdido) + QStringLiteral(", ") + somar(kGanho) +
+                   QStringLiteral(", ") + contar(kAtrasado);
+        // The overdue test's values come first: they are in the columns.
+        c.params = parametrosAtrasado(hoje) + c.params;
+        c.agrupamento = QStringLiteral("tblOrc.Codigo_Vendedor");
+        c.ordem = QStringLiteral("max(tblVen.Nome), tblOrc.Codigo_Vendedor");
+        break;
+    }
+    return c;
+}
+
 std::array<Total, kEtapas> funil(const Filtro& f) {
     std::array<Total, kEtapas> t{};
-    Consulta c = base(f);
-    QStringList campos;
-    for (int i = 0; i < kEtapas; ++i) {
-        const QString cond = condicaoDaEtapa(Etapa(i));
-        campos << contar(cond) << somar(cond);
-    }
-    c.campos = campos.join(QStringLiteral(", "));
-    if (consultar(c) <= 0)
+    if (consultar(consultaDoGrafico(Grafico::Funil, f, {})) <= 0)
         return t;
     for (int i = 0; i < kEtapas; ++i)
         t[size_t(i)] = {inteiro(2 * i), real(2 * i + 1)};
@@ -173,15 +220,8 @@ std::array<Total, kEtapas> funil(const Filtro& f) {
 }
 
 QList<Mes> porMes(const Filtro& f) {
-    Consulta c = base(f);
-    c.campos = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento), ") +
-               contar(kGanho) + QStringLiteral(", ") + somar(kGanho) + QStringLiteral(", ") +
-               contar(kPerdido) + QStringLiteral(", ") + somar(kPerdido);
-    c.condicao += QStringLiteral(" and tblMov.Situacao in('SUC','FRA')");
-    c.agrupamento = QStringLiteral("year(tblOrc.Data_Orcamento), month(tblOrc.Data_Orcamento)");
-    c.ordem = c.agrupamento;
     QList<Mes> meses;
-    if (consultar(c) <= 0)
+    if (consultar(consultaDoGrafico(Grafico::Meses, f, {})) <= 0)
         return meses;
     for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
         meses.append({int(inteiro(0)), int(inteiro(1)), {inteiro(2), real(3)}, {inteiro(4), real(5)}});
@@ -192,11 +232,7 @@ QList<PorMotivo> porMotivo(const Filtro& f) {
     QList<PorMotivo> motivos;
     for (const Motivo& m : kMotivos)
         motivos.append({QLatin1String(m.codigo), QString::fromUtf8(m.descricao), {}});
-    Consulta c = base(f);
-    c.campos = QStringLiteral("tblMov.Motivo, count(*), sum(") + kValor + QStringLiteral(")");
-    c.condicao += QStringLiteral(" and ") + kPerdido;
-    c.agrupamento = QStringLiteral("tblMov.Motivo");
-    if (consultar(c) <= 0)
+    if (consultar(consultaDoGrafico(Grafico::Motivos, f, {})) <= 0)
         return motivos;
     for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext()) {
         const QString codigo = texto(0).toUpper();
@@ -208,13 +244,8 @@ QList<PorMotivo> porMotivo(const Filtro& f) {
 }
 
 QList<PorConcorrente> porConcorrente(const Filtro& f) {
-    Consulta c = base(f);
-    c.campos = QStringLiteral("tblCon.Codigo, tblCon.Nome, count(*), sum(") + kValor + QStringLiteral(")");
-    c.condicao += QStringLiteral(" and ") + kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
-    c.agrupamento = QStringLiteral("tblCon.Codigo, tblCon.Nome");
-    c.ordem = QStringLiteral("count(*) desc, sum(") + kValor + QStringLiteral(") desc, tblCon.Nome");
     QList<PorConcorrente> todos;
-    if (consultar(c) <= 0)
+    if (consultar(consultaDoGrafico(Grafico::Concorrentes, f, {})) <= 0)
         return todos;
     for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
         todos.append({qint32(inteiro(0)), texto(1), {inteiro(2), real(3)}});
@@ -231,16 +262,8 @@ QList<PorConcorrente> porConcorrente(const Filtro& f) {
 }
 
 QList<PorVendedor> porVendedor(const Filtro& f, const QDate& hoje) {
-    Consulta c = base(f);
-    c.campos = QStringLiteral("tblOrc.Codigo_Vendedor, max(tblVen.Nome), count(*), ") + contar(kGanho) +
-               QStringLiteral(", ") + contar(kPerdido) + QStringLiteral(", ") + somar(kGanho) +
-               QStringLiteral(", ") + contar(kAtrasado);
-    // The overdue test's values come first: they are in the columns.
-    c.params = parametrosAtrasado(hoje) + c.params;
-    c.agrupamento = QStringLiteral("tblOrc.Codigo_Vendedor");
-    c.ordem = QStringLiteral("max(tblVen.Nome), tblOrc.Codigo_Vendedor");
     QList<PorVendedor> vendedores;
-    if (consultar(c) <= 0)
+    if (consultar(consultaDoGrafico(Grafico::Vendedores, f, hoje)) <= 0)
         return vendedores;
     for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
         vendedores.append(
@@ -262,6 +285,7 @@ QString largurasDetalhe() {
 
 Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
     Consulta c = base(f);
+    c.join += kJoinVendedor + kJoinCliente + kJoinConcorrente;
     c.campos = QStringLiteral("tblOrc.Codigo Numero, convert(varchar,tblOrc.Data_Orcamento,103), "
                               "tblCli.Cliente_Nome, tblVen.Nome, ") +
                kValor + QStringLiteral(", tblMov.Situacao, ") + descricaoDosMotivos() +

@@ -20,6 +20,12 @@ struct Filtro {
     qint32 vendedor = 0;
 };
 
+/// A statement as fragments for clsDados::Consultar (and so for the grid loader).
+struct Consulta {
+    QString tabela, sigla, campos, join, condicao, ordem, agrupamento;
+    SqlParams params;
+};
+
 /// The default period: the last 90 days up to today.
 Filtro filtroPadrao(const QDate& hoje);
 
@@ -89,6 +95,11 @@ QList<PorConcorrente> porConcorrente(const Filtro& f);
 QList<PorVendedor> porVendedor(const Filtro& f, const QDate& hoje);
 Painel carregar(const Filtro& f, const QDate& hoje);
 
+/// The charts, one statement each.
+enum class Grafico { Funil, Meses, Motivos, Concorrentes, Vendedores };
+/// The statement of a chart (the overdue follow-ups are those due before `hoje`).
+Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje);
+
 /// The part of the board a click chose, whose quotations the drill-down lists.
 struct Recorte {
     enum class Tipo { Etapa, MesGanhos, MesPerdidos, Motivo, Concorrente, Vendedor, Atrasados };
@@ -100,12 +111,6 @@ struct Recorte {
     qint32 concorrente = 0;
     QList<qint32> concorrentesMostrados;
     qint32 vendedor = 0;
-};
-
-/// A statement as fragments for clsDados::Consultar (and so for the grid loader).
-struct Consulta {
-    QString tabela, sigla, campos, join, condicao, ordem, agrupamento;
-    SqlParams params;
 };
 
 /// Titles of the drill-down grid, and its columns' widths (twips) after the hidden key.
