@@ -198,13 +198,16 @@ Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
         break;
     case Grafico::Vendedores:
         c.join += kJoinVendedor;
-        c.campos = QStringLiteral("tblOrc.Codigo_Vendedor, max(tblVen.Nome), count(*), ") + contar(kGanho) +
+        c.campos = QStringLiteral("tblOrc.Codigo_Vendedor+0, max(tblVen.Nome), count(*), ") + contar(kGanho) +
                    QStringLiteral(", ") + contar(kPerdido) + QStringLiteral(", ") + somar(kGanho) +
                    QStringLiteral(", ") + contar(kAtrasado);
         // The overdue test's values come first: they are in the columns.
         c.params = parametrosAtrasado(hoje) + c.params;
-        c.agrupamento = QStringLiteral("tblOrc.Codigo_Vendedor");
-        c.ordem = QStringLiteral("max(tblVen.Nome), tblOrc.Codigo_Vendedor");
+        // Grouped on an expression: grouped on the column, SQLite walks every quotation
+        // through the salesperson's index, checking the period row by row, several
+        // times slower than reading the period and sorting.
+        c.agrupamento = QStringLiteral("tblOrc.Codigo_Vendedor+0");
+        c.ordem = QStringLiteral("max(tblVen.Nome), tblOrc.Codigo_Vendedor+0");
         break;
     }
     return c;
