@@ -139,6 +139,8 @@ private:
     void solicitante();
     void cabecalhoItens();
     void item(tarvio::db::Recordset& itens, int numero);
+    /// How far past its page's limits the item would run from here (≤ 0: it fits).
+    double excessoDoItem(tarvio::db::Recordset& itens, int numero);
     void totais();
     void observacoes();
     void condicoes();
@@ -150,7 +152,10 @@ private:
     QString campoOpcional(tarvio::db::Recordset& rs, const QString& nome);
     /// Runs a step; an error ends the step, the document goes on.
     void passo(const std::function<void()>& f);
-    void erro(const QString& texto) { m_ultimoErro = texto; }
+    void erro(const QString& texto) {
+        if (!m_medindo)
+            m_ultimoErro = texto;
+    }
 
     const EntradaCotacaoPDF& m_e;
     clsPDF m_pdf;
@@ -162,6 +167,10 @@ private:
     int m_rgb[3] = {0, 0, 0};
     int m_paginaComRodape = 0;
     QString m_ultimoErro;
+    // Measuring an item: nothing is drawn, no page is broken, and each check records
+    // how far past its limit the position went.
+    bool m_medindo = false;
+    double m_excesso = 0;
 };
 
 void Gerador::passo(const std::function<void()>& f) {
@@ -212,6 +221,8 @@ void Gerador::cor(int r, int g, int b) {
 }
 
 void Gerador::celula(const QString& texto, double x, double y, double w, double h, int alinhamento) {
+    if (m_medindo)
+        return;
     m_pdf.PDFSetAlignement(alinhamento);
     m_pdf.PDFCell(texto, x, y, w, h);
 }
@@ -235,6 +246,8 @@ bool Gerador::imagem(const QString& arquivo, double x, double y) {
         erro(QStringLiteral("Imagem não encontrada: ") + arquivo);
         return false;
     }
+    if (m_medindo)
+        return true;
     if (!m_pdf.PDFImage(arquivo, x, y)) {
         erro(QStringLiteral("Imagem não incluída: ") + arquivo);
         return false;
@@ -286,8 +299,23 @@ void Gerador::quebra() {
 }
 
 void Gerador::verifica(double limite) {
-    if (m_pos > limite)
+    if (m_medindo)
+        m_excesso = qMax(m_excesso, m_pos - limite);
+    else if (m_pos > limite)
         quebra();
+}
+
+double Gerador::excessoDoItem(tarvio::db::Recordset& itens, int numero) {
+    const double pos = m_pos, total = m_total;
+    const int estilo = m_estilo, tamanho = m_tamanho;
+    m_medindo = true;
+    m_excesso = -1e9;
+    item(itens, numero);
+    m_medindo = false;
+    m_pos = pos;
+    m_total = total;
+    fonte(estilo, tamanho);
+    return m_excesso;
 }
 
 void Gerador::timbre(const QString& numeroCotacao) {
@@ -366,6 +394,8 @@ void Gerador::cabecalhoItens() {
 void Gerador::item(tarvio::db::Recordset& itens, int numero) {
     // 1. The separating lines.
     passo([&] {
+        if (m_medindo)
+            return;
         m_pdf.PDFSetLineColor(QVariantList{0, 0, 0});
         m_pdf.PDFSetLineWidth(0);
         m_pdf.PDFSetLineStyle(0);
@@ -464,7 +494,9 @@ void Gerador::item(tarvio::db::Recordset& itens, int numero) {
                                     parteDoNome(codigo->trimmed()).rightJustified(6, QLatin1Char('0')) +
                                     QStringLiteral(".jpg"));
             // The photo goes to the next page when it would not end above the 545 line.
-            if (m_pos + 200 >= 545 && QFileInfo(foto).isFile())
+            if (m_medindo && QFileInfo(foto).isFile())
+                m_excesso = qMax(m_excesso, m_pos + 200 - 545 + 0.5);
+            else if (m_pos + 200 >= 545 && QFileInfo(foto).isFile())
                 quebra();
             if (imagem(foto, 10, m_pos + 10)) {
                 fonte(Normal, 10);
@@ -705,7 +737,13 @@ QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const Q
     m_pos = 195;
     int numero = 0;
     while (!itens.eof()) {
-        item(itens, ++numero);
+        ++numero;
+        // An item's block goes whole to the next page when it would be split here and
+        // fits on a page of its own; a longer one is split as it comes.
+        const double excesso = excessoDoItem(itens, numero);
+        if (excesso > 0 && excesso - (m_pos - 40) <= 0)
+            quebra();
+        item(itens, numero);
         itens.moveNext();
         m_pos += 30;
         verifica();

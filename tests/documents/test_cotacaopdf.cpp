@@ -289,8 +289,9 @@ TEST_F(CotacaoPdf, ItemLinesDescriptionsPhotoAndDetails) {
     EXPECT_TRUE(findRun(r, latin1(QStringLiteral("Valor Total:R$ 30,00"))));
 }
 
-TEST_F(CotacaoPdf, APhotoThatWouldNotEndAbove545GoesToTheNextPageWithItsDetails) {
-    // Two items of two lines leave the third item's photo at 360: it would end below 545.
+TEST_F(CotacaoPdf, AnItemThatWouldBeSplitGoesWholeToTheNextPage) {
+    // Two items of two lines leave the third item's photo at 360: it would end below 545,
+    // so the whole item, its line with it, opens the next page.
     QVariantMap c = basico(3);
     c[QStringLiteral("PossuiFoto")] = QStringLiteral("S");
     c[QStringLiteral("TipoDescricao")] = QStringLiteral("DETALHADA");
@@ -298,20 +299,48 @@ TEST_F(CotacaoPdf, APhotoThatWouldNotEndAbove545GoesToTheNextPageWithItsDetails)
     foto(3, 180, 180);
     const QString file = gerar({item(basico(1)), item(basico(2)), item(c)});
     ASSERT_TRUE(qpdfCheck(file));
-    EXPECT_TRUE(findRun(textRuns(pageContent(file, 1)), "03 / REF3"));
+    EXPECT_TRUE(findRun(textRuns(pageContent(file, 1)), "02 / REF2"));
+    EXPECT_FALSE(findRun(textRuns(pageContent(file, 1)), "03 / REF3")) << "not its line without its photo";
     const QVector<Placement> page2 = placements(pageContent(file, 2));
     const Placement* photo = nullptr;
     for (const Placement& p : page2)
         if (p.w == 180 && p.h == 180)
             photo = &p;
-    ASSERT_TRUE(photo) << "the photo opens the next page";
-    EXPECT_DOUBLE_EQ(photo->y + photo->h, 595 - 50);
+    ASSERT_TRUE(photo) << "the photo is on the next page";
+    // The separating lines at 40, the item's line at 55, the photo 10 below it.
+    EXPECT_DOUBLE_EQ(photo->y + photo->h, 595 - 65);
     const QVector<TextRun> r2 = textRuns(pageContent(file, 2));
+    const TextRun* linha = findRun(r2, "03 / REF3");
+    ASSERT_TRUE(linha);
+    EXPECT_GT(linha->y, photo->y + photo->h) << "the item's line above its photo";
     const TextRun* details = findRun(r2, "Detalhes ao lado da foto");
     ASSERT_TRUE(details);
     EXPECT_DOUBLE_EQ(details->x, 216);
     EXPECT_GT(details->y, photo->y) << "beside the photo, not below it";
     EXPECT_TRUE(findRun(r2, "* Foto meramente ilustrativa"));
+}
+
+TEST_F(CotacaoPdf, AnItemLongerThanAPageStartsWhereItIsAndRunsOn) {
+    // Forty lines of details (600 points) fit on no page: the item starts right after the
+    // first one, on page 1, and its details run over to page 2.
+    QVariantMap b = basico(2);
+    b[QStringLiteral("TipoDescricao")] = QStringLiteral("DETALHADA");
+    QStringList linhas;
+    for (int i = 1; i <= 40; ++i)
+        linhas << QStringLiteral("Linha %1 dos detalhes, longa o bastante para passar do limite de cento e "
+                                 "cinquenta caracteres.")
+                      .arg(i, 2, 10, QLatin1Char('0'));
+    b[QStringLiteral("DescricaoDetalhada")] = linhas.join(QStringLiteral("\n"));
+    const QString file = gerar({item(basico(1)), item(b), item(basico(3))});
+    ASSERT_TRUE(qpdfCheck(file));
+    const QVector<TextRun> r1 = textRuns(pageContent(file, 1));
+    EXPECT_TRUE(findRun(r1, "02 / REF2"));
+    EXPECT_TRUE(findRun(r1, "DETALHES DO ITEM"));
+    const QVector<TextRun> r2 = textRuns(pageContent(file, 2));
+    bool continua = false;
+    for (const TextRun& t : r2)
+        continua = continua || t.text.startsWith("Linha 40 dos detalhes");
+    EXPECT_TRUE(continua) << "the rest of its details on the next page";
 }
 
 TEST_F(CotacaoPdf, DetailsLongerThan150CharactersGoOneSourceLinePerLine) {
