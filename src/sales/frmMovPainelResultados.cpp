@@ -17,6 +17,7 @@
 #include "ui/PrintPreviewService.h"
 #include "ui/Theme.h"
 
+#include <QAbstractBarSeries>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -115,6 +116,26 @@ QBarSet* novoConjunto(const QString& nome, const QColor& cor) {
     s->setBorderColor(cor.darker(130));
     s->setLabelColor(tarvio::ui::Theme::kText);
     return s;
+}
+
+// One set of bars by category, with their axes and no legend; horizontal bars put the
+// categories on the left. Returns the categories' axis.
+QBarCategoryAxis* barras(QChart* chart, QAbstractBarSeries* serie, QBarSet* conjunto,
+                         const QStringList& categorias, const QString& tituloCategorias, qint64 maximo,
+                         const QString& tituloQuantidade, bool horizontal) {
+    serie->append(conjunto);
+    serie->setLabelsVisible(true);
+    chart->addSeries(serie);
+    auto* categoria = new QBarCategoryAxis;
+    categoria->append(categorias);
+    eixo(categoria, tituloCategorias);
+    QValueAxis* quantidade = eixoDeQuantidade(maximo, tituloQuantidade);
+    chart->addAxis(categoria, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(quantidade, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    serie->attachAxis(categoria);
+    serie->attachAxis(quantidade);
+    chart->legend()->hide();
+    return categoria;
 }
 
 // A new chart in place of the view's old one (the view owns it).
@@ -282,18 +303,8 @@ void frmMovPainelResultados::CarregarFunil() {
         r.etapa = etapa(indice);
         Detalhar(r);
     });
-    serie->append(conjunto);
-    serie->setLabelsVisible(true);
-    chart->addSeries(serie);
-    auto* y = new QBarCategoryAxis;
-    y->append(categorias);
-    eixo(y, QStringLiteral("Etapa"));
-    QValueAxis* x = eixoDeQuantidade(maximo);
-    chart->addAxis(y, Qt::AlignLeft);
-    chart->addAxis(x, Qt::AlignBottom);
-    serie->attachAxis(y);
-    serie->attachAxis(x);
-    chart->legend()->hide();
+    barras(chart, serie, conjunto, categorias, QStringLiteral("Etapa"), maximo, QStringLiteral("Quantidade"),
+           true);
     trocar(m_graficos[Funil], chart);
 }
 
@@ -384,21 +395,11 @@ void frmMovPainelResultados::CarregarMotivos() {
         r.motivo = m_painel.motivos[i].codigo;
         Detalhar(r);
     });
-    serie->append(conjunto);
-    serie->setLabelsVisible(true);
-    chart->addSeries(serie);
-    auto* x = new QBarCategoryAxis;
-    x->append(categorias);
-    eixo(x, QStringLiteral("Motivo"));
+    QBarCategoryAxis* x = barras(chart, serie, conjunto, categorias, QStringLiteral("Motivo"), maximo,
+                                 QStringLiteral("Perdidos"), false);
     QFont f = x->labelsFont();
     f.setPointSizeF(f.pointSizeF() * 0.8);
     x->setLabelsFont(f);
-    QValueAxis* y = eixoDeQuantidade(maximo, QStringLiteral("Perdidos"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    serie->attachAxis(x);
-    serie->attachAxis(y);
-    chart->legend()->hide();
     trocar(m_graficos[Motivos], chart);
 }
 
@@ -433,18 +434,8 @@ void frmMovPainelResultados::CarregarConcorrentes() {
                     r.concorrentesMostrados << c.codigo;
         Detalhar(r);
     });
-    serie->append(conjunto);
-    serie->setLabelsVisible(true);
-    chart->addSeries(serie);
-    auto* y = new QBarCategoryAxis;
-    y->append(categorias);
-    eixo(y, QStringLiteral("Concorrente"));
-    QValueAxis* x = eixoDeQuantidade(maximo, QStringLiteral("Vendas perdidas"));
-    chart->addAxis(y, Qt::AlignLeft);
-    chart->addAxis(x, Qt::AlignBottom);
-    serie->attachAxis(y);
-    serie->attachAxis(x);
-    chart->legend()->hide();
+    barras(chart, serie, conjunto, categorias, QStringLiteral("Concorrente"), maximo,
+           QStringLiteral("Vendas perdidas"), true);
     trocar(m_graficos[Concorrentes], chart);
 }
 
