@@ -8,6 +8,7 @@
 //   bench_agenda [--orcamentos=N] [--pasta=DIR] [--rodadas=N] [--plano] [benchmark options]
 #include "CadastrosSinteticos.h"
 #include "ComandosDaCamada.h"
+#include "Rodar.h"
 
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
@@ -493,13 +494,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    int n = int(resto.size());
-    benchmark::Initialize(&n, resto.data());
-    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+    if (!bench::rodar(resto, [&] { registrar(rodadas); }))
         return 1;
-    registrar(rodadas);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     resumo();
 
     Module1::gobjConexao->close();

@@ -5,6 +5,7 @@
 //
 //   bench_conhecimento [--chaves=N] [benchmark options]
 #include "CadastrosSinteticos.h"
+#include "Rodar.h"
 
 #include "core/ConhecimentoTransporte.h"
 #include "core/Module1.h"
@@ -114,13 +115,8 @@ int main(int argc, char** argv) {
                 double(QFile(e.grande).size()) / 1048576.0);
     Module1::gobjConexao->openSqliteFile(banco, false);
 
-    int n = int(resto.size());
-    benchmark::Initialize(&n, resto.data());
-    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+    if (!bench::rodar(resto, [&] { registrar(); }))
         return 1;
-    registrar();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     std::printf("\nchaves lidas: %lld (o leitor guarda uma além do limite de %d)\n",
                 qint64(e.lido.chaves.size()), tarvio::frete::kMaximoChaves);
     std::printf("lançamento do documento grande: %s\n", e.recusa.toUtf8().constData());

@@ -5,6 +5,7 @@
 //   bench_import [--clientes=N] [--orcamentos=N] [--itens=N] [--pedidos=N]
 //                [--escala=F] [--pasta=DIR] [benchmark options]
 #include "ErpSintetico.h"
+#include "Rodar.h"
 
 #include "core/Module1.h"
 #include "core/db/SqliteFunctions.h"
@@ -268,13 +269,8 @@ int main(int argc, char** argv) {
     }
     sqlite3_exec(e.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 
-    int n = int(resto.size());
-    benchmark::Initialize(&n, resto.data());
-    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+    if (!bench::rodar(resto, [&] { registrar(); }))
         return 1;
-    registrar();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     resumo();
 
     Module1::gobjConexao->close();

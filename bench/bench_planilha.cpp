@@ -6,6 +6,7 @@
 //
 //   bench_planilha [--linhas=CLIENTES] [--pasta=DIR] [benchmark options]
 #include "CadastrosSinteticos.h"
+#include "Rodar.h"
 #include "support_xls.h"
 
 #include "core/ImportadorPlanilha.h"
@@ -499,13 +500,8 @@ int main(int argc, char** argv) {
         e.linhas + 1, e.linhas, double(QFile(e.planilha).size()) / 1048576.0, relogio.nsecsElapsed() / 1e9);
     Module1::gobjConexao->openSqliteFile(e.camada, false);
 
-    int n = int(resto.size());
-    benchmark::Initialize(&n, resto.data());
-    if (benchmark::ReportUnrecognizedArguments(n, resto.data()))
+    if (!bench::rodar(resto, [&] { registrar(); }))
         return 1;
-    registrar();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     resumo();
     Module1::gobjConexao->close();
     return 0;
