@@ -125,6 +125,19 @@ QVector<Passo> versao6() {
     };
 }
 
+QVector<Passo> versao7() {
+    return {
+        sql("Alter Table Cad_Login add Email varchar(255)"),
+        sql("CREATE TABLE Mov_EmailEnviado(Codigo int IDENTITY(1,1) NOT NULL, Data datetime, CodigoUsuario "
+            "int, "
+            "Usuario varchar(100), Cotacao int, Para varchar(1000), Copia varchar(1000), Assunto "
+            "varchar(255), "
+            "TamanhoAnexo int, Resposta varchar(500))"),
+        sql("create index idx_Mov_EmailEnviado on Mov_EmailEnviado(Cotacao)"),
+        sql("Insert into cfg_Database(acao) values(7)"),
+    };
+}
+
 bool tabelaAusente(const db::DbError& e) {
     const QString& t = e.description();
     return t.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
@@ -172,8 +185,11 @@ void AjustesDatabase() {
         case 5:
             passos = versao6();
             break;
+        case 6:
+            passos = versao7();
+            break;
         default:
-            return; // version 6 or higher: up to date
+            return; // version 7 or higher: up to date
         }
     }
 

@@ -166,7 +166,8 @@ const QVector<Tabela>& tabelas() {
           {"CodigoNivel", "int"},
           {"CodigoVendedor", "int"},
           {"Ativo", kAtivo},
-          {"Meta", "float", 1}}},
+          {"Meta", "float", 1},
+          {"Email", "varchar(255)", 7}}},
         {"Cad_Nivel", 0, {{"Codigo", kIdentidade}, {"NivelUsuario", "varchar(50)"}, {"Ativo", kAtivo}}},
         {"Cad_Permissoes",
          0,
@@ -373,6 +374,19 @@ const QVector<Tabela>& tabelas() {
          6,
          {{"Codigo", kIdentidade}, {"Data", "date"}, {"Descricao", "varchar(100)"}, {"Ativo", kAtivo}}},
         {"cfg_Parametros", 6, {{"Nome", "varchar(50) NOT NULL"}, {"Valor", "varchar(100)"}}},
+        // Every quotation sent by e-mail, with the server's answer.
+        {"Mov_EmailEnviado",
+         7,
+         {{"Codigo", kIdentidade},
+          {"Data", "datetime"},
+          {"CodigoUsuario", "int"},
+          {"Usuario", "varchar(100)"},
+          {"Cotacao", "int"},
+          {"Para", "varchar(1000)"},
+          {"Copia", "varchar(1000)"},
+          {"Assunto", "varchar(255)"},
+          {"TamanhoAnexo", "int"},
+          {"Resposta", "varchar(500)"}}},
     };
     return t;
 }
@@ -385,6 +399,7 @@ const QVector<Indice>& indices() {
         {"idx_mov_pedidos", "Mov_Pedidos", "Codigo", 1},
         {"idx_Mov_Prospeccao", "Mov_Prospeccao", "Motivo, CodCliente, CodigoVendedor, Status, Ativo", 5},
         {"idx_Cad_Feriados", "Cad_Feriados", "Data", 6},
+        {"idx_Mov_EmailEnviado", "Mov_EmailEnviado", "Cotacao", 7},
         // The look-ups of the screens and the import's "codigo not in(select codigo ...)".
         {"ix_Cad_Clientes_Codigo", "Cad_Clientes", "Codigo", 0},
         {"ix_Cad_Clientes_Vendedor", "Cad_Clientes", "Codigo_Vendedor", 0},

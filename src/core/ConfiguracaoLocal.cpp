@@ -135,4 +135,91 @@ void SubstituirValor(tarvio::db::Connection& local, const QString& tabela, const
     }
 }
 
+namespace {
+
+void criarTabelaEmail(tarvio::db::Connection& local) {
+    local.execute(QStringLiteral(
+        "create table if not exists tbl_Email(Servidor varchar(255), Porta varchar(10), "
+        "Seguranca varchar(10), Usuario varchar(255), Senha varchar(255), Remetente varchar(255), "
+        "NomeRemetente varchar(255), ArquivoCA varchar(255), ModeloAssunto varchar(2000), "
+        "ModeloCorpo varchar(2000))"));
+}
+
+} // namespace
+
+Email LerEmail(tarvio::db::Connection& local, bool* ok) {
+    if (ok)
+        *ok = true;
+    criarTabelaEmail(local);
+    Email e;
+    tarvio::db::Recordset rs = local.execute(QStringLiteral("select * from tbl_Email"));
+    if (rs.eof())
+        return e;
+    const auto texto = [&rs](const char* coluna) { return rs.field(QString::fromLatin1(coluna)).toString(); };
+    e.Servidor = texto("Servidor");
+    e.Porta = texto("Porta").toInt();
+    e.Seguranca = texto("Seguranca");
+    e.Usuario = texto("Usuario");
+    bool lida = true;
+    e.Senha = tarvio::Secrets::unprotect(texto("Senha"), &lida);
+    if (!lida)
+        e.Senha.clear();
+    if (ok)
+        *ok = lida;
+    e.Remetente = texto("Remetente");
+    e.NomeRemetente = texto("NomeRemetente");
+    e.ArquivoCA = texto("ArquivoCA");
+    e.ModeloAssunto = texto("ModeloAssunto");
+    e.ModeloCorpo = texto("ModeloCorpo");
+    return e;
+}
+
+void GravarEmail(tarvio::db::Connection& local, const Email& e) {
+    static const QStringList segurancas{QStringLiteral("STARTTLS"), QStringLiteral("TLS"),
+                                        QStringLiteral("NENHUMA")};
+    if (!segurancas.contains(e.Seguranca))
+        throw tarvio::db::DbError(QStringLiteral("Segurança desconhecida: %1").arg(e.Seguranca));
+    if (e.Porta <= 0 || e.Porta > 65535)
+        throw tarvio::db::DbError(QStringLiteral("Porta inválida: %1").arg(e.Porta));
+    const QString senha = tarvio::Secrets::protect(e.Senha);
+    if (!e.Senha.isEmpty() && senha.isEmpty())
+        throw tarvio::db::DbError(QStringLiteral("Não foi possível proteger a senha (chave da instalação)."));
+    const std::pair<const char*, const QString*> curtas[] = {
+        {"Servidor", &e.Servidor},
+        {"Usuario", &e.Usuario},
+        {"Senha", &senha},
+        {"Remetente", &e.Remetente},
+        {"NomeRemetente", &e.NomeRemetente},
+        {"ArquivoCA", &e.ArquivoCA},
+    };
+    for (const auto& [nome, valor] : curtas)
+        if (valor->size() > kTamanhoColuna)
+            throw tarvio::db::DbError(QStringLiteral("Valor longo demais para a coluna %1 de tbl_Email.")
+                                          .arg(QString::fromLatin1(nome)));
+    if (e.ModeloAssunto.size() > kTamanhoModelo || e.ModeloCorpo.size() > kTamanhoModelo)
+        throw tarvio::db::DbError(
+            QStringLiteral("Modelo longo demais (até %1 caracteres).").arg(kTamanhoModelo));
+    criarTabelaEmail(local);
+    // One row: the delete and the insert stand or fall together; inside a caller's
+    // transaction the caller decides.
+    const bool propria = !local.inTransaction() && local.beginTransaction();
+    try {
+        local.execute(QStringLiteral("delete from tbl_Email"));
+        local.execute(QStringLiteral("insert into tbl_Email(Servidor, Porta, Seguranca, Usuario, Senha, "
+                                     "Remetente, NomeRemetente, ArquivoCA, ModeloAssunto, ModeloCorpo) "
+                                     "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {e.Servidor, QString::number(e.Porta), e.Seguranca, e.Usuario, senha, e.Remetente,
+                       e.NomeRemetente, e.ArquivoCA, e.ModeloAssunto, e.ModeloCorpo});
+    } catch (const std::exception&) {
+        if (propria)
+            local.rollbackTransaction();
+        throw;
+    }
+    if (propria && !local.commitTransaction()) {
+        const QString erro = local.errors().join(QLatin1Char(' '));
+        local.rollbackTransaction();
+        throw tarvio::db::DbError(erro);
+    }
+}
+
 } // namespace ConfiguracaoLocal

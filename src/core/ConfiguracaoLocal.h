@@ -54,4 +54,27 @@ void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const Q
 void SubstituirValor(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
                      const QVariant& valor);
 
+/// The mail server and the quotation message's templates of this workstation, in
+/// tbl_Email (made on the first save). Seguranca is "STARTTLS", "TLS" or "NENHUMA".
+struct Email {
+    QString Servidor;
+    int Porta = 587;
+    QString Seguranca = QStringLiteral("STARTTLS");
+    QString Usuario, Senha, Remetente, NomeRemetente;
+    QString ArquivoCA; ///< certificates trusted besides the system's; empty: the system's
+    QString ModeloAssunto = QStringLiteral("Cotação nº {numero} - {empresa}");
+    QString ModeloCorpo = QStringLiteral("Prezado(a) {cliente},\n\nSegue em anexo a cotação nº {numero}.\n\n"
+                                         "Atenciosamente,\n{empresa}");
+};
+
+inline constexpr int kTamanhoModelo = 2000;
+
+/// The saved settings with the password in the clear; the defaults when none were
+/// saved. ok=false when the stored password cannot be read with this installation's key
+/// (it comes back empty). Throws tarvio::db::DbError.
+Email LerEmail(tarvio::db::Connection& local, bool* ok = nullptr);
+/// Saves the settings, the password protected by the installation's key. A value that
+/// does not fit is refused before anything is written. Throws tarvio::db::DbError.
+void GravarEmail(tarvio::db::Connection& local, const Email& dados);
+
 } // namespace ConfiguracaoLocal

@@ -161,6 +161,18 @@ TEST_F(AjustesDatabaseTest, VersionFiveGetsTheHolidaysSwitchedOff) {
     EXPECT_EQ(count("Cad_Feriados", "Codigo=2"), 1);
 }
 
+TEST_F(AjustesDatabaseTest, VersionSixGetsTheMailRecordAndTheUsersAddress) {
+    openAt(6);
+    run("insert into Cad_Login(Login, Senha, Ativo) values('ANA', 'x', 'S')");
+    ASSERT_FALSE(hasColumn("Cad_Login", "Email"));
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(hasColumn("Cad_Login", "Email"));
+    EXPECT_TRUE(hasObject("Mov_EmailEnviado") && hasObject("idx_Mov_EmailEnviado"));
+    EXPECT_EQ(count("Cad_Login", "Email is null"), 1);
+}
+
 TEST_F(AjustesDatabaseTest, CurrentDatabasesAreLeftAlone) {
     for (int extra : {0, 2}) {
         SCOPED_TRACE(extra);

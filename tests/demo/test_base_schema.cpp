@@ -52,6 +52,9 @@ const Marco kMarcos[] = {
     {"table", "Cad_Feriados", nullptr, 6},
     {"table", "cfg_Parametros", nullptr, 6},
     {"index", "idx_Cad_Feriados", nullptr, 6},
+    {"table", "Mov_EmailEnviado", nullptr, 7},
+    {"column", "Cad_Login", "Email", 7},
+    {"index", "idx_Mov_EmailEnviado", nullptr, 7},
 };
 
 TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
