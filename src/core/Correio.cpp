@@ -276,6 +276,21 @@ QByteArray codificarCabecalho(const QString& texto) {
     return saida;
 }
 
+QString preencherModelo(const QString& modelo, const QHash<QString, QString>& valores) {
+    static const QRegularExpression campo(QStringLiteral("\\{([A-Za-z_]+)\\}"));
+    QString saida;
+    qsizetype desde = 0;
+    for (auto it = campo.globalMatch(modelo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto valor = valores.constFind(m.captured(1).toLower());
+        if (valor == valores.cend())
+            continue;
+        saida += modelo.mid(desde, m.capturedStart() - desde) + *valor;
+        desde = m.capturedEnd();
+    }
+    return saida + modelo.mid(desde);
+}
+
 Resultado enviar(const Servidor& servidor, const Mensagem& mensagem, const std::atomic_bool* cancelar) {
     if (!enderecoValido(mensagem.remetente))
         return falhou(Falha::EnderecoInvalido, QStringLiteral("O endereço do remetente \"%1\" não é válido.\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,11 @@ bool enderecoValido(const QString& endereco);
 /// A header value as mail requires it: ASCII text as it is, anything else as
 /// RFC 2047 encoded words (UTF-8, base64) that never split a character.
 QByteArray codificarCabecalho(const QString& texto);
+
+/// A template with its {name} fields replaced by the values given (numero, cliente,
+/// empresa, ...); an unknown field stays as typed, so a mistake shows in the message.
+/// Values are put in once: a value holding "{cliente}" is not read again.
+QString preencherModelo(const QString& modelo, const QHash<QString, QString>& valores);
 
 /// Sends the message and waits for the server's answer. Blocks: call it from a worker
 /// thread. Setting *cancelar ends the transfer (Falha::Cancelado).

@@ -179,6 +179,17 @@ TEST(CorreioCabecalho, AsciiStaysAndAnythingElseBecomesEncodedWordsNeverSplittin
     EXPECT_TRUE(C::codificarCabecalho(QStringLiteral("=?UTF-8?B?QQ==?=")).startsWith("=?UTF-8?B?PT9"));
 }
 
+TEST(CorreioModelo, FieldsAreFilledOnceAndAnUnknownOneStaysAsTyped) {
+    const QHash<QString, QString> valores{{QStringLiteral("numero"), QStringLiteral("1234")},
+                                          {QStringLiteral("cliente"), QStringLiteral("Ação {empresa} Ltda.")},
+                                          {QStringLiteral("empresa"), QStringLiteral("Distribuidora")}};
+    EXPECT_EQ(C::preencherModelo(QStringLiteral("Cotação nº {numero} - {empresa}"), valores),
+              QStringLiteral("Cotação nº 1234 - Distribuidora"));
+    EXPECT_EQ(C::preencherModelo(QStringLiteral("{cliente}/{NUMERO}/{numro}/{numero"), valores),
+              QStringLiteral("Ação {empresa} Ltda./1234/{numro}/{numero"));
+    EXPECT_EQ(C::preencherModelo(QString(), valores), QString());
+}
+
 TEST(CorreioEnvio, TheServerReceivesHeadersEncodedSubjectBodyAndTheAttachmentByteForByte) {
     ServidorSmtp servidor;
     ASSERT_GT(servidor.porta(), 0);
