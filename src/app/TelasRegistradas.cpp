@@ -21,6 +21,7 @@
 #include "service/frmSACRelacao.h"
 #include "session/frmCadLogin.h"
 #include "session/frmPrincipal.h"
+#include "shared/frmConfEmail.h"
 #include "ui/Screen.h"
 
 void RegistrarTelas() {
@@ -65,4 +66,6 @@ void RegistrarTelas() {
                                 [] { ScreenRegistry::open<frmSACRelacao>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("menu_Conf_Feriados"),
                                 [] { ScreenRegistry::open<frmCadFeriados>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("menu_Conf_Email"),
+                                [] { ScreenRegistry::open<frmConfEmail>(); });
 }

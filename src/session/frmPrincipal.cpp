@@ -85,6 +85,7 @@ const ItemMenu kMenus[] = {
     {"mnu_Conf_Conexao", "&Conexão com Banco de Dados", Acao::Conexao, false, "Configuração de Conexão"},
     // Not grantable: the administrators' level rule shows it.
     {"menu_Conf_Feriados", "&Feriados", Acao::Tela, true, "Cadastro de Feriados"},
+    {"menu_Conf_Email", "&E-mail", Acao::Tela, true, "Configuração de E-mail"},
     {"menu_versao", "&Versão", Acao::Versao},
     {"menu_Sair", "&Sair", Acao::Sair},
 };
@@ -421,8 +422,9 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
         AbrirTela(QStringLiteral("mnu_mov_retorno"));
     } else if (nivel == QString::fromUtf8("Administração")) {
         botoes({1, 2, 3, 4, 5, 6, 7});
-        // The importer and the holidays have no other way in: administrators see their entries.
-        mostrar({"mnu_sac", "mnu_cad_importador", "menu_Conf_Feriados"}, true);
+        // The importer, the holidays and the mail settings have no other way in: administrators
+        // see their entries.
+        mostrar({"mnu_sac", "mnu_cad_importador", "menu_Conf_Feriados", "menu_Conf_Email"}, true);
     } else if (nivel == QString::fromUtf8("Coordenação")) {
         botoes({1, 2, 3, 4, 5, 6, 7});
         // Enabled as far as its screen exists.

@@ -88,6 +88,7 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         itens.insert(itens.indexOf("Cadastro/Promoções") + 1, "Cadastro/Login");
         itens.insert(itens.indexOf("Cadastro/Status de SAC") + 1, "Cadastro/Importador");
         itens.insert(itens.indexOf("Configurações/Conexão com Banco de Dados") + 1, "Configurações/Feriados");
+        itens.insert(itens.indexOf("Configurações/Feriados") + 1, "Configurações/E-mail");
         return {itens, {1, 2, 3, 4, 5, 6, 7, 8}};
     }
     if (u.nivel == QString::fromUtf8("Coordenação"))
@@ -398,7 +399,7 @@ TEST_F(PrincipalTest, VersionImportAndConnectionSettings) {
     EXPECT_TRUE(conexao->Option3->isChecked()); // the demo's configuration
 }
 
-TEST_F(PrincipalTest, TheHolidaysRegisterOpensBesideTheConnectionSettingsForAdministratorsOnly) {
+TEST_F(PrincipalTest, TheHolidaysAndMailSettingsOpenBesideTheConnectionSettingsForAdministratorsOnly) {
     RegistrarTelas();
     frmPrincipal* w = entrarComo("ADMIN");
     ASSERT_NE(w, nullptr);
@@ -408,6 +409,13 @@ TEST_F(PrincipalTest, TheHolidaysRegisterOpensBesideTheConnectionSettingsForAdmi
     ASSERT_GT(conf.size(), 1);
     EXPECT_EQ(conf.at(1), item);
     EXPECT_TRUE(item->isVisible() && item->isEnabled());
+    // The mail settings beside it, the same way.
+    QAction* email = w->Item("menu_Conf_Email");
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(conf.at(2), email);
+    EXPECT_TRUE(email->isVisible() && email->isEnabled());
+    email->trigger();
+    EXPECT_EQ(w->Painel1(), QStringLiteral("Configuração de E-mail"));
     item->trigger();
     EXPECT_EQ(w->Painel1(), QStringLiteral("Cadastro de Feriados"));
     tarvio::ui::Screen* tela = nullptr;
@@ -432,6 +440,7 @@ TEST_F(PrincipalTest, TheHolidaysRegisterOpensBesideTheConnectionSettingsForAdmi
         if (!outro)
             continue;
         EXPECT_FALSE(outro->Item("menu_Conf_Feriados")->isVisible()) << login.toStdString();
+        EXPECT_FALSE(outro->Item("menu_Conf_Email")->isVisible()) << login.toStdString();
         tarvio::test::fecharJanelas();
     }
     frmPrincipal::RemoverTelas();
@@ -468,7 +477,7 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
     QStringList conf;
     for (QAction* a : w->Item("mnuConfiguracoes")->menu()->actions())
         conf << a->text();
-    EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Feriados", "&Versão", "&Sair"}));
+    EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Feriados", "&E-mail", "&Versão", "&Sair"}));
     QStringList barra;
     for (int p = 1; p <= 7; ++p) {
         barra << w->Botao(p)->text();

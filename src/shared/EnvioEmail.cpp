@@ -1,0 +1,81 @@
+#include "shared/EnvioEmail.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace tarvio::shared {
+
+namespace {
+std::atomic_bool g_enviando{false};
+}
+
+Correio::Servidor servidorDe(const ConfiguracaoLocal::Email& c) {
+    Correio::Servidor s;
+    s.endereco = c.Servidor.trimmed();
+    s.porta = c.Porta;
+    s.seguranca = c.Seguranca == QLatin1String("TLS")       ? Correio::Seguranca::TlsImplicito
+                  : c.Seguranca == QLatin1String("NENHUMA") ? Correio::Seguranca::Nenhuma
+                                                            : Correio::Seguranca::StartTls;
+    s.usuario = c.Usuario;
+    s.senha = c.Senha;
+    s.arquivoCa = c.ArquivoCA;
+    return s;
+}
+
+void remetenteDe(const ConfiguracaoLocal::Email& c, Correio::Mensagem& m) {
+    m.remetente = c.Remetente.trimmed();
+    m.nomeRemetente = c.NomeRemetente;
+}
+
+bool enviarEmSegundoPlano(QWidget* dono, const Correio::Servidor& servidor, const Correio::Mensagem& mensagem,
+                          std::function<void(const Correio::Resultado&)> pronto) {
+    if (g_enviando.exchange(true))
+        return false;
+    auto cancelar = std::make_shared<std::atomic_bool>(false);
+    auto resultado = std::make_shared<Correio::Resultado>();
+    QThread* trabalho = QThread::create([servidor, mensagem, cancelar, resultado] {
+        *resultado = Correio::enviar(servidor, mensagem, cancelar.get());
+    });
+
+    auto* espera =
+        new QProgressDialog(QStringLiteral("Enviando e-mail..."), QStringLiteral("Cancelar"), 0, 0, dono);
+    espera->setObjectName(QStringLiteral("dlgEnviandoEmail"));
+    espera->setWindowTitle(QStringLiteral("E-mail"));
+    espera->setWindowModality(Qt::WindowModal);
+    espera->setMinimumDuration(0);
+    espera->setAutoClose(false);
+    espera->setAutoReset(false);
+    QObject::connect(espera, &QProgressDialog::canceled, espera, [cancelar, espera] {
+        *cancelar = true;
+        espera->setLabelText(QStringLiteral("Cancelando..."));
+    });
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    // The application, not the screen, hears the end: a screen closed meanwhile
+    // still gets the pointer back and the next send allowed.
+    QPointer<QWidget> vivo(dono);
+    QPointer<QProgressDialog> janela(espera);
+    QObject::connect(trabalho, &QThread::finished, qApp,
+                     [trabalho, janela, resultado, pronto = std::move(pronto), vivo] {
+                         trabalho->deleteLater();
+                         // Gone before the answer is shown, not left painted behind it.
+                         if (janela) {
+                             janela->hide();
+                             janela->deleteLater();
+                         }
+                         QApplication::restoreOverrideCursor();
+                         g_enviando = false;
+                         if (vivo)
+                             pronto(*resultado);
+                     });
+    espera->show();
+    trabalho->start();
+    return true;
+}
+
+} // namespace tarvio::shared
