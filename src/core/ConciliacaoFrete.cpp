@@ -142,17 +142,14 @@ bool Gravar(Fechamento opcao, const DocumentoConciliado& doc) {
 Fechou Fechar(Fechamento opcao, const DocumentoConciliado& doc) {
     // What decides the closing is read after the write lock is taken: another user's
     // closing of the same document or of the same carrier cannot come in between.
-    if (!Dados().IniciarTransacao())
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada())
         return Fechou::Falhou;
     const std::optional<bool> aberto = EmAberto(doc.codigo);
-    if (aberto != true) {
-        Dados().DesfazerTransacao();
+    if (aberto != true)
         return aberto ? Fechou::NaoEstaEmAberto : Fechou::Falhou;
-    }
-    if (!Gravar(opcao, doc) || !Dados().ConfirmarTransacao()) {
-        Dados().DesfazerTransacao();
+    if (!Gravar(opcao, doc) || !transacao.confirmar())
         return Fechou::Falhou;
-    }
     return Fechou::Sim;
 }
 

@@ -198,12 +198,9 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
 
     // The duplicate check runs inside the transaction, whose write lock keeps another
     // user from posting the same document between the check and the insert.
-    if (!Dados().IniciarTransacao())
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada())
         return erroGravacao;
-    const auto desfazer = [](const QString& mensagem) {
-        Dados().DesfazerTransacao();
-        return mensagem;
-    };
     const QString duplicado = QStringLiteral("Arquivo XML já importado anteriormente!");
     // A file is posted once under its name; the same document (carrier and number)
     // renamed is the same document.
@@ -211,9 +208,9 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
                                                QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"), {}, {},
                                                false, {}, {}, {arquivo.trimmed().toUpper()});
     if (mesmoNome > 0)
-        return desfazer(duplicado);
+        return duplicado;
     if (Module1::gobjRegistros.fieldCount() == 0) // the check itself failed
-        return desfazer(erroGravacao);
+        return erroGravacao;
     const QString cnpj = Digitos(c.cnpjTransportadora);
     if (!c.numero.trimmed().isEmpty() && !cnpj.isEmpty()) {
         const int achados =
@@ -221,10 +218,10 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
                               QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"), {}, {}, false, {}, {},
                               {c.numero.trimmed().toUpper()});
         if (achados <= 0 && Module1::gobjRegistros.fieldCount() == 0)
-            return desfazer(erroGravacao);
+            return erroGravacao;
         for (int i = 0; i < achados; ++i, Module1::gobjRegistros.moveNext())
             if (Digitos(Module1::gobjRegistros.field(0).toString()) == cnpj)
-                return desfazer(duplicado);
+                return duplicado;
     }
 
     bool gravado = Dados().Incluir(
@@ -243,8 +240,8 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
                                   QStringLiteral("?, 'F', ?, ?, 'A'"), false, {}, {},
                                   {arquivo.trimmed(), c.numero, chave});
     }
-    if (!gravado || !Dados().ConfirmarTransacao())
-        return desfazer(erroGravacao);
+    if (!gravado || !transacao.confirmar())
+        return erroGravacao;
     return {};
 }
 

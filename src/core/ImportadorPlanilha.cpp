@@ -168,7 +168,9 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         tipos << tipo(t);
     const QString tabela = QString::fromLatin1(alvo.tabela);
     const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
-    if (!Dados().IniciarTransacao()) {
+    // Every way out but the end undoes what was written: the table stays as it was.
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada()) {
         r.mensagem = erro;
         return r;
     }
@@ -178,7 +180,6 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
     } catch (const std::exception& e) {
         ErrorLog::write(QString::fromLocal8Bit(e.what()), QStringLiteral("Importar"),
                         QStringLiteral("frmCadImportador"));
-        Dados().DesfazerTransacao();
         r.mensagem = erro;
         return r;
     }
@@ -186,7 +187,6 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         // One prepared insert for every row, bound again for each.
         InclusaoEmLote lote(tabela, QString::fromLatin1(alvo.colunas), int(tipos.size()));
         if (!lote.Preparada()) {
-            Dados().DesfazerTransacao();
             r.mensagem = erro;
             return r;
         }
@@ -238,14 +238,12 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
                             QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
     }
     if (r.gravadas == 0) {
-        Dados().DesfazerTransacao();
         r.mensagem =
             QStringLiteral("Nenhuma linha da planilha pôde ser gravada! A tabela não foi alterada.") +
             sobreAsRecusas(r);
         return r;
     }
-    if (!Dados().ConfirmarTransacao()) {
-        Dados().DesfazerTransacao();
+    if (!transacao.confirmar()) {
         r.gravadas = 0;
         r.mensagem = erro;
         return r;

@@ -34,14 +34,13 @@ LinhaGravada Gravar(qint64 nota, qint32 transportadora, const QString& motivo) {
 } // namespace
 
 LinhaGravada GravarLinhaRomaneio(qint64 nota, qint32 transportadora, const QString& motivo) {
-    if (!Dados().IniciarTransacao())
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada())
         return LinhaGravada::Falhou;
     const LinhaGravada r = Gravar(nota, transportadora, motivo);
-    if (r != LinhaGravada::Sim || !Dados().ConfirmarTransacao()) {
-        Dados().DesfazerTransacao();
-        return r == LinhaGravada::Sim ? LinhaGravada::Falhou : r;
-    }
-    return r;
+    if (r != LinhaGravada::Sim)
+        return r;
+    return transacao.confirmar() ? r : LinhaGravada::Falhou;
 }
 
 } // namespace tarvio

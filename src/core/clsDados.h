@@ -138,6 +138,38 @@ private:
 /// The process-wide instance.
 clsDados& Dados();
 
+/// One save's transaction on the shared connection: begun when made, undone when it
+/// goes out of scope unconfirmed, so every early return and exception undoes it.
+/// Several statements of one save use it instead of their own begin, commit and undo.
+class TransacaoDeGravacao {
+public:
+    TransacaoDeGravacao() : m_aberta(Dados().IniciarTransacao()) {}
+    ~TransacaoDeGravacao() { desfazer(); }
+    TransacaoDeGravacao(const TransacaoDeGravacao&) = delete;
+    TransacaoDeGravacao& operator=(const TransacaoDeGravacao&) = delete;
+
+    bool iniciada() const { return m_aberta || m_confirmada; }
+    /// Keeps what was written; a refused commit is undone at once. False when the
+    /// transaction never began or the commit was refused.
+    bool confirmar() {
+        if (m_aberta) {
+            m_confirmada = Dados().ConfirmarTransacao();
+            desfazer();
+        }
+        return m_confirmada;
+    }
+    /// Undoes it now, so that what the user is told comes after the undo.
+    void desfazer() {
+        if (m_aberta && !m_confirmada)
+            Dados().DesfazerTransacao();
+        m_aberta = false;
+    }
+
+private:
+    bool m_aberta;
+    bool m_confirmada = false;
+};
+
 /// Many rows into one table through one prepared insert, values upper-cased and
 /// Ativo 'S' as Incluir writes them: for a load inside one transaction. The access
 /// log gets one row for the whole load when it ends, with the count of rows written.

@@ -191,8 +191,8 @@ void frmMovProspeccaoCliente::Confirmar() {
     const QString pessoa = txtNome->text().trimmed();
     const bool novaPessoa = pessoa != m_pessoaContato;
     // One conversation on all the client's open contacts: kept on all of them or on none.
-    const bool iniciada = Dados().IniciarTransacao();
-    bool ok = iniciada;
+    TransacaoDeGravacao transacao;
+    bool ok = transacao.iniciada();
     for (const qint32 codigo : contatos) {
         ok = ok && (novaPessoa ? Dados().Alterar(QStringLiteral("Mov_Prospeccao"),
                                                  QStringLiteral("Observacoes=?, PessoaContato=?"),
@@ -205,9 +205,8 @@ void frmMovProspeccaoCliente::Confirmar() {
             ok = Dados().Alterar(QStringLiteral("Mov_Prospeccao"), QStringLiteral("Status='F'"),
                                  QStringLiteral("Codigo=?"), false, {codigo});
     }
-    ok = ok && Dados().ConfirmarTransacao();
-    if (!ok && iniciada)
-        Dados().DesfazerTransacao();
+    ok = ok && transacao.confirmar();
+    transacao.desfazer();
     if (m_aoSalvar)
         m_aoSalvar();
     if (!ok) {

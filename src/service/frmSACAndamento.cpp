@@ -182,16 +182,17 @@ void frmSACAndamento::Salvar() {
     // The closing step and the closing itself stand or fall together: a ticket is
     // never left open behind a step that says it was closed.
     const QString falha = QStringLiteral("Erro ao Fechar o Chamado!");
-    if (!Dados().IniciarTransacao()) {
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada()) {
         tarvio::Services::message(falha, tarvio::MsgIcon::Critical);
         return;
     }
     const bool ok = Dados().Incluir(tabela, campos, marcas, false, {}, {}, valores) &&
                     Dados().Alterar(QStringLiteral("Mov_SAC"), QStringLiteral("Situacao='F'"),
                                     QStringLiteral("COdigo=?"), false, {m_chamado}) &&
-                    Dados().ConfirmarTransacao();
+                    transacao.confirmar();
     if (!ok) {
-        Dados().DesfazerTransacao();
+        transacao.desfazer();
         tarvio::Services::message(falha, tarvio::MsgIcon::Critical);
         return;
     }

@@ -178,7 +178,8 @@ void frmSACNovoChamado::Salvar() {
 bool frmSACNovoChamado::Gravar(qint32& lngChamado) {
     // The ticket and its first step go in together: a ticket without a step would
     // be listed nowhere.
-    if (!Dados().IniciarTransacao())
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada())
         return false;
     const QString formatoData = QStringLiteral("dd/MM/yyyy"), formatoHora = QStringLiteral("hh:mm:ss");
     const QDateTime abertura = tarvio::agora();
@@ -203,12 +204,9 @@ bool frmSACNovoChamado::Gravar(qint32& lngChamado) {
     } else {
         ok = false;
     }
-    if (ok && Dados().ConfirmarTransacao()) {
+    if (ok && transacao.confirmar()) {
         lngChamado = chamado;
         return true;
     }
-    if (ok)
-        return false;
-    Dados().DesfazerTransacao();
-    return false;
+    return false; // undone as the transaction goes
 }

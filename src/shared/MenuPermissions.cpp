@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "core/clsDados.h"
+#include "shared/Passo.h"
 
 #include <QAction>
 #include <QStringList>
@@ -29,12 +30,13 @@ template <class F> void paraCadaItem(QWidget* form, F f) {
 void ValidaMenus(QWidget* lobjForm) {
     if (!lobjForm)
         return;
-    try {
-        paraCadaItem(lobjForm, [](const QString&, auto mostrar) { mostrar(false); });
-    } catch (...) {
-    }
+    // Each step on its own: one that fails is logged and the next runs, so a failed
+    // query leaves every item hidden rather than the menus half done.
+    const QString tela = QStringLiteral("clsFuncoes"), rotina = QStringLiteral("ValidaMenus");
+    tarvio::passo(tela, rotina,
+                  [&] { paraCadaItem(lobjForm, [](const QString&, auto mostrar) { mostrar(false); }); });
     QStringList concedidos;
-    try {
+    tarvio::passo(tela, rotina, [&] {
         bool ok = false;
         const qint64 usuario = Module1::gstrCodigoUsuario.trimmed().toLongLong(&ok);
         // A user code that is not a number finds no grant (and never reaches the statement).
@@ -47,15 +49,13 @@ void ValidaMenus(QWidget* lobjForm) {
             for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
                 concedidos << rs.field(QStringLiteral("nomeMenu")).toString().trimmed().toUpper();
         }
-    } catch (...) {
-    }
-    try {
+    });
+    tarvio::passo(tela, rotina, [&] {
         paraCadaItem(lobjForm, [&concedidos](const QString& nome, auto mostrar) {
             if (concedidos.contains(nome.toUpper()))
                 mostrar(true);
         });
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace tarvio::MenuPermissions

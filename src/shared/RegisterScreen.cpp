@@ -162,17 +162,18 @@ void RegisterScreen::Salvar() {
     const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
     // The record and what its screen writes with it stand or fall together; what is
     // said about it is said once it is kept or undone.
-    if (!Dados().IniciarTransacao()) {
+    TransacaoDeGravacao transacao;
+    if (!transacao.iniciada()) {
         if (!Dados().FalhaAvisada()) // a database held elsewhere is said by the data layer
             tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     const Gravacao g = Gravar(texto);
-    if (g == Gravacao::Gravada && Dados().ConfirmarTransacao()) {
+    if (g == Gravacao::Gravada && transacao.confirmar()) {
         Limpar();
         return;
     }
-    Dados().DesfazerTransacao();
+    transacao.desfazer();
     txtCodigo->setText(texto); // a new record's code is gone with it; what was typed stays
     switch (g) {
     case Gravacao::Invalida:

@@ -435,6 +435,41 @@ TEST_F(ClsDadosTest, TransactionsCommitOrUndoOnTheSharedConnection) {
     EXPECT_TRUE(d.DesfazerTransacao());
 }
 
+// The guard of a save: every way out that does not confirm undoes what was written,
+// an exception too, and a transaction that could not begin is nothing to end.
+TEST_F(ClsDadosTest, ASavesTransactionIsUndoneOnEveryExitButItsConfirm) {
+    const auto linhas = [] { return Dados().Consultar("Cad_StatusSAC", "Codigo"); };
+    const auto salvar = [](const char* nome, bool confirma) {
+        TransacaoDeGravacao t;
+        if (!t.iniciada() || !Dados().Incluir("Cad_StatusSAC", "StatusSAC", QString("'%1'").arg(nome)))
+            return false;
+        return confirma && t.confirmar();
+    };
+    EXPECT_FALSE(salvar("cedo", false));
+    EXPECT_EQ(linhas(), 0) << "an early return undoes";
+    EXPECT_THROW(
+        {
+            TransacaoDeGravacao t;
+            ASSERT_TRUE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'erro'"));
+            throw std::runtime_error("falha no meio");
+        },
+        std::runtime_error);
+    EXPECT_EQ(linhas(), 0) << "an exception undoes";
+    EXPECT_TRUE(salvar("fim", true));
+    EXPECT_EQ(linhas(), 1);
+    {
+        TransacaoDeGravacao t;
+        ASSERT_TRUE(t.iniciada());
+        TransacaoDeGravacao dentro; // no nesting: refused, and undoes nothing of the outer
+        EXPECT_FALSE(dentro.iniciada());
+        EXPECT_FALSE(dentro.confirmar());
+        ASSERT_TRUE(Dados().Incluir("Cad_StatusSAC", "StatusSAC", "'outra'"));
+        EXPECT_TRUE(t.confirmar());
+    }
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_FALSE(Module1::gobjConexao->inTransaction());
+}
+
 // No box is up while a transaction holds the database: a save's own messages wait
 // for its end, and an undone save never says it was saved.
 TEST_F(ClsDadosTest, MessagesOfATransactionWaitForItsEnd) {
