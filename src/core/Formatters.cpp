@@ -9,7 +9,10 @@
 #include <QTime>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace tarvio::Formatters {
 
@@ -168,6 +171,22 @@ QString TextoDoValor(const QVariant& valor) {
         // then the shortest plain digits of that, with the regional decimal point.
         char buf[400];
         auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+        if (std::fabs(d) >= 9007199254740992.0) {
+            // Past 2^53 the nearest double of those digits has binary digits of its
+            // own: the fifteen digits, then zeros.
+            const std::string_view s(buf, r.ptr - buf);
+            const size_t e = s.find('e');
+            if (e != std::string_view::npos) {
+                std::string digitos;
+                for (char ch : s.substr(0, e))
+                    if (ch >= '0' && ch <= '9')
+                        digitos += ch;
+                const int expoente = std::atoi(std::string(s.substr(e + 1)).c_str());
+                if (expoente + 1 >= int(digitos.size()))
+                    digitos.append(size_t(expoente + 1) - digitos.size(), '0');
+                return QString::fromLatin1(d < 0 ? "-" : "") + QString::fromStdString(digitos);
+            }
+        }
         double arredondado = d;
         std::from_chars(buf, r.ptr, arredondado);
         r = std::to_chars(buf, buf + sizeof buf, arredondado, std::chars_format::fixed);

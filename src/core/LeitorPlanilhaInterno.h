@@ -1,0 +1,75 @@
+#pragma once
+
+// What the workbook readers share: the messages, the cells of a sheet as they are
+// read, and the text of a cell's value. Not for use outside the readers.
+
+#include "core/LeitorPlanilha.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace tarvio::planilha::interno {
+
+extern const QString kInvalida;
+extern const QString kGrande;
+extern const QString kFormato;
+
+/// The cells of a sheet, read in any order, kept as far as the grid can hold them:
+/// a row keeps only its filled cells (a cell in its last column costs one cell, not a
+/// row of them), and the text of all cells is bounded by kTextoMaximo.
+class Celulas {
+public:
+    /// Keeps a cell (trimmed; an empty one is no cell). false: nothing read from here
+    /// on can reach the grid (past the rows of column A, or past the bound on the
+    /// text): the reader may stop.
+    bool definir(int linha, int coluna, QString texto);
+    /// The sheet within its limits (the title columns and the rows counted in column
+    /// A), or kGrande when its text went past the bound. The cells are moved out.
+    Planilha planilha();
+
+private:
+    struct Linha {
+        QList<std::pair<int, QString>> celulas;
+        bool temA = false;
+    };
+    void fechar(int linha);
+
+    QList<Linha> m_linhas;
+    qint64 m_texto = 0;
+    bool m_excedida = false;
+    // While the cells come row by row, what rows already read tell.
+    bool m_emOrdem = true;
+    int m_atual = 0;
+    int m_vaziasA = 0;
+    int m_colunas = -1; // the title columns, once row 1 has been read
+    bool m_basta = false;
+};
+
+/// A number as the grids show it (decimal comma, no exponent, 15 significant digits).
+QString numero(double v);
+
+/// A cell's value as a number format shows it: a date, a time of day, an elapsed time
+/// or a number.
+enum class Formato { Numero, Data, Hora };
+/// The kind of a number format, by its built-in id or its code.
+Formato formatoDe(int id, const QString& codigo);
+/// The code of a built-in time format, or the custom code itself.
+QString codigoDeHora(int id, const QString& codigo);
+/// A date serial (days since the workbook's epoch) as dd/mm/yyyy, Excel's own way:
+/// in the 1900 system day 60 is 29/02/1900 and day 0 is 00/01/1900. A serial no date
+/// has comes back as a number, so that a date column refuses it.
+QString dataSerial(double serial, bool base1904);
+/// The time part of a serial as the time code shows it ("h:mm", "[h]:mm:ss", "mm:ss.0").
+QString horaSerial(double serial, const QString& codigo);
+
+/// The text without the escapes of characters XML cannot hold ("_x000D_" is a CR).
+QString semEscapes(QString texto);
+
+} // namespace tarvio::planilha::interno
+
+namespace tarvio::planilha {
+Planilha lerXlsx(const QString& caminho);
+Planilha lerCsv(const QString& caminho);
+} // namespace tarvio::planilha
