@@ -1,5 +1,6 @@
 #include "logistics/frmCadImportador.h"
 
+#include "core/ErrorLog.h"
 #include "core/ImportadorPlanilha.h"
 #include "core/LeitorPlanilha.h"
 #include "core/Services.h"
@@ -69,6 +70,9 @@ void frmCadImportador::Importar() {
 void frmCadImportador::ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lstrCaminho) {
     const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(lstrCaminho);
     if (!p.erro.isEmpty()) {
+        // The grid keeps what it held.
+        tarvio::ErrorLog::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho), QStringLiteral("Importar"),
+                                objectName());
         tarvio::Services::message(p.erro, tarvio::MsgIcon::Critical);
         return;
     }

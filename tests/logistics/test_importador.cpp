@@ -210,16 +210,41 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
 
 TEST_F(ImportadorTest, AWorkbookThatCannotBeReadSaysSoAndKeepsTheGrid) {
     ler("c.csv", kClientes + "1;A;;;;;;;;;X;\n");
-    dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/planilha.ods";
-    tela->btnImportar->click();
-    EXPECT_EQ(messages().texts().last(),
-              QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv"));
-    EXPECT_EQ(tela->Grade->rows(), 2);
+    const QString formato = QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
+    // Another kind of zip, and a picture chosen by mistake: refused, told and logged.
+    for (const QString& arquivo : {tarvio::test::fixturesDir() + "/planilhas/planilha.ods",
+                                   tarvio::test::fixturesDir() + "/documents/cmyk.jpg"}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        dialogo->caminho = arquivo;
+        tela->btnImportar->click();
+        EXPECT_EQ(messages().texts().last(), formato);
+        EXPECT_EQ(tela->Grade->rows(), 2);
+        EXPECT_EQ(tela->Grade->textMatrix(1, 10), "X");
+        const QString log = readErrorLog();
+        EXPECT_TRUE(log.contains("Importar")) << log.toStdString();
+        EXPECT_TRUE(log.contains(formato + " (" + arquivo + ")")) << log.toStdString();
+    }
     // The active sheet of a workbook, its dates as dd/mm/yyyy.
     dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/segunda.xlsx";
     tela->btnImportar->click();
     EXPECT_EQ(tela->Grade->rows(), 2);
     EXPECT_EQ(tela->Grade->textMatrix(1, 1), "01/01/1904");
+}
+
+// Date cells whose value no date has (1e308, NaN, infinities, past 9999) refuse their
+// row as any bad value does, instead of storing no date.
+TEST_F(ImportadorTest, DateCellsNoDateHasRefuseTheirRow) {
+    dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/orcamentos-datas.xlsx";
+    tela->btnImportar->click();
+    ASSERT_EQ(tela->Grade->rows(), 7);
+    opcao("optOrcamentos")->setChecked(true);
+    tela->btnSalvar->click();
+    EXPECT_TRUE(messages().texts().last().endsWith("Linhas gravadas: 1\nLinhas rejeitadas: 5"))
+        << messages().texts().last().toStdString();
+    const auto l = linhas("select Codigo, substr(Data_Orcamento, 1, 10) from Cad_Orcamentos");
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0][0].toInt(), 902);
+    EXPECT_EQ(l[0][1].toString(), "2016-03-05");
 }
 
 // The demo's samples, as the demo builder writes them: each format of each target

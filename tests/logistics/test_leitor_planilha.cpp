@@ -1,7 +1,12 @@
 #include "core/LeitorPlanilha.h"
 #include "support/TestSupport.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <sys/resource.h>
 
 using tarvio::planilha::LerPlanilha;
 
@@ -12,13 +17,31 @@ QString fixture(const char* nome) {
 }
 
 const QString kInvalida = QString::fromUtf8("Planilha inválida ou protegida por senha!");
+const QString kGrande = QString::fromUtf8("Planilha grande demais para importação!");
+const QString kFormato = QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
+
+struct Caso {
+    const char* arquivo;
+    QList<QStringList> linhas;
+    QString erro;
+};
+
+void conferir(const QList<Caso>& casos) {
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const auto p = LerPlanilha(fixture(c.arquivo));
+        EXPECT_EQ(p.erro, c.erro);
+        EXPECT_EQ(p.linhas, c.linhas);
+    }
+}
+
+qint64 picoDeMemoriaKb() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
 
 TEST(LeitorPlanilhaTest, CellsAsTheUserSeesThemWithinTheLimitsOfTheSheet) {
-    struct Caso {
-        const char* arquivo;
-        QList<QStringList> linhas;
-        QString erro;
-    };
     const QList<Caso> casos = {
         // Titles from shared strings; dates by built-in and custom formats; an inline
         // string in runs; a formula's value; 14 digits without exponent; a quoted "d"
@@ -55,12 +78,117 @@ TEST(LeitorPlanilhaTest, CellsAsTheUserSeesThemWithinTheLimitsOfTheSheet) {
          {}},
         {"virgula.csv", {{"Codigo", "Nome"}, {"1", QString::fromUtf8("Ação, SA")}}, {}},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.arquivo);
-        const auto p = LerPlanilha(fixture(c.arquivo));
-        EXPECT_EQ(p.erro, c.erro);
-        EXPECT_EQ(p.linhas, c.linhas);
+    conferir(casos);
+}
+
+// Dates and times as Excel shows them.
+TEST(LeitorPlanilhaTest, DatesAndTimesAsExcelShowsThem) {
+    conferir({
+        // A second workbookPr among the extensions leaves the 1904 system on.
+        {"data1904-extensao.xlsx", {{"Codigo", "Data"}, {"1", "01/01/1904"}, {"2", "06/03/2020"}}, {}},
+        // Built-in formats 14, 20, 21, 46, 18, 47, 45 and custom ones; days before 1
+        // March 1900 (day 60 is the 29/02/1900 Excel keeps); ISO date cells by their
+        // format; date cells no date has come as numbers, which a date column refuses.
+        {"datas-horas.xlsx",
+         {{"Codigo", "Data", "Hora", "Outra"},
+          {"1", "01/01/1900", "12:00", "18:00:00"},
+          {"2", "28/02/1900", "36:00:00", "1:30 PM"},
+          {"3", "29/02/1900", "01:00,0", "54:00"},
+          {"4", "01/03/1900", "7:12:00", "22/09/2017"},
+          {"5", "05/03/2024", "14:30", "15:00"},
+          {"6", "1" + QString(308, '0'), "nan", "inf"},
+          {"7", "-1", "00/01/1900", "2958466"}},
+         {}},
+    });
+}
+
+TEST(LeitorPlanilhaTest, TextsAndNumbersAsExcelShowsThem) {
+    conferir({
+        // A shared string with no value is empty; escapes decoded (an escaped
+        // underscore keeps the rest as it is, a pair of escapes is one character); an
+        // inline string's own value not added to it; phonetic runs left out; past 2^53
+        // fifteen digits and zeros.
+        {"textos.xlsx",
+         {{"Codigo", "Texto", "Numero"},
+          {"1", "", "9007199254740990"},
+          {"2", "Rico em\npartes", "123456789012346000000"},
+          {"3", QString::fromUtf8("Linha\r_x0041_ e \U0001F600"), "-123456789012346000"},
+          {"4", QString::fromUtf8("a\tbç"), "12345678901234"}},
+         {}},
+        // Real files from other programs: inline strings in rich runs with a value
+        // of their own; titles from shared strings up to the empty one; titles below
+        // three empty cells of column A (the rows are counted in column A).
+        {"calamine-inlineStr_with_value.xlsx", {{"NN", "Hierarchy"}, {"1", "+"}}, {}},
+        {"poi-bug60858.xlsx",
+         {{"MA", "Datum", "Beginn", "Ende", "Dauer", "Pause (Tag)", "Arbeitszeit",
+           QString::fromUtf8("ZeitÃ¼berschneidung"), "Pausencheck", "6h Check", "Ruhezeit",
+           QString::fromUtf8("Ã¼ber 10h")}},
+         {}},
+        {"csvkit-test_skip_lines.xlsx", {}, {}},
+        {"poi-123233_charts.xlsx", {}, {}},
+    });
+}
+
+// The workbook part found through the package's relationships, zip names with
+// backslashes and another case.
+TEST(LeitorPlanilhaTest, TheWorkbookIsWhereThePackageSays) {
+    conferir({{"relacoes.xlsx", {{"Codigo", "Nome"}, {"7", "Achado"}}, {}}});
+}
+
+// A quote opens a quoted field only at the start of a field; UTF-16 with its mark.
+TEST(LeitorPlanilhaTest, CsvQuotesOnlyAtTheStartOfAFieldAndUtf16) {
+    const QList<QStringList> linhas = {{"Codigo", "Descricao", "Valor"},
+                                       {"1", QString::fromUtf8("Tubo 1/2\" aço"), "10"},
+                                       {"2", "Luva \"3/4\"", "2,5"},
+                                       {"3", "Fim \"x\"", "3"}};
+    conferir({{"polegada.csv", linhas, {}}, {"utf16le.csv", linhas, {}}, {"utf16be.csv", linhas, {}}});
+}
+
+// Files that are no workbook, damaged ones, and ones whose text is past what the grid
+// holds: refused with a message, never read for ever.
+TEST(LeitorPlanilhaTest, DamagedForeignAndHugeFilesAreRefused) {
+    const auto jpeg = LerPlanilha(tarvio::test::fixturesDir() + "/documents/cmyk.jpg");
+    EXPECT_EQ(jpeg.erro, kFormato);
+    EXPECT_TRUE(jpeg.linhas.isEmpty());
+    conferir({{"danificada.xlsx", {}, kInvalida}, {"texto-enorme.xlsx", {}, kGrande}});
+}
+
+// One cell in the last column of every row is read without a row of empty cells each.
+TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath("ultima-coluna.xlsx");
+    {
+        QuaZip zip(caminho);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        const auto parte = [&](const char* nome, const QByteArray& texto) {
+            QuaZipFile f(&zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
+            f.write(texto);
+            f.close();
+        };
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        parte("xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                                      "</sheets></workbook>");
+        parte("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        QByteArray folha = "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo"
+                                                "</t></is></c><c r=\"IU1\"><v>0</v></c></row>";
+        for (int r = 2; r <= tarvio::planilha::kMaxLinhas; ++r)
+            folha += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                     QByteArray::number(r) + "</v></c><c r=\"IU" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+        parte("xl/worksheets/sheet1.xml", folha + "</sheetData></worksheet>");
+        zip.close();
     }
+    const qint64 antes = picoDeMemoriaKb();
+    const auto p = LerPlanilha(caminho);
+    EXPECT_EQ(p.erro, QString());
+    ASSERT_EQ(p.linhas.size(), tarvio::planilha::kMaxLinhas);
+    EXPECT_EQ(p.linhas.last(), QStringList{QString::number(tarvio::planilha::kMaxLinhas)});
+    // Padded, the rows held 65 million cells (gigabytes).
+    EXPECT_LT(picoDeMemoriaKb() - antes, 500 * 1024);
 }
 
 TEST(LeitorPlanilhaTest, AtMost255Columns) {
