@@ -132,6 +132,10 @@ TEST_F(FormatadoresTest, TextoDoValorShowsNumbersWithoutExponentOrBinaryRemainde
         {QVariant(47.5), "47,5"},
         {QVariant(-1234567.25), "-1234567,25"},
         {QVariant(1e16), "10000000000000000"},
+        // Past 2^53: fifteen digits, then zeros, never the nearest double's own digits.
+        {QVariant(9007199254740993.0), "9007199254740990"},
+        {QVariant(1.2345678901234567e20), "123456789012346000000"},
+        {QVariant(-98765432109876543.0), "-98765432109876500"},
         {QVariant(123456789012.345), "123456789012,345"},
         {QVariant(-0.000125), "-0,000125"},
         {QVariant(1e-7), "0,0000001"},
