@@ -5,7 +5,7 @@ PROGRAM_DIR := $(CURDIR)/$(BUILD_DIR)/bin
 # Where `cmake --install` and the package put the program.
 PREFIX ?= /opt/tarvio
 
-.PHONY: all deps configure build test run demo bench clean format format-check layers tidy smoke sanitize package
+.PHONY: all deps configure build test run demo bench clean format format-check layers tidy smoke sanitize fuzz package
 
 # The sources clang-format keeps: the same set is formatted and checked.
 FORMAT_FILES = $(shell find src tests tools bench -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
@@ -72,6 +72,17 @@ sanitize:
 	@cd $(SANITIZE_DIR) && export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 && \
 		ctest --output-on-failure -j $(JOBS) -E '$(LEAKS_EXPECTED)' && \
 		ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(LEAKS_EXPECTED)'
+
+# The readers of outside files (transport document, .xlsx, .xls, .csv) fuzzed with
+# libFuzzer under AddressSanitizer and UBSan, FUZZ_SECONDS each from small seed corpora;
+# any report fails.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DTARVIO_SANITIZE=fuzzer-no-link,address,undefined -DTARVIO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_leitores
+	@./scripts/fuzz-readers $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

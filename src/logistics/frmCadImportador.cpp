@@ -71,8 +71,8 @@ void frmCadImportador::ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lst
     const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(lstrCaminho);
     if (!p.erro.isEmpty()) {
         // The grid keeps what it held.
-        tarvio::ErrorLog::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho), QStringLiteral("Importar"),
-                                objectName());
+        tarvio::ErrorLog::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho),
+                                QStringLiteral("Importar"), objectName());
         tarvio::Services::message(p.erro, tarvio::MsgIcon::Critical);
         return;
     }

@@ -210,7 +210,8 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
 
 TEST_F(ImportadorTest, AWorkbookThatCannotBeReadSaysSoAndKeepsTheGrid) {
     ler("c.csv", kClientes + "1;A;;;;;;;;;X;\n");
-    const QString formato = QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
+    const QString formato =
+        QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
     // Another kind of zip, and a picture chosen by mistake: refused, told and logged.
     for (const QString& arquivo : {tarvio::test::fixturesDir() + "/planilhas/planilha.ods",
                                    tarvio::test::fixturesDir() + "/documents/cmyk.jpg"}) {

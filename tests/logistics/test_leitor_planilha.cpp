@@ -18,7 +18,8 @@ QString fixture(const char* nome) {
 
 const QString kInvalida = QString::fromUtf8("Planilha inválida ou protegida por senha!");
 const QString kGrande = QString::fromUtf8("Planilha grande demais para importação!");
-const QString kFormato = QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
+const QString kFormato =
+    QString::fromUtf8("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
 
 struct Caso {
     const char* arquivo;
@@ -167,18 +168,23 @@ TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
             f.write(texto);
             f.close();
         };
-        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-        parte("xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                                      "</sheets></workbook>");
+        const QByteArray ns =
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        parte("xl/workbook.xml", "<workbook " + ns +
+                                     "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                     "</sheets></workbook>");
         parte("xl/_rels/workbook.xml.rels",
               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        QByteArray folha = "<worksheet " + ns + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo"
-                                                "</t></is></c><c r=\"IU1\"><v>0</v></c></row>";
+              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+              "Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        QByteArray folha = "<worksheet " + ns +
+                           "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo"
+                           "</t></is></c><c r=\"IU1\"><v>0</v></c></row>";
         for (int r = 2; r <= tarvio::planilha::kMaxLinhas; ++r)
             folha += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
-                     QByteArray::number(r) + "</v></c><c r=\"IU" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+                     QByteArray::number(r) + "</v></c><c r=\"IU" + QByteArray::number(r) +
+                     "\"><v>1</v></c></row>";
         parte("xl/worksheets/sheet1.xml", folha + "</sheetData></worksheet>");
         zip.close();
     }

@@ -45,8 +45,9 @@ TEST(TarvioPlanilhaTest, PrintsTheGridWithItsSpecialCharactersWritten) {
     const Saida csv = rodar(fixture("polegada.csv"));
     EXPECT_EQ(csv.codigo, 0);
     EXPECT_EQ(csv.err, QByteArray());
-    EXPECT_EQ(QString::fromUtf8(csv.out), QString::fromUtf8("Codigo\tDescricao\tValor\n1\tTubo 1/2\" aço\t10\n"
-                                                            "2\tLuva \"3/4\"\t2,5\n3\tFim \"x\"\t3\n"));
+    EXPECT_EQ(QString::fromUtf8(csv.out),
+              QString::fromUtf8("Codigo\tDescricao\tValor\n1\tTubo 1/2\" aço\t10\n"
+                                "2\tLuva \"3/4\"\t2,5\n3\tFim \"x\"\t3\n"));
     const Saida xlsx = rodar(fixture("textos.xlsx"));
     EXPECT_EQ(xlsx.codigo, 0);
     const QList<QByteArray> linhas = xlsx.out.split('\n');
