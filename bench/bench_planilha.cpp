@@ -1,11 +1,13 @@
-// A 255 000-row, 10-column clients workbook (.xlsx, shared strings and numbers): read
-// by the workbook reader, saved into Cad_Clientes by the importer, and the same
-// inserts run by SQLite itself (one transaction, one prepared insert), with the time
-// and the peak memory of each phase. The same rows as an .xls, as far as its 65 536
-// rows go, read too.
+// A 255 000-row, 10-column clients workbook (.xlsx, shared strings and numbers) and a
+// CSV of the same rows: read by the workbook reader, beside the time only to unpack the
+// sheet's part (to only read the CSV file); saved into Cad_Clientes by the importer,
+// beside the same inserts run by SQLite itself (one transaction, one prepared insert);
+// with the peak memory of each phase beside the text the grid holds. The same rows as
+// an .xls, as far as its 65 536 rows go, read too.
 //
 //   bench_planilha [--linhas=CLIENTES] [--pasta=DIR] [benchmark options]
 #include "CadastrosSinteticos.h"
+#include "PrepararTelas.h"
 #include "Rodar.h"
 #include "support_xls.h"
 
@@ -285,9 +287,11 @@ struct Fase {
 };
 
 struct Estado {
-    QString planilha, planilhaXls, camada, direto;
+    QString planilha, planilhaXls, csv, camada, direto;
     int linhasXls = 0;
     qint64 celulasXls = 0;
+    tarvio::planilha::Planilha lidaCsv;
+    qint64 inflados = 0, bytesCsv = 0;
     int linhas = tarvio::planilha::kMaxLinhas - 1; // clients, below the titles
     tarvio::planilha::Planilha lida;
     tarvio::planilha::ResultadoImportacao salvo;
@@ -333,6 +337,67 @@ void lerXls() {
     e.celulasXls = 0;
     for (const QStringList& l : p.linhas)
         e.celulasXls += l.size();
+}
+
+// Only unpacking the sheet's part, in the pieces the reader takes.
+void inflar() {
+    Estado& e = estado();
+    QuaZip zip(e.planilha);
+    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(QStringLiteral("xl/worksheets/sheet1.xml")))
+        throw std::runtime_error("abrir a planilha");
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("abrir a folha");
+    QByteArray b(1 << 20, Qt::Uninitialized);
+    e.inflados = 0;
+    for (qint64 n; (n = f.read(b.data(), b.size())) > 0;)
+        e.inflados += n;
+}
+
+// Only reading the CSV file.
+void lerArquivoCsv() {
+    Estado& e = estado();
+    QFile f(e.csv);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("abrir o CSV");
+    e.bytesCsv = f.readAll().size();
+}
+
+void lerCsv() {
+    Estado& e = estado();
+    e.lidaCsv = tarvio::planilha::LerPlanilha(e.csv);
+}
+
+// The same rows as the CSV an office would export: ';', the decimal comma.
+void gerarCsv(const QString& caminho, int linhas) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("criar o CSV");
+    QByteArray b;
+    for (const char* t : kTitulos)
+        b += QByteArray(t) + (t == kTitulos[9] ? "\r\n" : ";");
+    for (int i = 1; i <= linhas; ++i) {
+        const Cliente k = cliente(i);
+        b += QByteArray::number(k.codigo) + ';' + kSituacoes[k.situacao] + ';' +
+             QByteArray::number(k.limite, 'g', 15).replace('.', ',') + ';' +
+             QByteArray::fromStdString(email(i)) + ';' + QByteArray::fromStdString(rua(k.rua)) + ';' +
+             QByteArray::number(k.numero) + ';' + kCidades[k.cidade] + ';' + kEstados[k.estado] + ';' +
+             QByteArray::number(k.ddd) + ';' + QByteArray::number(k.telefone) + "\r\n";
+        if (b.size() > (1 << 20)) {
+            f.write(b);
+            b.clear();
+        }
+    }
+    f.write(b);
+}
+
+// The text the grid holds, in bytes (UTF-16).
+qint64 textoDaGrade(const tarvio::planilha::Planilha& p) {
+    qint64 n = 0;
+    for (const QStringList& l : p.linhas)
+        for (const QString& c : l)
+            n += c.size();
+    return 2 * n;
 }
 
 void salvar() {
@@ -397,8 +462,11 @@ void salvarDireto() {
 
 void registrar() {
     const QList<QPair<QString, std::function<void()>>> fases = {
+        {QStringLiteral("Planilha/Inflar"), inflar},
         {QStringLiteral("Planilha/Ler"), ler},
         {QStringLiteral("Planilha/LerXls"), lerXls},
+        {QStringLiteral("CSV/Arquivo"), lerArquivoCsv},
+        {QStringLiteral("CSV/Ler"), lerCsv},
         {QStringLiteral("Planilha/Salvar"), salvar},
         {QStringLiteral("SQLite/Inserir"), salvarDireto},
     };
@@ -441,7 +509,28 @@ void resumo() {
     std::printf("gravadas pelo importador: %d, rejeitadas: %d; inseridas pelo SQLite: %d\n", e.salvo.gravadas,
                 e.salvo.rejeitadas, e.diretas);
     std::printf("Cad_Clientes: importador %d, SQLite %d\n", contar(e.camada), contar(e.direto));
-    std::printf("razão salvar / SQLite: %.2f\n", direto > 0 ? camada / direto : 0.0);
+    std::printf("razão salvar / SQLite: %.2f (meta 1,10)\n", direto > 0 ? camada / direto : 0.0);
+    const auto razao = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    const auto fase = [&](const char* n) { return e.fases.value(QString::fromLatin1(n)); };
+    const qint64 textoXlsx = textoDaGrade(e.lida), textoCsv = textoDaGrade(e.lidaCsv);
+    std::printf("\n.xlsx: folha de %.1f MB desempacotada em %.3f s; lida em %.3f s: razão %.1f (meta 3)\n",
+                double(e.inflados) / 1048576.0, fase("Planilha/Inflar").segundos,
+                fase("Planilha/Ler").segundos,
+                razao(fase("Planilha/Ler").segundos, fase("Planilha/Inflar").segundos));
+    std::printf(".xlsx: texto da grade %.1f MB, memória da leitura %.1f MB: razão %.1f (meta 2)\n",
+                double(textoXlsx) / 1048576.0,
+                double(fase("Planilha/Ler").picoKb - fase("Planilha/Ler").antesKb) / 1024.0,
+                razao(double(fase("Planilha/Ler").picoKb - fase("Planilha/Ler").antesKb) * 1024.0,
+                      double(textoXlsx)));
+    std::printf(".csv: arquivo de %.1f MB lido em %.3f s; planilha lida em %.3f s: razão %.1f (meta 3)\n",
+                double(e.bytesCsv) / 1048576.0, fase("CSV/Arquivo").segundos, fase("CSV/Ler").segundos,
+                razao(fase("CSV/Ler").segundos, fase("CSV/Arquivo").segundos));
+    std::printf(".csv: texto da grade %.1f MB, memória da leitura %.1f MB: razão %.1f (meta 2)\n",
+                double(textoCsv) / 1048576.0,
+                double(fase("CSV/Ler").picoKb - fase("CSV/Ler").antesKb) / 1024.0,
+                razao(double(fase("CSV/Ler").picoKb - fase("CSV/Ler").antesKb) * 1024.0, double(textoCsv)));
+    std::printf(".csv e .xlsx dão a mesma grade: %s (a gravação é a mesma)\n",
+                e.lida.linhas == e.lidaCsv.linhas ? "sim" : "NÃO");
     std::printf(".xls: %d linhas de clientes (o formato vai até 65 536), %.1f MB, %lld células lidas\n",
                 e.linhasXls, double(QFile(e.planilhaXls).size()) / 1048576.0, e.celulasXls);
 }
@@ -449,6 +538,7 @@ void resumo() {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::prepararTelas(); // the Brazilian locale, as the grid shows numbers
     QCoreApplication app(argc, argv);
     Estado& e = estado();
     QString pasta;
@@ -476,6 +566,7 @@ int main(int argc, char** argv) {
     tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
     e.planilha = QDir(pasta).filePath(QStringLiteral("clientes.xlsx"));
     e.planilhaXls = QDir(pasta).filePath(QStringLiteral("clientes.xls"));
+    e.csv = QDir(pasta).filePath(QStringLiteral("clientes.csv"));
     e.camada = QDir(pasta).filePath(QStringLiteral("planilha_camada.db"));
     e.direto = QDir(pasta).filePath(QStringLiteral("planilha_sqlite.db"));
     for (const QString& f : {e.camada, e.direto})
@@ -489,6 +580,7 @@ int main(int argc, char** argv) {
     try {
         gerarPlanilha(e.planilha, e.linhas);
         e.linhasXls = gerarPlanilhaXls(e.planilhaXls, e.linhas);
+        gerarCsv(e.csv, e.linhas);
         bench::criarBase(e.camada);
         QFile::copy(e.camada, e.direto);
     } catch (const std::exception& ex) {

@@ -32,8 +32,9 @@ bool Celulas::definir(int linha, int coluna, QString texto) {
     texto = std::move(texto).trimmed();
     if (texto.isEmpty())
         return true;
-    // Past the titles of row 1 a cell is never shown.
-    if (m_emOrdem && linha > 0 && m_colunas >= 0 && coluna >= m_colunas)
+    // Past the titles of row 1 a cell is never shown (a sheet whose rows come out of
+    // order, which the formats do not allow, keeps the titles its first rows had).
+    if (linha > 0 && m_colunas >= 0 && coluna >= m_colunas)
         return true;
     m_texto += texto.size();
     if (m_texto > kTextoMaximo) {
@@ -41,27 +42,28 @@ bool Celulas::definir(int linha, int coluna, QString texto) {
         m_linhas = {};
         return false;
     }
+    // A text built piece by piece keeps no room to grow (one shared with others, a
+    // shared string, is left shared).
+    if (texto.isDetached() && texto.capacity() > texto.size() + 8)
+        texto.squeeze();
     if (m_linhas.size() <= linha)
         m_linhas.resize(linha + 1);
-    Linha& l = m_linhas[linha];
-    if (coluna == 0)
-        l.temA = true;
-    l.celulas.append({coluna, std::move(texto)});
+    QStringList& l = m_linhas[linha];
+    if (l.size() <= coluna)
+        l.resize(coluna + 1);
+    l[coluna] = std::move(texto);
     return true;
 }
 
 // Row `linha` is complete (the cells come in order): what it tells of the grid.
 void Celulas::fechar(int linha) {
     if (linha == 0) {
-        QList<bool> cheia(kMaxColunas, false);
-        if (!m_linhas.isEmpty())
-            for (const auto& c : m_linhas.first().celulas)
-                cheia[c.first] = true;
+        const QStringList titulos = m_linhas.value(0);
         m_colunas = 0;
-        while (m_colunas < kMaxColunas && cheia.at(m_colunas))
+        while (m_colunas < titulos.size() && !titulos.at(m_colunas).isEmpty())
             ++m_colunas;
     }
-    const bool temA = linha < m_linhas.size() && m_linhas.at(linha).temA;
+    const bool temA = linha < m_linhas.size() && !m_linhas.at(linha).value(0).isEmpty();
     if (!temA && ++m_vaziasA == 3)
         m_basta = true;
 }
@@ -72,29 +74,21 @@ Planilha Celulas::planilha() {
         p.erro = kGrande;
         return p;
     }
-    QStringList titulos(kMaxColunas);
-    if (!m_linhas.isEmpty())
-        for (auto& c : m_linhas.first().celulas)
-            titulos[c.first] = c.second;
+    const QStringList titulos = m_linhas.value(0);
     int colunas = 0;
-    while (colunas < kMaxColunas && !titulos.at(colunas).isEmpty())
+    while (colunas < titulos.size() && !titulos.at(colunas).isEmpty())
         ++colunas;
     int ultima = -1, vazias = 0;
     for (int l = 0; l < kMaxLinhas && l < m_linhas.size(); ++l) {
-        if (m_linhas.at(l).temA)
+        if (!m_linhas.at(l).value(0).isEmpty())
             ultima = l;
         else if (++vazias == 3)
             break;
     }
-    p.linhas.reserve(ultima + 1);
-    for (int l = 0; l <= ultima; ++l) {
-        QStringList linha(colunas);
-        for (auto& c : m_linhas[l].celulas)
-            if (c.first < colunas)
-                linha[c.first] = std::move(c.second);
-        m_linhas[l] = {};
-        p.linhas.append(std::move(linha));
-    }
+    m_linhas.resize(ultima + 1);
+    for (QStringList& linha : m_linhas)
+        linha.resize(colunas);
+    p.linhas = std::move(m_linhas);
     m_linhas = {};
     return p;
 }

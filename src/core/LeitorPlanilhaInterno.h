@@ -17,8 +17,9 @@ extern const QString kGrande;
 extern const QString kFormato;
 
 /// The cells of a sheet, read in any order, kept as far as the grid can hold them:
-/// a row keeps only its filled cells (a cell in its last column costs one cell, not a
-/// row of them), and the text of all cells is bounded by kTextoMaximo.
+/// once row 1 is read, a cell past its titles is never kept (a cell in the last column
+/// of every row costs nothing, not a row of empty cells), and the text of all cells is
+/// bounded by kTextoMaximo.
 class Celulas {
 public:
     /// Keeps a cell (trimmed; an empty one is no cell). false: nothing read from here
@@ -30,13 +31,9 @@ public:
     Planilha planilha();
 
 private:
-    struct Linha {
-        QList<std::pair<int, QString>> celulas;
-        bool temA = false;
-    };
     void fechar(int linha);
 
-    QList<Linha> m_linhas;
+    QList<QStringList> m_linhas;
     qint64 m_texto = 0;
     bool m_excedida = false;
     // While the cells come row by row, what rows already read tell.
