@@ -1,6 +1,7 @@
 #include "core/LeitorPlanilha.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
@@ -203,6 +204,55 @@ TEST(LeitorPlanilhaTest, AtMost255Columns) {
     EXPECT_EQ(p.linhas[0].size(), 255);
     EXPECT_EQ(p.linhas[0].last(), "T254");
     EXPECT_EQ(p.linhas[1][0], "1");
+}
+
+} // namespace
+
+namespace {
+
+// Every .xlsx fixture read again by the general XML parser: a document type before the
+// sheet's root is what the quick reader leaves to it. Both give the same grid.
+TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir fixtures(tarvio::test::fixturesDir() + "/planilhas");
+    int comparadas = 0;
+    for (const QString& nome : fixtures.entryList({"*.xlsx"}, QDir::Files)) {
+        SCOPED_TRACE(nome.toStdString());
+        QuaZip origem(fixtures.filePath(nome));
+        ASSERT_TRUE(origem.open(QuaZip::mdUnzip));
+        const QString copia = pasta.filePath(nome);
+        QuaZip destino(copia);
+        ASSERT_TRUE(destino.open(QuaZip::mdCreate));
+        bool inteira = true;
+        for (bool mais = origem.goToFirstFile(); mais; mais = origem.goToNextFile()) {
+            QuaZipFile de(&origem);
+            if (!de.open(QIODevice::ReadOnly)) {
+                inteira = false;
+                continue;
+            }
+            QByteArray dados = de.readAll();
+            inteira = inteira && de.getZipError() == UNZ_OK;
+            de.close();
+            if (dados.contains("<worksheet")) {
+                const qsizetype declaracao = dados.startsWith("<?xml") ? dados.indexOf("?>") + 2 : 0;
+                dados.insert(declaracao, "<!DOCTYPE worksheet>");
+            }
+            QuaZipFile para(&destino);
+            ASSERT_TRUE(para.open(QIODevice::WriteOnly, QuaZipNewInfo(origem.getCurrentFileName())));
+            para.write(dados);
+            para.close();
+        }
+        destino.close();
+        if (!inteira)
+            continue; // the damaged one
+        const auto rapida = LerPlanilha(fixtures.filePath(nome));
+        const auto geral = LerPlanilha(copia);
+        EXPECT_EQ(geral.erro, rapida.erro);
+        EXPECT_EQ(geral.linhas, rapida.linhas);
+        ++comparadas;
+    }
+    EXPECT_GE(comparadas, 12);
 }
 
 } // namespace
