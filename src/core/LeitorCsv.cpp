@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <utility>
 
 namespace tarvio::planilha {
 
@@ -119,14 +120,12 @@ Planilha lerCsv(const QString& caminho) {
             aspas = true;
             inicio = false;
         } else if (ch == sep) {
-            segue = celulas.definir(linha, coluna++, std::move(campo));
-            campo.clear();
+            segue = celulas.definir(linha, coluna++, std::exchange(campo, QString()));
             inicio = true;
         } else if (ch == '\n' || ch == '\r') {
             if (ch == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
                 ++i;
-            segue = celulas.definir(linha++, coluna, std::move(campo));
-            campo.clear();
+            segue = celulas.definir(linha++, coluna, std::exchange(campo, QString()));
             coluna = 0;
             inicio = true;
         } else {

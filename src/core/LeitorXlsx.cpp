@@ -164,7 +164,7 @@ private:
         }
     }
     qsizetype acharSequencia(const char* seq, qsizetype de) {
-        const qsizetype n = qstrlen(seq);
+        const auto n = qsizetype(qstrlen(seq));
         for (;;) {
             const qsizetype i = m_buf.indexOf(seq, de);
             if (i >= 0)
