@@ -94,10 +94,10 @@ public:
                 return m_erro || m_emCelula ? Falhou : Lida;
             if (m_destino && !texto(m_pos, lt, *m_destino))
                 return Outra;
-            if (!garantir(lt + 9 - m_pos))
-                return Falhou;
+            garantir(lt + 4 - m_pos);
+            const qsizetype resto = m_buf.size() - lt;
             const char* p = m_buf.constData() + lt;
-            if (p[1] == '?') {
+            if (resto >= 2 && p[1] == '?') {
                 const qsizetype fim = acharSequencia("?>", lt + 2);
                 if (fim < 0)
                     return Falhou;
@@ -107,8 +107,8 @@ public:
                 m_pos = fim + 2;
                 continue;
             }
-            if (p[1] == '!') {
-                if (!(p[2] == '-' && p[3] == '-'))
+            if (resto >= 2 && p[1] == '!') {
+                if (!(resto >= 4 && p[2] == '-' && p[3] == '-'))
                     return Outra;
                 const qsizetype fim = acharSequencia("-->", lt + 4);
                 if (fim < 0)
@@ -442,14 +442,21 @@ public:
             return p;
         }
         {
+            // Either part may be missing; one that is there must unpack.
             QByteArray xml;
-            if (parte(textos, xml) && !lerTextos(xml)) {
+            const bool temTextos = m_nomes.contains(textos.toLower());
+            if (temTextos && (!parte(textos, xml) || !lerTextos(xml))) {
                 p.erro = kInvalida;
                 return p;
             }
             xml.clear();
-            if (parte(estilos, xml))
+            if (m_nomes.contains(estilos.toLower())) {
+                if (!parte(estilos, xml)) {
+                    p.erro = kInvalida;
+                    return p;
+                }
                 lerEstilos(xml);
+            }
         }
         // The sheet, the largest part, is parsed as it is unpacked: by the quick
         // reader, or again by the general parser where the quick one cannot.

@@ -238,6 +238,7 @@ TEST_F(ImportadorTest, DateCellsNoDateHasRefuseTheirRow) {
     dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/orcamentos-datas.xlsx";
     tela->btnImportar->click();
     ASSERT_EQ(tela->Grade->rows(), 7);
+    fotografar(tela, "importador-datas");
     opcao("optOrcamentos")->setChecked(true);
     tela->btnSalvar->click();
     EXPECT_TRUE(messages().texts().last().endsWith("Linhas gravadas: 1\nLinhas rejeitadas: 5"))

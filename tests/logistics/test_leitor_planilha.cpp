@@ -152,7 +152,9 @@ TEST(LeitorPlanilhaTest, DamagedForeignAndHugeFilesAreRefused) {
     const auto jpeg = LerPlanilha(tarvio::test::fixturesDir() + "/documents/cmyk.jpg");
     EXPECT_EQ(jpeg.erro, kFormato);
     EXPECT_TRUE(jpeg.linhas.isEmpty());
-    conferir({{"danificada.xlsx", {}, kInvalida}, {"texto-enorme.xlsx", {}, kGrande}});
+    conferir({{"danificada.xlsx", {}, kInvalida},
+              {"textos-danificados.xlsx", {}, kInvalida},
+              {"texto-enorme.xlsx", {}, kGrande}});
 }
 
 // One cell in the last column of every row is read without a row of empty cells each.
