@@ -101,14 +101,22 @@ Planilha lerCsv(const QString& caminho) {
     const QChar sep = pv >= vg ? QChar(';') : QChar(',');
     Celulas celulas;
     int linha = 0, coluna = 0;
+    // A plain field is a piece of the text; a quoted one is built as it is read.
     QString campo;
+    bool citado = false;
+    qsizetype comeco = 0;
+    const auto valor = [&](qsizetype fim) {
+        return citado ? std::exchange(campo, QString()) : texto.mid(comeco, fim - comeco);
+    };
     aspas = false;
     inicio = true;
     bool segue = true;
-    for (qsizetype i = 0; i < texto.size() && segue; ++i) {
-        const QChar ch = texto[i];
+    const QChar* const t = texto.constData();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n && segue; ++i) {
+        const QChar ch = t[i];
         if (aspas) {
-            if (ch == '"' && i + 1 < texto.size() && texto[i + 1] == '"') {
+            if (ch == '"' && i + 1 < n && t[i + 1] == '"') {
                 campo += '"';
                 ++i;
             } else if (ch == '"') {
@@ -117,24 +125,30 @@ Planilha lerCsv(const QString& caminho) {
                 campo += ch;
             }
         } else if (ch == '"' && inicio) {
-            aspas = true;
+            aspas = citado = true;
             inicio = false;
         } else if (ch == sep) {
-            segue = celulas.definir(linha, coluna++, std::exchange(campo, QString()));
+            segue = celulas.definir(linha, coluna++, valor(i));
+            citado = false;
+            comeco = i + 1;
             inicio = true;
         } else if (ch == '\n' || ch == '\r') {
-            if (ch == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n')
+            QString v = valor(i);
+            if (ch == '\r' && i + 1 < n && t[i + 1] == '\n')
                 ++i;
-            segue = celulas.definir(linha++, coluna, std::exchange(campo, QString()));
+            segue = celulas.definir(linha++, coluna, std::move(v));
+            citado = false;
+            comeco = i + 1;
             coluna = 0;
             inicio = true;
         } else {
-            campo += ch;
+            if (citado)
+                campo += ch; // after the closing quote, as the spreadsheet programs do
             inicio = false;
         }
     }
     if (segue)
-        celulas.definir(linha, coluna, std::move(campo));
+        celulas.definir(linha, coluna, valor(n));
     return celulas.planilha();
 }
 
