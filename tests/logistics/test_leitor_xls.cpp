@@ -273,7 +273,11 @@ TEST_F(LeitorXlsTest, OlderFormatsMarkupAndDamagedFilesAreRefusedWithAMessage) {
 // One long shared string in a few thousand cells is little to read but too much text
 // for the grid.
 TEST_F(LeitorXlsTest, TooMuchTextForTheGridIsRefused) {
-    QByteArray celulas = rotulo(0, 0, "Codigo");
+    // Ten titled columns: the cells the grid would hold (cells past the titles it never
+    // holds, and they cost nothing).
+    QByteArray celulas;
+    for (int c = 0; c < 10; ++c)
+        celulas += rotulo(0, c, QStringLiteral("T%1").arg(c));
     for (int l = 1; l <= 420; ++l)
         for (int c = 0; c < 10; ++c)
             celulas += rotuloSst(l, c, 0);
