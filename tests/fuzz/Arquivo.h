@@ -16,19 +16,21 @@
 namespace tarvio::fuzz {
 
 inline QTemporaryDir& pasta() {
-    static QTemporaryDir* p = [] {
-        // In memory where the machine has it: a file is written for every input.
-        const QString base =
-            QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        auto* d = new QTemporaryDir(base + QStringLiteral("/tarvio-fuzz-XXXXXX"));
-        if (!d->isValid())
+    // In memory where the machine has it: a file is written for every input. Removed
+    // when the run ends (kept after a crash).
+    static QTemporaryDir d(
+        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+        QStringLiteral("/tarvio-fuzz-XXXXXX"));
+    static const bool pronta = [] {
+        if (!d.isValid())
             std::abort();
         // The error log of the readers goes there too.
-        tarvio::setProgramFolder(d->path());
+        tarvio::setProgramFolder(d.path());
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        return d;
+        return true;
     }();
-    return *p;
+    Q_UNUSED(pronta);
+    return d;
 }
 
 inline QString gravar(const QByteArray& bytes, const char* nome) {
