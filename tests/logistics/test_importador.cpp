@@ -241,8 +241,14 @@ TEST_F(ImportadorTest, DateCellsNoDateHasRefuseTheirRow) {
     fotografar(tela, "importador-datas");
     opcao("optOrcamentos")->setChecked(true);
     tela->btnSalvar->click();
-    EXPECT_TRUE(messages().texts().last().endsWith("Linhas gravadas: 1\nLinhas rejeitadas: 5"))
-        << messages().texts().last().toStdString();
+    const QString mensagem = messages().texts().last();
+    EXPECT_TRUE(mensagem.contains("Linhas gravadas: 1\nLinhas rejeitadas: 5")) << mensagem.toStdString();
+    for (const char* recusada : {"Linha 4, coluna C (Data): \"nan\" não é uma data",
+                                 "Linha 5, coluna C (Data): \"inf\" não é uma data",
+                                 "Linha 6, coluna C (Data): \"-inf\" não é uma data",
+                                 "Linha 7, coluna C (Data): \"3000000\" não é uma data"})
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(recusada))) << recusada << "\n"
+                                                                    << mensagem.toStdString();
     const auto l = linhas("select Codigo, substr(Data_Orcamento, 1, 10) from Cad_Orcamentos");
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0][0].toInt(), 902);
