@@ -11,6 +11,8 @@
 #include "prospecting/frmCadEmpresa.h"
 #include "prospecting/frmCadFeriados.h"
 #include "prospecting/frmCadStatusSAC.h"
+#include "prospecting/frmFichaCliente.h"
+#include "prospecting/frmFichaClientePesquisa.h"
 #include "prospecting/frmMovProspeccao.h"
 #include "sales/frmMovNegociacoes.h"
 #include "sales/frmMovOrcamentos.h"
@@ -22,10 +24,13 @@
 #include "session/frmCadLogin.h"
 #include "session/frmPrincipal.h"
 #include "shared/frmConfEmail.h"
+#include "ui/ClientFile.h"
 #include "ui/Screen.h"
 
 void RegistrarTelas() {
     using tarvio::ui::ScreenRegistry;
+    // "Ficha do Cliente" on every grid whose rows carry a client.
+    tarvio::ui::setClientFileOpener([](qint32 cliente) { frmFichaCliente::Abrir(cliente); });
     // Each screen loads itself when it opens.
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_mov_retorno"),
                                 [] { ScreenRegistry::open<frmMovOrcamentos>(); });
@@ -64,6 +69,8 @@ void RegistrarTelas() {
                                 [] { ScreenRegistry::open<frmSACAndamento>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("mnu_sac_relacaochamados"),
                                 [] { ScreenRegistry::open<frmSACRelacao>(); });
+    frmPrincipal::RegistrarTela(QStringLiteral("menu_cad_FichaCliente"),
+                                [] { ScreenRegistry::open<frmFichaClientePesquisa>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("menu_Conf_Feriados"),
                                 [] { ScreenRegistry::open<frmCadFeriados>(); });
     frmPrincipal::RegistrarTela(QStringLiteral("menu_Conf_Email"),

@@ -344,6 +344,29 @@ QList<QStringList> linhas(const Consulta& c) {
     return out;
 }
 
+qint32 clienteDe(Origem origem, qint32 codigo) {
+    if (codigo <= 0)
+        return 0;
+    const auto [tabela, coluna] = [origem]() -> std::pair<QString, QString> {
+        switch (origem) {
+        case Origem::Orcamento:
+            return {QStringLiteral("Cad_Orcamentos"), QStringLiteral("Codigo_Cliente")};
+        case Origem::Agenda:
+            return {QStringLiteral("Cad_Agenda"), QStringLiteral("CodCliente")};
+        case Origem::Prospeccao:
+            return {QStringLiteral("Mov_Prospeccao"), QStringLiteral("CodCliente")};
+        case Origem::Chamado:
+            return {QStringLiteral("Mov_SAC"), QStringLiteral("CodigoCliente")};
+        case Origem::Nota:
+            break;
+        }
+        return {QStringLiteral("Cad_Notas"), QStringLiteral("CodCliente")};
+    }();
+    if (Dados().Consultar(tabela, coluna, QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {codigo}) <= 0)
+        return 0;
+    return Module1::gobjRegistros.field(0).toInt();
+}
+
 bool veTodosOsClientes(const QString& nivel) {
     // The managers' agenda, dispatch and finance lists, and customer service's
     // tickets show every client.

@@ -38,6 +38,11 @@ Consulta passosDoChamado(qint32 chamado);
 /// Runs a Consulta: each row as text, the key column first. Empty on failure.
 QList<QStringList> linhas(const Consulta& c);
 
+/// What the key of a list's row stands for, when the list carries a client.
+enum class Origem { Orcamento, Agenda, Prospeccao, Chamado, Nota };
+/// The client of that record; 0 when none (or no such live record).
+qint32 clienteDe(Origem origem, qint32 codigo);
+
 /// The levels whose screens show every client; a salesperson sees their own.
 bool veTodosOsClientes(const QString& nivel);
 

@@ -1,5 +1,6 @@
 #include "prospecting/frmMovProspeccao.h"
 
+#include "core/FichaCliente.h"
 #include "core/Relogio.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
@@ -7,6 +8,7 @@
 #include "prospecting/frmMovProspeccaoProdutos.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
+#include "ui/ClientFile.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/MaskedDateBox.h"
@@ -78,6 +80,12 @@ frmMovProspeccao::frmMovProspeccao(QWidget* parent) : tarvio::ui::Screen(parent)
     area->addLayout(fechados);
     GradeFechados = tarvio::ui::newGrid(QStringLiteral("GradeFechados"), body());
     area->addWidget(GradeFechados, 2);
+    tarvio::ui::declareClientOfKey(Grade, [](qint32 chave) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Prospeccao, chave);
+    });
+    tarvio::ui::declareClientOfKey(GradeFechados, [](qint32 chave) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Prospeccao, chave);
+    });
     setFirstFocus(Grade);
 
     operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Pesquisar"),

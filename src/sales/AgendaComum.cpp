@@ -1,7 +1,9 @@
 #include "sales/AgendaComum.h"
 
 #include "core/Feriados.h"
+#include "core/FichaCliente.h"
 #include "core/Services.h"
+#include "ui/ClientFile.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/MaskedDateBox.h"
@@ -42,6 +44,15 @@ Listas empilharListas(QWidget* pai, QVBoxLayout* layout) {
                    tarvio::ui::newGrid(QStringLiteral("GradePosVenda"), pai),
                    tarvio::ui::newGrid(QStringLiteral("gradeProspeccao"), pai),
                    tarvio::ui::newGrid(QStringLiteral("GradeAgenda"), pai)};
+    // Every list of the agenda carries a client, found from its row's key. The
+    // after-sales list keeps no key.
+    using tarvio::ficha::Origem;
+    const auto de = [](Origem origem) {
+        return [origem](qint32 chave) { return tarvio::ficha::clienteDe(origem, chave); };
+    };
+    tarvio::ui::declareClientOfKey(l.Grade, de(Origem::Orcamento));
+    tarvio::ui::declareClientOfKey(l.gradeProspeccao, de(Origem::Prospeccao));
+    tarvio::ui::declareClientOfKey(l.GradeAgenda, de(Origem::Agenda));
     layout->addWidget(l.Grade, 3);
     layout->addWidget(l.GradePosVenda, 2);
     layout->addWidget(l.gradeProspeccao, 2);

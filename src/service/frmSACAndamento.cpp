@@ -1,5 +1,6 @@
 #include "service/frmSACAndamento.h"
 
+#include "core/FichaCliente.h"
 #include "core/Module1.h"
 #include "core/Relogio.h"
 #include "core/Services.h"
@@ -8,6 +9,7 @@
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
 #include "ui/ChoiceList.h"
+#include "ui/ClientFile.h"
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
@@ -34,6 +36,8 @@ frmSACAndamento::frmSACAndamento(QWidget* parent) : tarvio::ui::Screen(parent) {
 
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());
     esquerda->addWidget(Grade, 3);
+    tarvio::ui::declareClientOfKey(
+        Grade, [](qint32 chave) { return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Chamado, chave); });
 
     auto* dados = new QWidget(body());
     tarvio::ui::FormBuilder f(dados);

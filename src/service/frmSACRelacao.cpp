@@ -1,11 +1,13 @@
 #include "service/frmSACRelacao.h"
 
 #include "core/Chamados.h"
+#include "core/FichaCliente.h"
 #include "core/Relogio.h"
 #include "core/Services.h"
 #include "service/ListasDeChamados.h"
 #include "service/rptRelacaoChamados.h"
 #include "shared/clsFuncoes.h"
+#include "ui/ClientFile.h"
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
@@ -33,6 +35,8 @@ frmSACRelacao::frmSACRelacao(QWidget* parent) : tarvio::ui::Screen(parent) {
 
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());
     esquerda->addWidget(Grade, 3);
+    tarvio::ui::declareClientOfKey(
+        Grade, [](qint32 chave) { return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Chamado, chave); });
     GRadeHistorico = tarvio::ui::newGrid(QStringLiteral("GRadeHistorico"), body());
     esquerda->addWidget(GRadeHistorico, 2);
 

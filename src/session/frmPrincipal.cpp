@@ -65,6 +65,8 @@ const ItemMenu kMenus[] = {
     {"mnu_Cad_Concorrentes", "&Concorrentes", Acao::Tela},
     {"mnu_cad_statusSAC", "&Status de SAC", Acao::Tela},
     {"mnu_cad_importador", "&Importador", Acao::Tela, true},
+    // Not grantable: whoever sees the Cadastro menu may look a client up.
+    {"menu_cad_FichaCliente", "&Ficha do Cliente", Acao::Tela},
     {"mnu_Movimento", "&Movimento", Acao::Submenu},
     {"mnu_mov_retorno", "&Agenda Diária", Acao::Tela},
     {"mnu_mov_AgendaGeral", "Agenda &Gerencial", Acao::Tela},

@@ -50,7 +50,8 @@ void SearchScreen::CarregarGrade(bool lblnCarregaDados) {
     QStringList condicao;
     SqlParams params;
     if (m_decl.fixedCondition)
-        condicao << m_decl.fixedCondition();
+        if (const QString fixa = m_decl.fixedCondition(); !fixa.isEmpty())
+            condicao << fixa;
     if (!m_decl.likeColumn.isEmpty()) {
         condicao << m_decl.likeColumn + QStringLiteral(" like ? escape '\\'");
         params << SqlParam(containsPattern(txtPesquisa->text()));
@@ -70,7 +71,16 @@ void SearchScreen::Escolher() {
     if (linha < 1 || linha >= Grade->rows())
         return;
     const qint32 codigo = tarvio::ui::codigoDaLinha(Grade, linha);
-    if (codigo <= 0 || !m_decl.openRegister)
+    if (codigo <= 0)
+        return;
+    if (m_decl.pick) {
+        // The pick may open a screen: this search closes first, so the new one is current.
+        const auto pick = m_decl.pick;
+        closeScreen();
+        pick(codigo);
+        return;
+    }
+    if (!m_decl.openRegister)
         return;
     if (RegisterScreen* cadastro = m_decl.openRegister())
         cadastro->PesquisarDados(codigo);

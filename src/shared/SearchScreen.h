@@ -27,11 +27,13 @@ struct SearchDeclaration {
     std::function<QString()> fixedCondition;
     /// Opens (or brings forward) the register a pick loads.
     std::function<RegisterScreen*()> openRegister;
+    /// What a pick does instead, for a search that opens no register.
+    std::function<void(qint32 code)> pick = {};
 };
 
-/// The search screen of a register: txtPesquisa, the result grid, Pesquisar and
-/// Fechar. A pick (double-click, or Enter on the row current when it was pressed)
-/// loads the record into the register and closes the search.
+/// The search screen of a register (or of another screen, through `pick`): txtPesquisa, the result grid,
+/// Pesquisar and Fechar. A pick (double-click, or Enter on the row current when it was pressed) loads the
+/// record into the register and closes the search.
 class SearchScreen : public tarvio::ui::Screen {
     Q_OBJECT
 public:

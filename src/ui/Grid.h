@@ -148,6 +148,8 @@ public:
 
     /// The entries of the context menu: export to Excel, to CSV, restore the widths.
     QList<QAction*> contextActions() const { return m_contextActions; }
+    /// An entry a screen or a toolkit helper adds to the context menu, after the others.
+    void addContextAction(QAction* action) { m_contextActions << action; }
     /// Forgets the widths the user chose and lays the screen's again.
     void restoreWidths();
 

@@ -64,7 +64,7 @@ TEST_F(AgendaDiariaTest, AbreComOPeriodoPadraoEListasDoVendedor) {
     EXPECT_EQ(tela->windowTitle(), "Agenda");
     EXPECT_EQ(tela->txtData->dateText(), kHoje.toString("dd/MM/yyyy"));
     EXPECT_EQ(tela->txtDataInicio->dateText(), kHoje.addDays(-90).toString("dd/MM/yyyy"));
-    EXPECT_EQ(tela->keyHints(), QStringList({"F5 - Atualizar", "Esc - Fechar"}));
+    EXPECT_EQ(tela->keyHints(), QStringList({"F6 - Ficha do Cliente", "F5 - Atualizar", "Esc - Fechar"}));
 
     // Exactly the open follow-ups of salesperson 1 due in the period up to yesterday.
     const QDate fim = kHoje.addDays(-1), inicio = kHoje.addDays(-90);

@@ -40,7 +40,7 @@ TEST_F(AgendaGerencialTest, AbreVaziaComVendedoresEDataDeHoje) {
               1 + valor("select count(*) from Cad_Vendedores where Ativo='S'").toInt());
     EXPECT_EQ(tela->txtData->date(), kHoje);
     EXPECT_LE(tela->Grade->rows(), 1) << "lists load only on request";
-    EXPECT_EQ(tela->keyHints(), QStringList({"F5 - Atualizar", "Esc - Fechar"}));
+    EXPECT_EQ(tela->keyHints(), QStringList({"F6 - Ficha do Cliente", "F5 - Atualizar", "Esc - Fechar"}));
     // Until then each of the four lists shows what it holds by its titles.
     for (tarvio::ui::Grid* g : {tela->Grade, tela->GradePosVenda, tela->gradeProspeccao, tela->GradeAgenda}) {
         SCOPED_TRACE(g->objectName().toStdString());

@@ -83,7 +83,8 @@ TEST_F(AndamentoTest, CliqueMostraOChamadoEOHistoricoDoMaisNovo) {
     entrar("EXPEDICAO");
     auto* t = abrir();
     ASSERT_EQ(t->Grade->rows(), 2);
-    EXPECT_EQ(t->keyHints(), (QStringList{"F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
+    EXPECT_EQ(t->keyHints(),
+              (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
     clicar(t->Grade, 1);
     EXPECT_EQ(t->txtNota->text(), valor("select CodigoNota from Mov_SAC where Codigo=?", {tampa}).toString());
     EXPECT_FALSE(t->cliente.txtNome->text().isEmpty());

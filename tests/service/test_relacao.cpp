@@ -47,7 +47,7 @@ TEST_F(RelacaoTest, FechadoEAbertosComSeuHistoricoEOTextoInteiroDoPasso) {
     auto* t = abrir();
     EXPECT_EQ(t->Grade->rows(), 6);
     EXPECT_EQ(coluna(t->Grade, 9), (QStringList{"ABERTO", "ABERTO", "ABERTO", "FECHADO", "FECHADO"}));
-    EXPECT_EQ(t->keyHints(), (QStringList{"F5 - Pesquisar", "Esc - Fechar"}));
+    EXPECT_EQ(t->keyHints(), (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "Esc - Fechar"}));
     clicar(t->Grade, 4);
     ASSERT_EQ(t->GRadeHistorico->rows(), 4);
     EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Fechado", "Em Andamento", "Aberto"}));

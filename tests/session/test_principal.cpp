@@ -47,6 +47,7 @@ QStringList arvoreInteira() {
                        "Cadastro/Empresas Internas",
                        "Cadastro/Concorrentes",
                        "Cadastro/Status de SAC",
+                       "Cadastro/Ficha do Cliente",
                        "Movimento",
                        "Movimento/Agenda Diária",
                        "Movimento/Agenda Gerencial",
@@ -79,7 +80,7 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
             botoes << 8;
         }
         mov << "Movimento/Prospecção";
-        return {QStringList{"Cadastro", "Cadastro/Agenda"} + mov + kSac, botoes};
+        return {QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Ficha do Cliente"} + mov + kSac, botoes};
     }
     if (u.nivel == QString::fromUtf8("Administração")) {
         // The importer's and the holidays' hidden entries are shown to administrators only.
@@ -138,9 +139,9 @@ TEST_F(PrincipalTest, SellerWithoutGrantsSeesOnlyWhatTheSellerRuleShows) {
     novoVendedor({});
     frmPrincipal* w = entrarComo("VENDEDOR9");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(itensVistos(w),
-              (QStringList{"Cadastro", "Cadastro/Agenda", "Movimento", "Movimento/Agenda Diária", "SAC",
-                           "SAC/Novo Chamado", "SAC/Chamados em Andamento"}));
+    EXPECT_EQ(itensVistos(w), (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Ficha do Cliente",
+                                           "Movimento", "Movimento/Agenda Diária", "SAC", "SAC/Novo Chamado",
+                                           "SAC/Chamados em Andamento"}));
     EXPECT_EQ(botoesVistos(w), (QList<int>{1, 2, 3, 7}));
 }
 
@@ -158,11 +159,11 @@ TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
 
     frmPrincipal* w = entrarComo("VENDEDOR9");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(itensVistos(w),
-              (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Status de SAC", "Movimento",
-                           "Movimento/Agenda Diária", "Movimento/Negociações Supervisor", "SAC",
-                           "SAC/Novo Chamado", "SAC/Chamados em Andamento", "Configurações",
-                           "Configurações/Versão", "Configurações/Sair"}));
+    EXPECT_EQ(itensVistos(w), (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Status de SAC",
+                                           "Cadastro/Ficha do Cliente", "Movimento",
+                                           "Movimento/Agenda Diária", "Movimento/Negociações Supervisor",
+                                           "SAC", "SAC/Novo Chamado", "SAC/Chamados em Andamento",
+                                           "Configurações", "Configurações/Versão", "Configurações/Sair"}));
     QAction* negociacoes = w->Item("mnu_mov_Negociacoes");
     EXPECT_TRUE(negociacoes->isVisible());
     EXPECT_FALSE(negociacoes->isEnabled());
@@ -182,9 +183,10 @@ TEST_F(PrincipalTest, ValidaMenusHidesEveryMnuItemAndIgnoresAFailedQuery) {
         if (a->isVisible() && !a->objectName().isEmpty() && !a->objectName().startsWith("Toolbar1"))
             visiveis << a->objectName();
     visiveis.sort();
-    EXPECT_EQ(visiveis, (QStringList{"menu_Janela", "menu_Sair", "menu_janela_abertas",
-                                     "menu_janela_anterior", "menu_janela_cascata", "menu_janela_lado_a_lado",
-                                     "menu_janela_proxima", "menu_versao", "mn_sac_novochamado"}));
+    EXPECT_EQ(visiveis,
+              (QStringList{"menu_Janela", "menu_Sair", "menu_cad_FichaCliente", "menu_janela_abertas",
+                           "menu_janela_anterior", "menu_janela_cascata", "menu_janela_lado_a_lado",
+                           "menu_janela_proxima", "menu_versao", "mn_sac_novochamado"}));
 
     Module1::gobjConexao->close();
     tarvio::test::entrarComo("1", "Administração");
@@ -470,10 +472,10 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
     QStringList cadastro;
     for (QAction* a : w->Item("mnu_Cadastro")->menu()->actions())
         cadastro << a->objectName() + (a->isVisible() ? "" : " (oculto)");
-    EXPECT_EQ(cadastro,
-              (QStringList{"mnu_cad_Agenda", "mnu_cad_promocao", "mnu_cad_vendedores (oculto)",
-                           "mnu_cad_transportadoras (oculto)", "mnu_cad_Login", "mnu_cad_empresas",
-                           "mnu_Cad_Concorrentes", "mnu_cad_statusSAC", "mnu_cad_importador (oculto)"}));
+    EXPECT_EQ(cadastro, (QStringList{"mnu_cad_Agenda", "mnu_cad_promocao", "mnu_cad_vendedores (oculto)",
+                                     "mnu_cad_transportadoras (oculto)", "mnu_cad_Login", "mnu_cad_empresas",
+                                     "mnu_Cad_Concorrentes", "mnu_cad_statusSAC",
+                                     "mnu_cad_importador (oculto)", "menu_cad_FichaCliente"}));
     QStringList conf;
     for (QAction* a : w->Item("mnuConfiguracoes")->menu()->actions())
         conf << a->text();
