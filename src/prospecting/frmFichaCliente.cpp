@@ -95,9 +95,11 @@ frmFichaCliente::frmFichaCliente(QWidget* parent) : tarvio::ui::Screen(parent) {
             grade(ficha::abas().at(i).aba)->setFocus();
     });
 
+    // Ctrl+Tab is the main window's (the next screen): the tabs have a key of their own.
+    keyOperation(Qt::Key_F8, QStringLiteral("Próxima aba"),
+                 [this] { tabFicha->setCurrentIndex((tabFicha->currentIndex() + 1) % tabFicha->count()); });
     closeOperation();
-    setKeyHints(keyHints() << QStringLiteral("Ctrl+Tab - Próxima aba")
-                           << QStringLiteral("Enter - Itens da nota / andamento do chamado"));
+    setKeyHints(keyHints() << QStringLiteral("Enter - Itens da nota / andamento do chamado"));
     setFirstFocus(grade(Aba::Orcamentos));
 }
 

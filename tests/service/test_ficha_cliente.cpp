@@ -16,6 +16,7 @@
 #include "ui/Screen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -140,9 +141,13 @@ TEST_F(FichaClienteTelaTest, FichaMostraCabecalhoAbasEDetalhesEReusaATela) {
     }
     Grid* notas = ficha->grade(Aba::Notas);
     ASSERT_GT(notas->rows(), 1);
-    // Enter on an invoice shows its items.
-    abas->setCurrentIndex(2);
+    // F8 goes to the next tab, its grid focused; Enter on an invoice shows its items.
+    EXPECT_TRUE(ficha->keyHints().contains("F8 - Próxima aba"));
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
     processar();
+    EXPECT_EQ(abas->currentIndex(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), notas);
     notas->setFocus();
     notas->setRow(1);
     QTest::keyClick(notas, Qt::Key_Return);
