@@ -64,8 +64,9 @@ QString texto(const QString& coluna) {
 // The ticket's opening date is day/month/year text: read as such, never as text.
 const QString kDataDoChamado = QStringLiteral("convert(datetime,tblSAC.Data,103)");
 
-// The carriers of the client's invoices: quotes by invoice number, manifest lines by
-// invoice code, transport documents by the invoice's access key.
+// The carriers of the client's invoices: quotes by the invoice's order (indexed; a quote
+// is made before its invoice has a number), manifest lines by invoice code, transport
+// documents by the invoice's access key.
 Consulta fretes(qint32 cliente) {
     const QString notas =
         QStringLiteral(" from Cad_Notas tblNot %1 where tblNot.CodCliente=? and tblNot.Ativo='S' and %2");
@@ -74,12 +75,11 @@ Consulta fretes(qint32 cliente) {
             "select tblNot.Codigo as Codigo, tblNot.DataEmissao as Data, 1 as Ordem, "
             "'Cotação' as Tipo, tblTra.Nome as Transportadora, ltrim(rtrim(tblFre.Num_Cotacao)) as "
             "Documento, tblFre.Valor_Frete as Valor, tblFre.Prazo_Entrega as Prazo, 'S' as Ativo") +
-        notas.arg(QStringLiteral("inner join Mov_Frete tblFre on (") +
-                      texto(QStringLiteral("tblFre.Num_Nota")) + QStringLiteral("=") +
-                      texto(QStringLiteral("tblNot.Codigo")) +
-                      QStringLiteral(") left join Cad_Transportadoras tblTra on "
-                                     "(tblTra.Codigo=tblFre.Codigo_TRansportadora and tblTra.Ativo='S')"),
-                  QStringLiteral("tblFre.Ativo='S'"));
+        notas.arg(
+            QStringLiteral("inner join Mov_Frete tblFre on (tblFre.Codigo_Pedido=tblNot.CodPedido) left join "
+                           "Cad_Transportadoras tblTra on (tblTra.Codigo=tblFre.Codigo_TRansportadora and "
+                           "tblTra.Ativo='S')"),
+            QStringLiteral("tblFre.Ativo='S'"));
     const QString romaneio =
         QStringLiteral(
             "select tblNot.Codigo, tblNot.DataEmissao, 2, 'Romaneio', tblTra.Nome, '', null, null, 'S'") +
@@ -92,12 +92,11 @@ Consulta fretes(qint32 cliente) {
         QStringLiteral("select tblNot.Codigo, tblNot.DataEmissao, 3, 'Conhecimento', "
                        "ltrim(rtrim(tblEnt.Nome_Transportadora)), ltrim(rtrim(tblEnt.Numero_Conhecimento)), "
                        "tblEnt.Valor_Frete, tblEnt.Data_Prevista, 'S'") +
-        notas.arg(
-            QStringLiteral("inner join Mov_NotaEntradaChaves tblCha on "
-                           "(ltrim(rtrim(tblCha.chave))=ltrim(rtrim(tblNot.Chave)) and tblCha.Ativo='S') "
-                           "inner join Mov_NotaEntrada tblEnt on (tblEnt.Arquivo=tblCha.Arquivo and "
-                           "tblEnt.Numero_Conhecimento=tblCha.Numero_Conhecimento)"),
-            QStringLiteral("tblEnt.Ativo='S' and ltrim(rtrim(tblNot.Chave))<>''"));
+        notas.arg(QStringLiteral("inner join Mov_NotaEntradaChaves tblCha on "
+                                 "(tblCha.chave=tblNot.Chave and tblCha.Ativo='S') "
+                                 "inner join Mov_NotaEntrada tblEnt on (tblEnt.Arquivo=tblCha.Arquivo and "
+                                 "tblEnt.Numero_Conhecimento=tblCha.Numero_Conhecimento)"),
+                  QStringLiteral("tblEnt.Ativo='S' and ltrim(rtrim(tblNot.Chave))<>''"));
     Consulta c;
     c.titulos = QStringLiteral("Nota, Emissão, Tipo, Transportadora, Documento, Valor, Prazo");
     c.larguras = QStringLiteral("1000, 1200, 1400, 4000, 1600, 1300, 1200");

@@ -87,13 +87,14 @@ protected:
            "hora, Ativo) values(1, 'CF-10', 1, 'Não liga', 1, '05/06/2026', '09:00:00', 'S'), "
            "(1, 'CF-10', 2, 'Técnico enviado', 1, '12/06/2026', '08:00:00', 'S'), "
            "(2, 'PP-2', 3, 'Trocada', 1, '30/12/2025', '10:00:00', 'S')");
-        // Freight of invoice 101: a quote, a manifest line, a transport document.
+        // Freight of invoice 101: a quote, a manifest line, a transport document; of
+        // invoice 102 a quote made on its order alone.
         ex("insert into Cad_Transportadoras(Codigo, Nome, Ativo) values(7, 'TRANSLOG', 'S')");
         ex("insert into Mov_Frete(Codigo_Pedido, Num_Nota, Codigo_TRansportadora, Num_Cotacao, "
            "Prazo_Entrega, "
            "Valor_Frete, Ativo) values(501, '101', 7, 'C-55', ?, 150, 'S'), (601, '201', 7, 'C-99', ?, 80, "
-           "'S')",
-           {QDate(2026, 6, 20), QDate(2026, 6, 20)});
+           "'S'), (502, '', 7, 'C-56', ?, 90, 'S')",
+           {QDate(2026, 6, 20), QDate(2026, 6, 20), QDate(2025, 6, 20)});
         ex("insert into Mov_RomaneioEmbarque(CodigoTransportadora, NumNota, chave, status, ativo) values(7, "
            "101, "
            "'K101', 'A', 'S')");
@@ -164,7 +165,9 @@ TEST_F(FichaClienteTest, CadaAbaMostraSoOClienteEmOrdemDoMaisNovo) {
         {Aba::Agenda, {"11/06/2026|Finalizado|ANA|Ligar sobre o contrato"}},
         {Aba::Fretes,
          {"101|10/06/2026|Cotação|TRANSLOG|C-55|150|20/06/2026", "101|10/06/2026|Romaneio|TRANSLOG|||",
-          "101|10/06/2026|Conhecimento|TRANSLOG|9001|148.5|19/06/2026"}},
+          "101|10/06/2026|Conhecimento|TRANSLOG|9001|148.5|19/06/2026",
+          // Quoted on its order before the invoice had a number.
+          "102|16/06/2025|Cotação|TRANSLOG|C-56|90|20/06/2025"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(aba(ficha::consulta(c.aba, kCliente)), c.esperadas) << int(c.aba);
