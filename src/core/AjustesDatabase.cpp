@@ -138,13 +138,6 @@ QVector<Passo> versao7() {
     };
 }
 
-bool tabelaAusente(const db::DbError& e) {
-    const QString& t = e.description();
-    return t.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive) ||
-           t.contains(QLatin1String("42S02"));
-}
-
 } // namespace
 
 void AjustesDatabase() {
@@ -155,7 +148,7 @@ void AjustesDatabase() {
         if (!rs.eof())
             maior = rs.field(QStringLiteral("Maior"));
     } catch (const db::DbError& e) {
-        if (!tabelaAusente(e))
+        if (!e.missingTable())
             throw;
         conn.execute(QStringLiteral("Create table cfg_Database(acao int)"));
         conn.execute(QStringLiteral("Insert into cfg_Database(acao) values(1)"));

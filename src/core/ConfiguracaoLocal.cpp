@@ -1,5 +1,6 @@
 #include "core/ConfiguracaoLocal.h"
 
+#include "core/ErrorLog.h"
 #include "core/Secrets.h"
 #include "core/db/Connection.h"
 #include "core/db/SharedFolder.h"
@@ -79,7 +80,10 @@ int TempoLimiteConexao(tarvio::db::Connection& local) {
         const int segundos = rs.eof() ? 0 : rs.field(0).toInt(&ok);
         if (ok && segundos >= 1 && segundos <= 300)
             return segundos;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (!tarvio::db::DbError::missingTable(e))
+            tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("TempoLimiteConexao"),
+                                    QStringLiteral("ConfiguracaoLocal"));
     }
     return tarvio::db::kDefaultLoginTimeout;
 }

@@ -1,6 +1,7 @@
 #include "core/Scrambler.h"
 
 #include "core/ConfiguracaoLocal.h"
+#include "core/ErrorLog.h"
 
 #include "core/db/Connection.h"
 
@@ -84,13 +85,20 @@ QString ChaveConfigurada(tarvio::db::Connection& local) {
         }
         local.execute(QStringLiteral("INSERT INTO tbl_Chave(Chave) values(?)"), {padrao});
         return padrao;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (!tarvio::db::DbError::missingTable(e)) {
+            tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
+                                    QStringLiteral("Scrambler"));
+            return padrao;
+        }
     }
     // The table is missing: an installation from before the key was a setting.
     try {
         local.execute(QStringLiteral("create table tbl_Chave(Chave varchar(10))"));
         local.execute(QStringLiteral("INSERT INTO tbl_Chave(Chave) values(?)"), {padrao});
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
+                                QStringLiteral("Scrambler"));
     }
     return padrao;
 }

@@ -18,6 +18,19 @@ public:
     const QString& statement() const { return m_statement; }
     /// The database was held by another program for longer than a statement waits.
     bool locked() const { return m_locked; }
+    /// The statement named a table the database does not have (SQLite's and SQL
+    /// Server's texts alike): a database or configuration from before the table.
+    bool missingTable() const {
+        return m_description.contains(QLatin1String("no such table"), Qt::CaseInsensitive) ||
+               m_description.contains(QLatin1String("Invalid object name"), Qt::CaseInsensitive) ||
+               m_description.contains(QLatin1String("42S02"));
+    }
+
+    /// Whether `e` is an access-layer error of a missing table.
+    static bool missingTable(const std::exception& e) {
+        const auto* d = dynamic_cast<const DbError*>(&e);
+        return d && d->missingTable();
+    }
 
 private:
     QString m_description;
