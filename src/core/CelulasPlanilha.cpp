@@ -13,6 +13,18 @@ const QString kGrande = QStringLiteral("Planilha grande demais para importação
 const QString kFormato =
     QStringLiteral("Formato de planilha não suportado! Use arquivos .xlsx, .xls ou .csv");
 
+bool abrirArquivo(QFile& f, Planilha& p) {
+    if (!f.open(QIODevice::ReadOnly)) {
+        p.erro = kInvalida;
+        return false;
+    }
+    if (f.size() > kTamanhoMaximo) {
+        p.erro = kGrande;
+        return false;
+    }
+    return true;
+}
+
 bool Celulas::definir(int linha, int coluna, QString texto) {
     if (m_excedida)
         return false;

@@ -25,6 +25,24 @@ QString colunaQueNaoCabe(const Conexao& d, const QString& senhaProtegida) {
     return {};
 }
 
+// The statements in one transaction of the configuration: undone on a failure, and
+// a refused commit raised. Inside a caller's transaction the caller decides.
+template <class F> void numaTransacao(tarvio::db::Connection& local, F&& escrever) {
+    const bool propria = !local.inTransaction() && local.beginTransaction();
+    try {
+        escrever();
+    } catch (const std::exception&) {
+        if (propria)
+            local.rollbackTransaction();
+        throw;
+    }
+    if (propria && !local.commitTransaction()) {
+        const QString erro = local.errors().join(QLatin1Char(' '));
+        local.rollbackTransaction();
+        throw tarvio::db::DbError(erro);
+    }
+}
+
 } // namespace
 
 QString ColunaQueNaoCabe(const Conexao& d) {
@@ -121,22 +139,11 @@ void GravarCaminho(tarvio::db::Connection& local, const QString& tabela, const Q
 
 void SubstituirValor(tarvio::db::Connection& local, const QString& tabela, const QString& coluna,
                      const QVariant& valor) {
-    // Inside a caller's transaction the caller decides.
-    const bool propria = !local.inTransaction() && local.beginTransaction();
-    try {
+    numaTransacao(local, [&] {
         local.execute(QStringLiteral("delete from ") + tabela);
         local.execute(QStringLiteral("insert into ") + tabela + '(' + coluna + QStringLiteral(") values(?)"),
                       {valor});
-    } catch (const std::exception&) {
-        if (propria)
-            local.rollbackTransaction();
-        throw;
-    }
-    if (propria && !local.commitTransaction()) {
-        const QString erro = local.errors().join(QLatin1Char(' '));
-        local.rollbackTransaction();
-        throw tarvio::db::DbError(erro);
-    }
+    });
 }
 
 namespace {
@@ -204,26 +211,15 @@ void GravarEmail(tarvio::db::Connection& local, const Email& e) {
         throw tarvio::db::DbError(
             QStringLiteral("Modelo longo demais (até %1 caracteres).").arg(kTamanhoModelo));
     criarTabelaEmail(local);
-    // One row: the delete and the insert stand or fall together; inside a caller's
-    // transaction the caller decides.
-    const bool propria = !local.inTransaction() && local.beginTransaction();
-    try {
+    // One row: the delete and the insert stand or fall together.
+    numaTransacao(local, [&] {
         local.execute(QStringLiteral("delete from tbl_Email"));
         local.execute(QStringLiteral("insert into tbl_Email(Servidor, Porta, Seguranca, Usuario, Senha, "
                                      "Remetente, NomeRemetente, ArquivoCA, ModeloAssunto, ModeloCorpo) "
                                      "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {e.Servidor, QString::number(e.Porta), e.Seguranca, e.Usuario, senha, e.Remetente,
                        e.NomeRemetente, e.ArquivoCA, e.ModeloAssunto, e.ModeloCorpo});
-    } catch (const std::exception&) {
-        if (propria)
-            local.rollbackTransaction();
-        throw;
-    }
-    if (propria && !local.commitTransaction()) {
-        const QString erro = local.errors().join(QLatin1Char(' '));
-        local.rollbackTransaction();
-        throw tarvio::db::DbError(erro);
-    }
+    });
 }
 
 } // namespace ConfiguracaoLocal

@@ -61,14 +61,8 @@ bool decodificar(QByteArray bytes, QString& texto) {
 Planilha lerCsv(const QString& caminho) {
     Planilha p;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        p.erro = kInvalida;
+    if (!abrirArquivo(f, p))
         return p;
-    }
-    if (f.size() > kTamanhoMaximo) {
-        p.erro = kGrande;
-        return p;
-    }
     QString texto;
     if (!decodificar(f.readAll(), texto)) {
         p.erro = kFormato;

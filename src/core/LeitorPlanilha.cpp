@@ -76,14 +76,8 @@ private:
 Planilha lerXls(const QString& caminho) {
     Planilha p;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        p.erro = kInvalida;
+    if (!abrirArquivo(f, p))
         return p;
-    }
-    if (f.size() > kTamanhoMaximo) {
-        p.erro = kGrande;
-        return p;
-    }
     const uchar* dados = f.size() > 0 ? f.map(0, f.size()) : nullptr;
     if (!dados) {
         p.erro = kInvalida;

@@ -6,6 +6,7 @@
 #include "core/LeitorPlanilha.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <utility>
@@ -15,6 +16,10 @@ namespace tarvio::planilha::interno {
 extern const QString kInvalida;
 extern const QString kGrande;
 extern const QString kFormato;
+
+/// Opens a workbook file to read, within the size a workbook may have; false, with
+/// the message in `p.erro`, when it cannot be opened or is too large.
+bool abrirArquivo(QFile& f, Planilha& p);
 
 /// The cells of a sheet, read in any order, kept as far as the grid can hold them:
 /// once row 1 is read, a cell past its titles is never kept (a cell in the last column
