@@ -104,7 +104,7 @@ void eixo(QAbstractAxis* a, const QString& titulo) {
 QValueAxis* eixoDeQuantidade(qint64 maximo, const QString& titulo = QStringLiteral("Quantidade")) {
     auto* a = new QValueAxis;
     a->setLabelFormat(QStringLiteral("%.0f"));
-    a->setRange(0, std::max<qint64>(1, maximo));
+    a->setRange(0, double(std::max<qint64>(1, maximo)));
     a->applyNiceNumbers();
     eixo(a, titulo);
     return a;
@@ -667,9 +667,11 @@ void frmMovPainelResultados::Imprimir() {
                                 m_filtro.ate.toString(QStringLiteral("dd/MM/yyyy")), vendedor));
             // Three charts a row, two rows.
             const double w = area.width() / 3, h = (area.height() - titulo.height()) / 2;
-            for (int g = 0; g < kGraficos; ++g)
+            for (int g = 0; g < kGraficos; ++g) {
+                const int linha = g / 3, coluna = g % 3;
                 Desenhar(Grafico(g), p,
-                         QRectF((g % 3) * w, titulo.height() + (g / 3) * h, w, h).adjusted(4, 4, -4, -4));
+                         QRectF(coluna * w, titulo.height() + linha * h, w, h).adjusted(4, 4, -4, -4));
+            }
             p.end();
         });
 }

@@ -318,8 +318,8 @@ void frmPrincipal::CriarMenuJanela() {
     QMenu* janela = menuBar()->addMenu(QStringLiteral("&Janela"));
     janela->setObjectName(QStringLiteral("menu_Janela"));
     janela->menuAction()->setObjectName(QStringLiteral("menu_Janela"));
-    const auto item = [this, janela](const char* nome, const QString& legenda, QList<QKeySequence> teclas,
-                                     void (QMdiArea::*acao)()) {
+    const auto item = [this, janela](const char* nome, const QString& legenda,
+                                     const QList<QKeySequence>& teclas, void (QMdiArea::*acao)()) {
         QAction* a = janela->addAction(legenda);
         a->setObjectName(QString::fromLatin1(nome));
         a->setShortcuts(teclas);
