@@ -182,11 +182,12 @@ frmMovPainelResultados::frmMovPainelResultados(QWidget* parent) : tarvio::ui::Sc
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setSpacing(4);
     for (int g = 0; g < kGraficos; ++g) {
-        auto* view = new QChartView(quadro);
+        // Made with its chart: a view made bare makes one of its own that setChart
+        // would leave behind.
+        auto* view = new QChartView(novoGrafico(QString::fromUtf8(kTitulos[g])), quadro);
         view->setObjectName(QStringLiteral("grafico%1").arg(g));
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(240, 170);
-        view->setChart(novoGrafico(QString::fromUtf8(kTitulos[g])));
         view->setFocusPolicy(Qt::StrongFocus);
         view->setContextMenuPolicy(Qt::ActionsContextMenu);
         view->setAccessibleName(QString::fromUtf8(kTitulos[g]));

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <vector>
 
 using tarvio::ui::Screen;
 using tarvio::ui::ScreenRegistry;
@@ -145,8 +146,8 @@ public:
                 (*g)->setTextMatrix(r, 1, QString::number(r));
             workArea()->addWidget(*g);
         }
-        tarvio::ui::onRowChosen(gradeDupla, this, [this](int linha) { abertas << linha; });
-        tarvio::ui::onRowSelected(gradeClique, this, [this](int linha) { mostradas << linha; });
+        tarvio::ui::onRowChosen(gradeDupla, this, [this](int linha) { abertas.push_back(linha); });
+        tarvio::ui::onRowSelected(gradeClique, this, [this](int linha) { mostradas.push_back(linha); });
         btnSalvar = operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"),
                               Qt::Key_F7, QStringLiteral("Salvar"), [this] { ++salvos; });
         closeOperation();
@@ -154,7 +155,8 @@ public:
     tarvio::ui::MaskedDateBox* txtData;
     tarvio::ui::Grid *gradeDupla = nullptr, *gradeClique = nullptr;
     tarvio::ui::ImageButton* btnSalvar;
-    QList<int> abertas, mostradas;
+    // Plain vectors: comparing two empty Qt lists hands memcmp a null pointer.
+    std::vector<int> abertas, mostradas;
     int pesquisas = 0, salvos = 0;
 
 protected:
@@ -450,7 +452,7 @@ TEST_F(ScreenTest, EnterAndSpaceOnAGridsRowDoWhatItsClickOrDoubleClickDoesAndEnt
         const char* nome;
         tarvio::ui::Grid* grade;
         int linha, tecla;
-        QList<int> abertas, mostradas;
+        std::vector<int> abertas, mostradas;
         int pesquisas;
     };
     const Caso casos[] = {
@@ -484,7 +486,7 @@ TEST_F(ScreenTest, EnterAndSpaceOnAGridsRowDoWhatItsClickOrDoubleClickDoesAndEnt
     tela->abertas.clear();
     tela->pesquisas = 0;
     teclar(tela->gradeDupla, Qt::Key_Return);
-    EXPECT_TRUE(tela->abertas.isEmpty());
+    EXPECT_TRUE(tela->abertas.empty());
     EXPECT_EQ(tela->pesquisas, 1);
 }
 
