@@ -1,8 +1,15 @@
 #pragma once
 
+#include "core/ProgramFolder.h"
+#include "core/Services.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -18,6 +25,20 @@ inline bool rodar(std::vector<char*>& argumentos, const std::function<void()>& r
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return true;
+}
+
+/// The benchmark's program folder: the one asked for, or else a temporary one that
+/// lives as long as what is returned; messages scripted, as the tests have them.
+inline std::unique_ptr<QTemporaryDir> prepararPasta(QString& pasta) {
+    std::unique_ptr<QTemporaryDir> temporaria;
+    if (pasta.isEmpty()) {
+        temporaria = std::make_unique<QTemporaryDir>();
+        pasta = temporaria->path();
+    }
+    QDir().mkpath(pasta);
+    tarvio::setProgramFolder(pasta);
+    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    return temporaria;
 }
 
 } // namespace bench

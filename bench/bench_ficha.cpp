@@ -185,14 +185,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--clientes deve ser ao menos %d\n", t.vendedores);
         return 1;
     }
-    std::unique_ptr<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria = std::make_unique<QTemporaryDir>();
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    tarvio::setProgramFolder(pasta);
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    const auto temporaria = bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 0;
     Module1::gstrCodigoUsuario = QStringLiteral("1");

@@ -10,6 +10,7 @@
 //   bench_painel [--orcamentos=N] [--pasta=DIR] [--plano] [--indice-data] [benchmark options]
 #include "CadastrosSinteticos.h"
 #include "ComandosDaCamada.h"
+#include "Rodar.h"
 
 #include "core/Module1.h"
 #include "core/PainelResultados.h"
@@ -220,14 +221,7 @@ int main(int argc, char** argv) {
             resto.push_back(argv[i]);
         }
     }
-    std::unique_ptr<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria = std::make_unique<QTemporaryDir>();
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    tarvio::setProgramFolder(pasta);
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    const auto temporaria = bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
 
     Estado& e = estado();

@@ -556,14 +556,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--linhas deve ir de 1 a %d\n", tarvio::planilha::kMaxLinhas - 1);
         return 1;
     }
-    std::unique_ptr<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria = std::make_unique<QTemporaryDir>();
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    tarvio::setProgramFolder(pasta);
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    const auto temporaria = bench::prepararPasta(pasta);
     e.planilha = QDir(pasta).filePath(QStringLiteral("clientes.xlsx"));
     e.planilhaXls = QDir(pasta).filePath(QStringLiteral("clientes.xls"));
     e.csv = QDir(pasta).filePath(QStringLiteral("clientes.csv"));

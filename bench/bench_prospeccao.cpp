@@ -6,6 +6,7 @@
 //   bench_prospeccao [--clientes=N] [--pasta=DIR] [--plano] [benchmark options]
 #include "CadastrosSinteticos.h"
 #include "ComandosDaCamada.h"
+#include "Rodar.h"
 
 #include "core/Module1.h"
 #include "core/ProgramFolder.h"
@@ -225,14 +226,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria = std::make_unique<QTemporaryDir>();
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    tarvio::setProgramFolder(pasta);
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    const auto temporaria = bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 1;
     Module1::gstrCodigoUsuario = QStringLiteral("1");
