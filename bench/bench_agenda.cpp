@@ -418,15 +418,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<QTemporaryDir> temporaria;
-    if (pasta.isEmpty()) {
-        temporaria = std::make_unique<QTemporaryDir>();
-        pasta = temporaria->path();
-    }
-    QDir().mkpath(pasta);
-    tarvio::setProgramFolder(pasta);
-    auto mensagens = std::make_shared<tarvio::ScriptedMessageService>();
-    tarvio::Services::setMessages(mensagens);
+    const auto temporaria = bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 1;
     Module1::gstrCodigoUsuario = QStringLiteral("1");
