@@ -5,7 +5,7 @@
 #include "core/Module1.h"
 #include "core/Moeda.h"
 #include "core/clsDados.h"
-#include "logistics/Expedicao.h"
+#include "logistics/PecasDeFrete.h"
 #include "shared/Passo.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"

@@ -9,7 +9,7 @@
 #include "core/RomaneioEmbarque.h"
 #include "core/Services.h"
 #include "core/clsDados.h"
-#include "logistics/Expedicao.h"
+#include "logistics/PecasDeFrete.h"
 #include "logistics/rptRomaneioEmbarque.h"
 #include "shared/SearchScreen.h"
 #include "shared/clsComponentes.h"

@@ -1,12 +1,12 @@
 // The register-and-search pattern, once over every member.
-#include "support_cadastros.h"
+#include "prospecting/support_cadastros.h"
 
 #include "core/Module1.h"
 #include "prospecting/frmCadAgenda.h"
 #include "prospecting/frmCadConcorrentes.h"
-#include "prospecting/frmCadEmpresa.h"
-#include "prospecting/frmCadFeriados.h"
-#include "prospecting/frmCadStatusSAC.h"
+#include "registers/frmCadEmpresa.h"
+#include "registers/frmCadFeriados.h"
+#include "registers/frmCadStatusSAC.h"
 #include "session/frmCadLogin.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"

@@ -1,8 +1,8 @@
-#include "prospecting/frmCadFeriados.h"
+#include "registers/frmCadFeriados.h"
 
 #include "core/Feriados.h"
 #include "core/Services.h"
-#include "prospecting/frmCadFeriadosPesquisa.h"
+#include "registers/frmCadFeriadosPesquisa.h"
 #include "shared/clsComponentes.h"
 #include "ui/FormBuilder.h"
 #include "ui/Grid.h"

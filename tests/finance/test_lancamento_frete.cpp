@@ -1,10 +1,10 @@
 #include "core/Formatters.h"
+#include "logistics/support_frete.h"
 #include "support_financeiro.h"
-#include "support_frete.h"
 
 #include "core/ConhecimentoTransporte.h"
 #include "core/Module1.h"
-#include "logistics/frmFinLancamentoFrete.h"
+#include "finance/frmFinLancamentoFrete.h"
 #include "support/OutroUsuario.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Services.h"
-#include "support_frete.h"
+#include "logistics/support_frete.h"
 #include "ui/Screen.h"
 
 #include <QString>

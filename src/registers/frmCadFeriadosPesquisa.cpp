@@ -1,6 +1,6 @@
-#include "prospecting/frmCadFeriadosPesquisa.h"
+#include "registers/frmCadFeriadosPesquisa.h"
 
-#include "prospecting/frmCadFeriados.h"
+#include "registers/frmCadFeriados.h"
 
 frmCadFeriadosPesquisa::frmCadFeriadosPesquisa(QWidget* parent)
     : SearchScreen({.searchCaption = QStringLiteral("Descrição:"),

@@ -1,6 +1,6 @@
-#include "prospecting/frmCadStatusSACPesquisa.h"
+#include "registers/frmCadStatusSACPesquisa.h"
 
-#include "prospecting/frmCadStatusSAC.h"
+#include "registers/frmCadStatusSAC.h"
 
 frmCadStatusSACPesquisa::frmCadStatusSACPesquisa(QWidget* parent)
     : SearchScreen({.searchCaption = QStringLiteral("Status dp SAC:"),

@@ -1,4 +1,4 @@
-#include "logistics/frmFinLancamentoFrete.h"
+#include "finance/frmFinLancamentoFrete.h"
 
 #include "core/Formatters.h"
 

@@ -1,10 +1,10 @@
+#include "logistics/support_frete.h"
 #include "support_financeiro.h"
-#include "support_frete.h"
 
 #include "core/ConciliacaoFrete.h"
 #include "core/ConhecimentoTransporte.h"
 #include "core/Module1.h"
-#include "logistics/frmFinConciliacaoFrete.h"
+#include "finance/frmFinConciliacaoFrete.h"
 #include "support/OutroUsuario.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"

@@ -1,8 +1,8 @@
-#include "logistics/frmFinConciliacaoFrete.h"
+#include "finance/frmFinConciliacaoFrete.h"
 
 #include "core/Services.h"
 #include "core/clsDados.h"
-#include "logistics/Expedicao.h"
+#include "logistics/PecasDeFrete.h"
 #include "shared/SearchScreen.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"

@@ -1,6 +1,6 @@
-#include "prospecting/frmCadEmpresa.h"
+#include "registers/frmCadEmpresa.h"
 
-#include "prospecting/frmCadEmpresaPesquisa.h"
+#include "registers/frmCadEmpresaPesquisa.h"
 
 #include <QLineEdit>
 

@@ -1,9 +1,9 @@
 // The holidays register: dates typed and checked, one holiday a day, and the switch
 // of the agendas' list.
-#include "support_cadastros.h"
+#include "prospecting/support_cadastros.h"
 
 #include "core/Feriados.h"
-#include "prospecting/frmCadFeriados.h"
+#include "registers/frmCadFeriados.h"
 #include "ui/Grid.h"
 #include "ui/MaskedDateBox.h"
 

@@ -1,4 +1,4 @@
-#include "logistics/frmCadImportador.h"
+#include "registers/frmCadImportador.h"
 
 #include "core/ErrorLog.h"
 #include "core/ImportadorPlanilha.h"

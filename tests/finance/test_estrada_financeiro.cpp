@@ -1,10 +1,10 @@
+#include "logistics/support_frete.h"
 #include "support_financeiro.h"
-#include "support_frete.h"
 
 #include "DemoInstallation.h"
 #include "core/Module1.h"
-#include "logistics/frmFinConciliacaoFrete.h"
-#include "logistics/frmFinLancamentoFrete.h"
+#include "finance/frmFinConciliacaoFrete.h"
+#include "finance/frmFinLancamentoFrete.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 

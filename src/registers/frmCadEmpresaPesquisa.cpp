@@ -1,6 +1,6 @@
-#include "prospecting/frmCadEmpresaPesquisa.h"
+#include "registers/frmCadEmpresaPesquisa.h"
 
-#include "prospecting/frmCadEmpresa.h"
+#include "registers/frmCadEmpresa.h"
 
 // The group has a handful of companies: the list shows them all, whatever is typed.
 frmCadEmpresaPesquisa::frmCadEmpresaPesquisa(QWidget* parent)

@@ -1,4 +1,4 @@
-#include "logistics/Expedicao.h"
+#include "logistics/PecasDeFrete.h"
 
 #include "core/Formatters.h"
 #include "core/Services.h"

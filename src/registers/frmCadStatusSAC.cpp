@@ -1,6 +1,6 @@
-#include "prospecting/frmCadStatusSAC.h"
+#include "registers/frmCadStatusSAC.h"
 
-#include "prospecting/frmCadStatusSACPesquisa.h"
+#include "registers/frmCadStatusSACPesquisa.h"
 
 #include <QLineEdit>
 
