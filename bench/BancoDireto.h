@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace tarvio::bench {
 
 class Banco {
 public:
@@ -62,4 +62,4 @@ inline void texto(sqlite3_stmt* s, int i, const std::string& v) {
     sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
 }
 
-} // namespace bench
+} // namespace tarvio::bench

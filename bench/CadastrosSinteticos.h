@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-namespace bench {
+namespace tarvio::bench {
 
 /// A random whole number from a to b, both included.
 using Sorteio = std::function<int(int, int)>;
@@ -33,8 +33,8 @@ inline std::string data(const QDate& d) {
 inline void criarBase(const QString& caminho) {
     tarvio::db::Connection conn;
     conn.openSqliteFile(caminho, true);
-    BaseSchema::Criar(conn);
-    BaseSchema::Semear(conn);
+    tarvio::schema::Criar(conn);
+    tarvio::schema::Semear(conn);
 }
 
 /// Salespeople 1 to `vendedores`; client i belongs to salesperson 1 + i % vendedores,
@@ -93,4 +93,4 @@ inline void prospeccoes(Banco& b, int quantos, int vendedores, const QDate& hoje
     }
 }
 
-} // namespace bench
+} // namespace tarvio::bench

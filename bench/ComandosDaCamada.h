@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 
-namespace bench {
+namespace tarvio::bench {
 
 inline QStringList& capturados() {
     static QStringList l;
@@ -140,8 +140,8 @@ inline void relatarFalhas(const QStringList& falhas) {
     for (const QString& f : unicas)
         std::printf("comando recusado: %s\n", f.toUtf8().constData());
     for (const QString& m :
-         static_cast<tarvio::ScriptedMessageService&>(tarvio::Services::messages()).texts())
+         static_cast<tarvio::ScriptedMessageService&>(tarvio::services::messages()).texts())
         std::printf("mensagem da tela: %s\n", m.toUtf8().constData());
 }
 
-} // namespace bench
+} // namespace tarvio::bench

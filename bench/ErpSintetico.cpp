@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-namespace ErpSintetico {
+namespace tarvio::bench::erp_sintetico {
 
-using bench::Banco;
-using bench::texto;
+using tarvio::bench::Banco;
+using tarvio::bench::texto;
 
 Tamanho Tamanho::escalado(double fator) const {
     Tamanho t = *this;
@@ -37,9 +37,9 @@ void Gerar(const QString& caminho, const Tamanho& t) {
         // The schema goes through the system's own access layer, as an installation's does.
         tarvio::db::Connection conn;
         conn.openSqliteFile(caminho, true);
-        BaseSchema::Criar(conn);
-        tarvio::demo::Erp::CriarTabelas(conn);
-        tarvio::demo::Erp::CriarVisoes(conn);
+        tarvio::schema::Criar(conn);
+        tarvio::demo::erp::CriarTabelas(conn);
+        tarvio::demo::erp::CriarVisoes(conn);
     }
 
     std::mt19937 r(7);
@@ -198,4 +198,4 @@ void Gerar(const QString& caminho, const Tamanho& t) {
     b.exec("COMMIT");
 }
 
-} // namespace ErpSintetico
+} // namespace tarvio::bench::erp_sintetico

@@ -5,7 +5,7 @@
 /// A large synthetic ERP for measuring the import: the system's schema, the ERP's
 /// tables and views, and rows written straight into the SQLite file with prepared
 /// statements in one transaction.
-namespace ErpSintetico {
+namespace tarvio::bench::erp_sintetico {
 
 struct Tamanho {
     int clientes = 20000;
@@ -23,4 +23,4 @@ struct Tamanho {
 /// Creates the database at `caminho` (which must not exist). Throws std::runtime_error.
 void Gerar(const QString& caminho, const Tamanho& t);
 
-} // namespace ErpSintetico
+} // namespace tarvio::bench::erp_sintetico

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QLocale>
 
-namespace bench {
+namespace tarvio::bench {
 
 /// Screens offscreen unless a platform is asked for, in the system's locale; before
 /// the application object is made.
@@ -13,4 +13,4 @@ inline void prepararTelas() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-} // namespace bench
+} // namespace tarvio::bench

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace bench {
+namespace tarvio::bench {
 
 /// Google Benchmark over the arguments the program did not take itself: registers the
 /// measures, runs them and ends. False when an argument is unknown (said already).
@@ -37,8 +37,8 @@ inline std::unique_ptr<QTemporaryDir> prepararPasta(QString& pasta) {
     }
     QDir().mkpath(pasta);
     tarvio::setProgramFolder(pasta);
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    tarvio::services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
     return temporaria;
 }
 
-} // namespace bench
+} // namespace tarvio::bench

@@ -65,17 +65,17 @@ struct Tamanho {
 // The synthetic database: the schema through the access layer, the rows straight
 // into the file with prepared statements in one transaction.
 
-using bench::Banco;
-using bench::data;
-using bench::texto;
+using tarvio::bench::Banco;
+using tarvio::bench::data;
+using tarvio::bench::texto;
 
 void gerar(const QString& caminho, const Tamanho& t) {
-    bench::criarBase(caminho);
-    const bench::Sorteio entre = bench::sorteio(11);
+    tarvio::bench::criarBase(caminho);
+    const tarvio::bench::Sorteio entre = tarvio::bench::sorteio(11);
     const QDate inicio = kHoje.addDays(-90), fim = kHoje.addDays(-1);
 
     Banco b(caminho);
-    bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
+    tarvio::bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
     const int porVendedor = t.clientes / t.vendedores;
     auto clienteDe = [&](int vendedor) {
         const int k = entre(0, porVendedor - 1);
@@ -182,7 +182,7 @@ void gerar(const QString& caminho, const Tamanho& t) {
         b.passo(nota);
     }
 
-    bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre, clienteDe);
+    tarvio::bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre, clienteDe);
     b.exec("COMMIT");
 }
 
@@ -208,7 +208,7 @@ struct Carga {
     QVector<Consulta> consultas;
 };
 
-using bench::capturar;
+using tarvio::bench::capturar;
 
 // The four lists' statements in the order the screen loads them, with their values as
 // the screens compute them for kHoje.
@@ -221,8 +221,8 @@ Carga cargaDiaria(const QList<tarvio::ui::Grid*>& grades) {
         {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))},
     };
     Carga c;
-    for (int i = 0; i < bench::capturados().size() && i < valores.size(); ++i)
-        c.consultas.push_back({bench::capturados().at(i), valores.at(i), grades.at(i)->rows() - 1});
+    for (int i = 0; i < tarvio::bench::capturados().size() && i < valores.size(); ++i)
+        c.consultas.push_back({tarvio::bench::capturados().at(i), valores.at(i), grades.at(i)->rows() - 1});
     return c;
 }
 
@@ -231,15 +231,15 @@ Carga cargaGerencial(const QList<tarvio::ui::Grid*>& grades) {
     const QVector<QVariantList> valores = {
         {kSemData, fimEfetivo, kSemData, fimEfetivo, kSemData, fimEfetivo}, {}, {}, {}};
     Carga c;
-    for (int i = 0; i < bench::capturados().size() && i < valores.size(); ++i)
-        c.consultas.push_back({bench::capturados().at(i), valores.at(i), grades.at(i)->rows() - 1});
+    for (int i = 0; i < tarvio::bench::capturados().size() && i < valores.size(); ++i)
+        c.consultas.push_back({tarvio::bench::capturados().at(i), valores.at(i), grades.at(i)->rows() - 1});
     return c;
 }
 
 void planos(sqlite3* db, const Carga& c, const char* titulo) {
     std::printf("\n-- planos: %s\n", titulo);
     for (const Consulta& q : c.consultas)
-        bench::plano(db, q.texto);
+        tarvio::bench::plano(db, q.texto);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,7 +336,8 @@ void medirDireto(benchmark::State& st, const Variante& v, const char* tela, cons
         QElapsedTimer t;
         t.start();
         for (const Consulta& q : c.consultas)
-            linhas << QString::number(bench::executarDireto(v.direto, q.texto, q.valores, estado().falhas));
+            linhas << QString::number(
+                tarvio::bench::executarDireto(v.direto, q.texto, q.valores, estado().falhas));
         const double s = double(t.nsecsElapsed()) / 1e9;
         st.SetIterationTime(s);
         guardar(QStringLiteral("SQLite/%1/%2").arg(QLatin1String(tela), QLatin1String(v.nome)), s,
@@ -383,13 +384,13 @@ void resumo() {
                         e.linhas.value("SQLite/" + sufixo).toUtf8().constData());
         }
     }
-    bench::relatarFalhas(e.falhas);
+    tarvio::bench::relatarFalhas(e.falhas);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas();
+    tarvio::bench::prepararTelas();
     QApplication app(argc, argv);
     Tamanho t;
     QString pasta;
@@ -418,7 +419,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto temporaria = bench::prepararPasta(pasta);
+    const auto temporaria = tarvio::bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 1;
     Module1::gstrCodigoUsuario = QStringLiteral("1");
@@ -459,7 +460,7 @@ int main(int argc, char** argv) {
     capturar(true);
     auto* gerencial = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
     gerencial->cboVendedor->setCurrentIndex(0);
-    bench::capturados().clear(); // the salesperson list
+    tarvio::bench::capturados().clear(); // the salesperson list
     gerencial->CarregarGrade(true);
     e.gerencial = cargaGerencial(
         {gerencial->Grade, gerencial->GradeAgenda, gerencial->GradePosVenda, gerencial->gradeProspeccao});
@@ -473,7 +474,7 @@ int main(int argc, char** argv) {
     std::printf("abertura da agenda diária (com índices): %.1f ms\n", abertura * 1e3);
 
     for (Variante& v : e.variantes) {
-        v.direto = bench::abrirDireto(v.caminho);
+        v.direto = tarvio::bench::abrirDireto(v.caminho);
         if (!v.direto) {
             std::fprintf(stderr, "falha ao abrir %s\n", v.caminho.toUtf8().constData());
             return 1;
@@ -486,7 +487,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!bench::rodar(resto, [&] { registrar(rodadas); }))
+    if (!tarvio::bench::rodar(resto, [&] { registrar(rodadas); }))
         return 1;
     resumo();
 

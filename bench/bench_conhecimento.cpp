@@ -101,12 +101,12 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir pasta;
     tarvio::setProgramFolder(pasta.path());
-    tarvio::Services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
+    tarvio::services::setMessages(std::make_shared<tarvio::ScriptedMessageService>());
     const QString banco = QDir(pasta.path()).filePath(QStringLiteral("conhecimento.db"));
     e.grande = QDir(pasta.path()).filePath(QStringLiteral("grande.xml"));
     try {
         gravarDocumento(e.grande, e.chaves);
-        bench::criarBase(banco);
+        tarvio::bench::criarBase(banco);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "falha ao gerar: %s\n", ex.what());
         return 1;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                 double(QFile(e.grande).size()) / 1048576.0);
     Module1::gobjConexao->openSqliteFile(banco, false);
 
-    if (!bench::rodar(resto, [&] { registrar(); }))
+    if (!tarvio::bench::rodar(resto, [&] { registrar(); }))
         return 1;
     std::printf("\nchaves lidas: %lld (o leitor guarda uma além do limite de %d)\n",
                 qint64(e.lido.chaves.size()), tarvio::frete::kMaximoChaves);

@@ -100,7 +100,7 @@ BENCHMARK(BM_ExportarCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas();
+    tarvio::bench::prepararTelas();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     gPasta = tmp.path();

@@ -40,20 +40,20 @@ struct Tamanho {
     int chamados = 5000;
 };
 
-using bench::Banco;
-using bench::data;
-using bench::texto;
+using tarvio::bench::Banco;
+using tarvio::bench::data;
+using tarvio::bench::texto;
 
 // Client 1 buys and asks far more than the others: the file with the most history.
-int clienteSorteado(const bench::Sorteio& entre, int clientes) {
+int clienteSorteado(const tarvio::bench::Sorteio& entre, int clientes) {
     return entre(0, 49) == 0 ? 1 : entre(1, clientes);
 }
 
 void gerar(const QString& caminho, const Tamanho& t) {
-    bench::criarBase(caminho);
-    const bench::Sorteio entre = bench::sorteio(29);
+    tarvio::bench::criarBase(caminho);
+    const tarvio::bench::Sorteio entre = tarvio::bench::sorteio(29);
     Banco b(caminho);
-    bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
+    tarvio::bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
     auto vendedorDe = [&t](int cliente) { return 1 + cliente % t.vendedores; };
 
     sqlite3_stmt* orc = b.preparar("insert into Cad_Orcamentos values(?, ?, ?, ?, ?, 'S')");
@@ -143,8 +143,8 @@ void gerar(const QString& caminho, const Tamanho& t) {
             b.passo(passo);
         }
     }
-    bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre,
-                       [&](int) { return clienteSorteado(entre, t.clientes); });
+    tarvio::bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre,
+                               [&](int) { return clienteSorteado(entre, t.clientes); });
     b.exec("COMMIT");
 }
 
@@ -159,7 +159,7 @@ double medir(int cliente) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas();
+    tarvio::bench::prepararTelas();
     QApplication app(argc, argv);
     Tamanho t;
     QString pasta;
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--clientes deve ser ao menos %d\n", t.vendedores);
         return 1;
     }
-    const auto temporaria = bench::prepararPasta(pasta);
+    const auto temporaria = tarvio::bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 0;
     Module1::gstrCodigoUsuario = QStringLiteral("1");
@@ -208,25 +208,25 @@ int main(int argc, char** argv) {
     Module1::gobjConexao->openSqliteFile(caminho, false);
 
     const int cliente = 1;
-    bench::capturar(true);
+    tarvio::bench::capturar(true);
     medir(cliente);
-    const QStringList comandos = bench::capturados();
-    bench::capturar(false);
+    const QStringList comandos = tarvio::bench::capturados();
+    tarvio::bench::capturar(false);
     auto* ficha = tarvio::ui::ScreenRegistry::find<frmFichaCliente>();
     if (!ficha || ficha->cliente() != cliente) {
         std::fprintf(stderr, "a ficha não abriu\n");
         return 1;
     }
     if (mostrarPlano) {
-        sqlite3* direto = bench::abrirDireto(caminho);
+        sqlite3* direto = tarvio::bench::abrirDireto(caminho);
         std::printf("\n-- planos (%d comandos)\n", int(comandos.size()));
         for (const QString& c : comandos)
-            bench::plano(direto, c);
+            tarvio::bench::plano(direto, c);
         sqlite3_close(direto);
     }
 
     double melhor = 1e9;
-    const bool rodou = bench::rodar(resto, [&] {
+    const bool rodou = tarvio::bench::rodar(resto, [&] {
         benchmark::RegisterBenchmark("Ficha/cliente com mais historia",
                                      [&](benchmark::State& st) {
                                          for (auto _ : st) {

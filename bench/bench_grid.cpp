@@ -152,7 +152,7 @@ double tabelaQt(const tarvio::ui::Grid& grade, bool comConsulta) {
         for (int r0 = 0; r0 < linhas; ++r0) {
             for (int c = 0; c < colunas; ++c, ++k) {
                 auto* item = new QTableWidgetItem(
-                    comConsulta ? tarvio::Formatters::TextoDoValor(rs.cell(r0, c)) : textos.at(k));
+                    comConsulta ? tarvio::formatters::TextoDoValor(rs.cell(r0, c)) : textos.at(k));
                 item->setBackground(fundos.at(k));
                 item->setForeground(letras.at(k));
                 tabela.setItem(r0, c, item);
@@ -218,7 +218,7 @@ void resumo() {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas();
+    tarvio::bench::prepararTelas();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     gPasta = tmp.path();

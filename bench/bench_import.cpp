@@ -203,7 +203,7 @@ void resumo() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    ErpSintetico::Tamanho t;
+    tarvio::bench::erp_sintetico::Tamanho t;
     double escala = 1.0;
     QString pasta;
     std::vector<char*> resto{argv[0]};
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     QElapsedTimer relogio;
     relogio.start();
     try {
-        ErpSintetico::Gerar(e.camada, t);
+        tarvio::bench::erp_sintetico::Gerar(e.camada, t);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "falha ao gerar o ERP: %s\n", ex.what());
         return 1;
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     }
     sqlite3_exec(e.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 
-    if (!bench::rodar(resto, [&] { registrar(); }))
+    if (!tarvio::bench::rodar(resto, [&] { registrar(); }))
         return 1;
     resumo();
 

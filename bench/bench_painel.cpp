@@ -41,16 +41,16 @@ struct Tamanho {
     int doVendedor = 20000; // salesperson 1's, over two years: 10 000 in the last one
 };
 
-using bench::data;
-using bench::texto;
+using tarvio::bench::data;
+using tarvio::bench::texto;
 
 // Quotations over two years with the outcomes the follow-up screens record: most
 // decided, some open, a few with the supervisor.
 void gerar(const QString& caminho, const Tamanho& t) {
-    bench::criarBase(caminho);
-    const bench::Sorteio entre = bench::sorteio(31);
-    bench::Banco b(caminho);
-    bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
+    tarvio::bench::criarBase(caminho);
+    const tarvio::bench::Sorteio entre = tarvio::bench::sorteio(31);
+    tarvio::bench::Banco b(caminho);
+    tarvio::bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre);
     sqlite3_stmt* con = b.preparar("insert into Cad_Concorrentes(Nome, Telefone, Ativo) values(?, '', 'S')");
     for (int i = 1; i <= t.concorrentes; ++i) {
         texto(con, 1, "CONCORRENTE " + std::to_string(i));
@@ -165,7 +165,8 @@ void BM_GraficoCamada(benchmark::State& s, G g) {
 void BM_GraficoSqlite(benchmark::State& s, G g) {
     const Texto t = textoDe(tarvio::painel::consultaDoGrafico(g, kAno, kHoje));
     for (auto _ : s)
-        benchmark::DoNotOptimize(bench::executarDireto(estado().direto, t.sql, t.valores, estado().falhas));
+        benchmark::DoNotOptimize(
+            tarvio::bench::executarDireto(estado().direto, t.sql, t.valores, estado().falhas));
 }
 
 tarvio::painel::Recorte doVendedorUm() {
@@ -192,7 +193,7 @@ void BM_Detalhe10000Sqlite(benchmark::State& s) {
     const Texto t = textoDe(tarvio::painel::consultaDetalhe(kAno, doVendedorUm(), kHoje));
     int linhas = 0;
     for (auto _ : s)
-        linhas = bench::executarDireto(estado().direto, t.sql, t.valores, estado().falhas);
+        linhas = tarvio::bench::executarDireto(estado().direto, t.sql, t.valores, estado().falhas);
     s.counters["linhas"] = linhas;
 }
 
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
             resto.push_back(argv[i]);
         }
     }
-    const auto temporaria = bench::prepararPasta(pasta);
+    const auto temporaria = tarvio::bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
 
     Estado& e = estado();
@@ -233,7 +234,7 @@ int main(int argc, char** argv) {
     try {
         gerar(e.caminho, t);
         if (indiceData) {
-            bench::Banco b(e.caminho);
+            tarvio::bench::Banco b(e.caminho);
             b.exec("create index ix_Cad_Orcamentos_Data on Cad_Orcamentos(Data_Orcamento)");
             b.exec("COMMIT");
         }
@@ -244,15 +245,16 @@ int main(int argc, char** argv) {
     std::printf("base sintética: %d orçamentos, %d clientes; gerada em %.1f s\n", t.orcamentos, t.clientes,
                 relogio.nsecsElapsed() / 1e9);
     Module1::gobjConexao->openSqliteFile(e.caminho, false);
-    e.direto = bench::abrirDireto(e.caminho);
+    e.direto = tarvio::bench::abrirDireto(e.caminho);
     if (!e.direto) {
         std::fprintf(stderr, "falha ao abrir a base direto\n");
         return 1;
     }
     if (mostrarPlano) {
         for (G g : kGraficos)
-            bench::plano(e.direto, textoDe(tarvio::painel::consultaDoGrafico(g, kAno, kHoje)).sql);
-        bench::plano(e.direto, textoDe(tarvio::painel::consultaDetalhe(kAno, doVendedorUm(), kHoje)).sql);
+            tarvio::bench::plano(e.direto, textoDe(tarvio::painel::consultaDoGrafico(g, kAno, kHoje)).sql);
+        tarvio::bench::plano(e.direto,
+                             textoDe(tarvio::painel::consultaDetalhe(kAno, doVendedorUm(), kHoje)).sql);
     }
 
     benchmark::RegisterBenchmark("painel/inteiro/90dias", BM_PainelInteiro, kNoventa)
@@ -276,7 +278,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, resto.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench::relatarFalhas(e.falhas);
+    tarvio::bench::relatarFalhas(e.falhas);
     sqlite3_close(e.direto);
     return 0;
 }

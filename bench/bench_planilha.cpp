@@ -538,7 +538,7 @@ void resumo() {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas(); // the Brazilian locale, as the grid shows numbers
+    tarvio::bench::prepararTelas(); // the Brazilian locale, as the grid shows numbers
     QCoreApplication app(argc, argv);
     Estado& e = estado();
     QString pasta;
@@ -556,7 +556,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--linhas deve ir de 1 a %d\n", tarvio::planilha::kMaxLinhas - 1);
         return 1;
     }
-    const auto temporaria = bench::prepararPasta(pasta);
+    const auto temporaria = tarvio::bench::prepararPasta(pasta);
     e.planilha = QDir(pasta).filePath(QStringLiteral("clientes.xlsx"));
     e.planilhaXls = QDir(pasta).filePath(QStringLiteral("clientes.xls"));
     e.csv = QDir(pasta).filePath(QStringLiteral("clientes.csv"));
@@ -574,7 +574,7 @@ int main(int argc, char** argv) {
         gerarPlanilha(e.planilha, e.linhas);
         e.linhasXls = gerarPlanilhaXls(e.planilhaXls, e.linhas);
         gerarCsv(e.csv, e.linhas);
-        bench::criarBase(e.camada);
+        tarvio::bench::criarBase(e.camada);
         QFile::copy(e.camada, e.direto);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "falha ao gerar: %s\n", ex.what());
@@ -585,7 +585,7 @@ int main(int argc, char** argv) {
         e.linhas + 1, e.linhas, double(QFile(e.planilha).size()) / 1048576.0, relogio.nsecsElapsed() / 1e9);
     Module1::gobjConexao->openSqliteFile(e.camada, false);
 
-    if (!bench::rodar(resto, [&] { registrar(); }))
+    if (!tarvio::bench::rodar(resto, [&] { registrar(); }))
         return 1;
     resumo();
     Module1::gobjConexao->close();

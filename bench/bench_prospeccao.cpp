@@ -47,17 +47,17 @@ struct Tamanho {
     int prospeccoes = 30000;
 };
 
-using bench::Banco;
-using bench::data;
-using bench::texto;
+using tarvio::bench::Banco;
+using tarvio::bench::data;
+using tarvio::bench::texto;
 
 void gerar(const QString& caminho, const Tamanho& t) {
-    bench::criarBase(caminho);
-    const bench::Sorteio entre = bench::sorteio(13);
+    tarvio::bench::criarBase(caminho);
+    const tarvio::bench::Sorteio entre = tarvio::bench::sorteio(13);
 
     Banco b(caminho);
     // One client in twenty is inactive: the search leaves them out.
-    bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre, 20);
+    tarvio::bench::vendedoresEClientes(b, t.vendedores, t.clientes, entre, 20);
     auto vendedorDe = [&t](int cliente) { return 1 + cliente % t.vendedores; };
 
     sqlite3_stmt* orc = b.preparar("insert into Cad_Orcamentos values(?, ?, ?, ?, ?, 'S')");
@@ -98,7 +98,7 @@ void gerar(const QString& caminho, const Tamanho& t) {
     }
 
     const int porVendedor = t.clientes / t.vendedores;
-    bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre, [&](int vendedor) {
+    tarvio::bench::prospeccoes(b, t.prospeccoes, t.vendedores, kHoje, entre, [&](int vendedor) {
         const int c = entre(0, porVendedor - 1) * t.vendedores + vendedor - 1;
         return c == 0 ? t.vendedores : c; // client 0 does not exist: the next of the same salesperson
     });
@@ -177,7 +177,7 @@ void medirDireto(benchmark::State& st, const Busca& b) {
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
-        const int n = bench::executarDireto(estado().direto, b.texto, b.valores, estado().falhas);
+        const int n = tarvio::bench::executarDireto(estado().direto, b.texto, b.valores, estado().falhas);
         const double s = double(t.nsecsElapsed()) / 1e9;
         st.SetIterationTime(s);
         guardar(QStringLiteral("SQLite/") + QLatin1String(b.nome), s, n);
@@ -194,13 +194,13 @@ void resumo() {
         std::printf("%-10s %9.1f ms %9.1f ms %7.2f   %d | %d\n", b.nome, c * 1e3, s * 1e3,
                     s > 0 ? c / s : 0.0, e.linhas.value("Camada/" + n), e.linhas.value("SQLite/" + n));
     }
-    bench::relatarFalhas(e.falhas);
+    tarvio::bench::relatarFalhas(e.falhas);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::prepararTelas();
+    tarvio::bench::prepararTelas();
     QApplication app(argc, argv);
     Tamanho t;
     QString pasta;
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto temporaria = bench::prepararPasta(pasta);
+    const auto temporaria = tarvio::bench::prepararPasta(pasta);
     tarvio::db::setSqlClock([] { return QDateTime(kHoje, QTime(10, 0)); });
     Module1::glngCodigoVendedor = 1;
     Module1::gstrCodigoUsuario = QStringLiteral("1");
@@ -258,10 +258,10 @@ int main(int argc, char** argv) {
     try {
         for (Busca& b : e.buscas) {
             preencher(b.vendedor);
-            bench::capturar(true);
+            tarvio::bench::capturar(true);
             e.tela->CarregarGrade(true);
-            const QStringList c = bench::capturados();
-            bench::capturar(false);
+            const QStringList c = tarvio::bench::capturados();
+            tarvio::bench::capturar(false);
             if (c.size() != 1) {
                 std::fprintf(stderr, "a pesquisa (%s) fez %d consultas\n", b.nome, int(c.size()));
                 return 1;
@@ -273,14 +273,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    e.direto = bench::abrirDireto(caminho);
+    e.direto = tarvio::bench::abrirDireto(caminho);
     if (!e.direto) {
         std::fprintf(stderr, "falha ao abrir %s\n", caminho.toUtf8().constData());
         return 1;
     }
     if (mostrarPlano) {
         std::printf("\n-- plano\n");
-        bench::plano(e.direto, e.buscas.first().texto);
+        tarvio::bench::plano(e.direto, e.buscas.first().texto);
     }
 
     int n = int(resto.size());

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
 
     Module1::IniciarSistema();
     int code = 0;
-    if (tarvio::Services::exitRequested()) {
-        code = tarvio::Services::exitCode();
+    if (tarvio::services::exitRequested()) {
+        code = tarvio::services::exitCode();
     } else {
         bool anyWindow = false;
         for (QWidget* w : QApplication::topLevelWidgets())

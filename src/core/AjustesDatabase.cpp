@@ -152,9 +152,9 @@ void AjustesDatabase() {
             throw;
         conn.execute(QStringLiteral("Create table cfg_Database(acao int)"));
         conn.execute(QStringLiteral("Insert into cfg_Database(acao) values(1)"));
-        Services::message(QStringLiteral(" Atualização 001 Realizada\rReinicie o Sistema"),
+        services::message(QStringLiteral(" Atualização 001 Realizada\rReinicie o Sistema"),
                           MsgIcon::Information);
-        Services::exit().exitProgram(0);
+        services::exit().exitProgram(0);
         return;
     }
 
@@ -193,7 +193,7 @@ void AjustesDatabase() {
                 conn.execute(p.sql);
                 break;
             case Passo::AvisoViewNotas:
-                Services::message(QStringLiteral("atualizar a view CAD_NOT"), MsgIcon::Information);
+                services::message(QStringLiteral("atualizar a view CAD_NOT"), MsgIcon::Information);
                 break;
             case Passo::ImportarClientesProdutos:
                 Module1::ImportarClientes();
@@ -203,7 +203,7 @@ void AjustesDatabase() {
         }
     } catch (const std::exception&) {
         // What ran before the failure stays; the administrator repairs the rest.
-        Services::message(QStringLiteral("Erro no processo ") +
+        services::message(QStringLiteral("Erro no processo ") +
                               (maior.isNull() ? QString() : maior.toString()) + '\r',
                           MsgIcon::Critical);
     }

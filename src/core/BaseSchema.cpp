@@ -2,7 +2,7 @@
 
 #include "core/db/Connection.h"
 
-namespace BaseSchema {
+namespace tarvio::schema {
 
 namespace {
 
@@ -592,4 +592,4 @@ void Semear(tarvio::db::Connection& conn, int versao) {
             conn.execute(QStringLiteral("insert into Cad_StatusSAC(StatusSAC,Ativo) values(?,'S')"), {s});
 }
 
-} // namespace BaseSchema
+} // namespace tarvio::schema

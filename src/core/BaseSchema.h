@@ -13,7 +13,7 @@ class Connection;
 /// with. It can be built as it stood at any schema version, so that a database can
 /// be taken through the self-upgrade from there. The statements are written in the
 /// system's dialect and run through the access layer.
-namespace BaseSchema {
+namespace tarvio::schema {
 
 inline constexpr int kVersaoAtual = 7;
 
@@ -59,4 +59,4 @@ QStringList Motivos(int versao = kVersaoAtual);
 /// Ticket statuses in code order.
 QStringList StatusSAC();
 
-} // namespace BaseSchema
+} // namespace tarvio::schema

@@ -106,7 +106,7 @@ Planilha Celulas::planilha() {
 }
 
 QString numero(double v) {
-    return tarvio::Formatters::TextoDoValor(QVariant(v));
+    return tarvio::formatters::TextoDoValor(QVariant(v));
 }
 
 namespace {

@@ -14,7 +14,7 @@ Moeda menos(Moeda a, Moeda b) {
 }
 
 QString texto(Moeda m) {
-    return tarvio::Formatters::FormataMoeda(m.paraDouble());
+    return tarvio::formatters::FormataMoeda(m.paraDouble());
 }
 
 } // namespace

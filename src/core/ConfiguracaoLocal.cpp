@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace ConfiguracaoLocal {
+namespace tarvio::configuracao_local {
 
 namespace {
 
@@ -50,7 +50,7 @@ QString ColunaQueNaoCabe(const Conexao& d) {
     // column even in the clear needs no key to be refused.
     if (d.Senha.size() > kTamanhoColuna)
         return QStringLiteral("Senha");
-    return colunaQueNaoCabe(d, tarvio::Secrets::protect(d.Senha));
+    return colunaQueNaoCabe(d, tarvio::secrets::protect(d.Senha));
 }
 
 bool CriarArquivoDoDono(const QString& caminho) {
@@ -100,14 +100,14 @@ int TempoLimiteConexao(tarvio::db::Connection& local) {
             return segundos;
     } catch (const std::exception& e) {
         if (!tarvio::db::DbError::missingTable(e))
-            tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("TempoLimiteConexao"),
-                                    QStringLiteral("ConfiguracaoLocal"));
+            tarvio::error_log::write(QString::fromUtf8(e.what()), QStringLiteral("TempoLimiteConexao"),
+                                     QStringLiteral("ConfiguracaoLocal"));
     }
     return tarvio::db::kDefaultLoginTimeout;
 }
 
 void GravarConexao(tarvio::db::Connection& local, const Conexao& d) {
-    const QString senha = tarvio::Secrets::protect(d.Senha);
+    const QString senha = tarvio::secrets::protect(d.Senha);
     if (!d.Senha.isEmpty() && senha.isEmpty())
         throw tarvio::db::DbError(QStringLiteral("Não foi possível proteger a senha (chave da instalação)."));
     const QString longa = colunaQueNaoCabe(d, senha);
@@ -172,7 +172,7 @@ Email LerEmail(tarvio::db::Connection& local, bool* ok) {
     e.Seguranca = texto("Seguranca");
     e.Usuario = texto("Usuario");
     bool lida = true;
-    e.Senha = tarvio::Secrets::unprotect(texto("Senha"), &lida);
+    e.Senha = tarvio::secrets::unprotect(texto("Senha"), &lida);
     if (!lida)
         e.Senha.clear();
     if (ok)
@@ -192,7 +192,7 @@ void GravarEmail(tarvio::db::Connection& local, const Email& e) {
         throw tarvio::db::DbError(QStringLiteral("Segurança desconhecida: %1").arg(e.Seguranca));
     if (e.Porta <= 0 || e.Porta > 65535)
         throw tarvio::db::DbError(QStringLiteral("Porta inválida: %1").arg(e.Porta));
-    const QString senha = tarvio::Secrets::protect(e.Senha);
+    const QString senha = tarvio::secrets::protect(e.Senha);
     if (!e.Senha.isEmpty() && senha.isEmpty())
         throw tarvio::db::DbError(QStringLiteral("Não foi possível proteger a senha (chave da instalação)."));
     const std::pair<const char*, const QString*> curtas[] = {
@@ -222,4 +222,4 @@ void GravarEmail(tarvio::db::Connection& local, const Email& e) {
     });
 }
 
-} // namespace ConfiguracaoLocal
+} // namespace tarvio::configuracao_local

@@ -9,7 +9,7 @@ class Connection;
 
 /// The local configuration file (Connect.ado.mdb): the connection settings and the
 /// folder settings, every column text.
-namespace ConfiguracaoLocal {
+namespace tarvio::configuracao_local {
 
 struct Conexao {
     QString TipoBanco, Usuario, Senha, Servidor, BancodeDados, Caminho;
@@ -77,4 +77,4 @@ Email LerEmail(tarvio::db::Connection& local, bool* ok = nullptr);
 /// does not fit is refused before anything is written. Throws tarvio::db::DbError.
 void GravarEmail(tarvio::db::Connection& local, const Email& dados);
 
-} // namespace ConfiguracaoLocal
+} // namespace tarvio::configuracao_local

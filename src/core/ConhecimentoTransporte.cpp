@@ -81,12 +81,12 @@ QString NomeDoArquivo(const QString& caminho) {
 Conhecimento LerConhecimento(const QString& arquivo) {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        ErrorLog::write(f.errorString(), QStringLiteral("ImportaXMLTRANSP"), kTela);
+        error_log::write(f.errorString(), QStringLiteral("ImportaXMLTRANSP"), kTela);
         return {};
     }
     if (f.size() > kTamanhoMaximoXml) {
-        ErrorLog::write(QStringLiteral("Arquivo maior que 20 MB: %1").arg(NomeDoArquivo(arquivo)),
-                        QStringLiteral("ImportaXMLTRANSP"), kTela);
+        error_log::write(QStringLiteral("Arquivo maior que 20 MB: %1").arg(NomeDoArquivo(arquivo)),
+                         QStringLiteral("ImportaXMLTRANSP"), kTela);
         return {};
     }
     Conhecimento c;
@@ -144,12 +144,12 @@ Conhecimento LerConhecimento(const QString& arquivo) {
         }
     }
     if (xml.hasError()) {
-        ErrorLog::write(QStringLiteral("%1 (linha %2, coluna %3): %4")
-                            .arg(NomeDoArquivo(arquivo))
-                            .arg(xml.lineNumber())
-                            .arg(xml.columnNumber())
-                            .arg(xml.errorString()),
-                        QStringLiteral("ImportaXMLTRANSP"), kTela);
+        error_log::write(QStringLiteral("%1 (linha %2, coluna %3): %4")
+                             .arg(NomeDoArquivo(arquivo))
+                             .arg(xml.lineNumber())
+                             .arg(xml.columnNumber())
+                             .arg(xml.errorString()),
+                         QStringLiteral("ImportaXMLTRANSP"), kTela);
         return {};
     }
     return c;
@@ -161,8 +161,8 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
         return QStringLiteral("Selecione o Arquivo XML!");
 
     const auto invalido = [&](const char* campo, const QString& texto) {
-        ErrorLog::write(QStringLiteral("Valor inválido no XML (%1): %2").arg(QLatin1String(campo), texto),
-                        QStringLiteral("LancarConhecimento"), kTela);
+        error_log::write(QStringLiteral("Valor inválido no XML (%1): %2").arg(QLatin1String(campo), texto),
+                         QStringLiteral("LancarConhecimento"), kTela);
         return erroGravacao;
     };
     const std::optional<double> valor = valorDoXml(c.valor);

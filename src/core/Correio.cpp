@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-namespace tarvio::Correio {
+namespace tarvio::correio {
 
 namespace {
 
@@ -416,4 +416,4 @@ Resultado enviar(const Servidor& servidor, const Mensagem& mensagem, const std::
     return r;
 }
 
-} // namespace tarvio::Correio
+} // namespace tarvio::correio

@@ -9,7 +9,7 @@
 
 /// Sends a message with one attachment through an SMTP server (libcurl's SMTP and
 /// MIME): no widget here, so that a screen runs it in a worker thread.
-namespace tarvio::Correio {
+namespace tarvio::correio {
 
 enum class Seguranca {
     StartTls,     ///< plain connection raised to TLS before anything else; TLS required
@@ -82,4 +82,4 @@ QString preencherModelo(const QString& modelo, const QHash<QString, QString>& va
 Resultado enviar(const Servidor& servidor, const Mensagem& mensagem,
                  const std::atomic_bool* cancelar = nullptr);
 
-} // namespace tarvio::Correio
+} // namespace tarvio::correio

@@ -30,7 +30,7 @@ void VerificaDadosEmpresa(const QString& origem) {
         d.Telefone3 = campo("Telefone3");
         d.Fax = campo("Fax");
     } catch (const std::exception& e) {
-        tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"), origem);
+        tarvio::error_log::write(QString::fromUtf8(e.what()), QStringLiteral("VerificaDadosEmpresa"), origem);
     }
 }
 
@@ -41,7 +41,7 @@ void VerificaCaminhoAcrobat() {
         for (; !rs.eof(); rs.moveNext())
             Module1::gstrCaminhoAcrobat = rs.field(QStringLiteral("Caminho")).toString();
     } catch (const std::exception&) {
-        tarvio::Services::message(QStringLiteral("erro no PDF"));
+        tarvio::services::message(QStringLiteral("erro no PDF"));
     }
 }
 

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tarvio::ErrorLog {
+namespace tarvio::error_log {
 
 namespace {
 
@@ -158,4 +158,4 @@ void write(const QString& erro, const QString& sub, const QString& janela) {
     }
 }
 
-} // namespace tarvio::ErrorLog
+} // namespace tarvio::error_log

@@ -9,7 +9,7 @@ namespace tarvio {
 /// most cut the record being written. Past 10 MB the file is copied into the previous
 /// log "ErroSistema.anterior.txt" (replacing the one before) and starts again empty, in
 /// place. In a folder its group shares (set-group-ID) a new log file is the group's too.
-namespace ErrorLog {
+namespace error_log {
 /// The size past which the log starts a new file.
 inline constexpr qint64 kTamanhoMaximo = qint64(10) * 1024 * 1024;
 /// Writes one record; never fails towards the caller.
@@ -18,6 +18,6 @@ void write(const QString& erro, const QString& sub, const QString& janela);
 QString path();
 /// Path of the previous log file, kept after a roll-over.
 QString previousPath();
-} // namespace ErrorLog
+} // namespace error_log
 
 } // namespace tarvio

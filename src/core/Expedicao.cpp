@@ -21,7 +21,7 @@ TotaisPacotes totalizar(const QList<Pacote>& pacotes) {
 
 std::optional<double> medidaPositiva(const QString& texto) {
     bool ok = false;
-    const double valor = Formatters::parseDecimal(texto, &ok);
+    const double valor = formatters::parseDecimal(texto, &ok);
     if (!ok || !(valor > 0))
         return std::nullopt;
     return valor;

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarvio::Formatters {
+namespace tarvio::formatters {
 
 namespace {
 
@@ -130,8 +130,8 @@ std::optional<QDate> lerDataTela(const QString& texto) {
 }
 
 QString dataInvalida(const QString& sData) {
-    ErrorLog::write(QStringLiteral("Data inválida: '") + sData + QStringLiteral("'"),
-                    QStringLiteral("FormataData"), kOrigem);
+    error_log::write(QStringLiteral("Data inválida: '") + sData + QStringLiteral("'"),
+                     QStringLiteral("FormataData"), kOrigem);
     return {};
 }
 
@@ -345,4 +345,4 @@ QString sqlQuote(const QString& value) {
     return QLatin1Char('\'') + texto + QLatin1Char('\'');
 }
 
-} // namespace tarvio::Formatters
+} // namespace tarvio::formatters

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace tarvio::Formatters {
+namespace tarvio::formatters {
 
 /// 0: screen date (dd/mm/yyyy) to yyyymmdd; 1: database date (yyyy-mm-dd...) to
 /// dd/mm/yyyy; other formats and bad dates give empty text (bad dates are logged).
@@ -39,4 +39,4 @@ double parseDecimal(const QString& text, bool* ok = nullptr, LimiteDecimal limit
 /// Embeds a typed value as a quoted SQL literal, single quotes doubled.
 QString sqlQuote(const QString& value);
 
-} // namespace tarvio::Formatters
+} // namespace tarvio::formatters

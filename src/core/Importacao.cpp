@@ -14,9 +14,9 @@ bool executar(const char* etapa, const char* statement, const QString& nota = {}
         Module1::gobjConexao->execute(QString::fromUtf8(statement));
         return true;
     } catch (const tarvio::db::DbError& e) {
-        tarvio::ErrorLog::write(e.description() + nota, QString::fromUtf8(etapa), kOrigem);
+        tarvio::error_log::write(e.description() + nota, QString::fromUtf8(etapa), kOrigem);
     } catch (const std::exception& e) {
-        tarvio::ErrorLog::write(QString::fromUtf8(e.what()) + nota, QString::fromUtf8(etapa), kOrigem);
+        tarvio::error_log::write(QString::fromUtf8(e.what()) + nota, QString::fromUtf8(etapa), kOrigem);
     }
     return false;
 }
@@ -38,9 +38,9 @@ void Module1::ExecutarRecarga(const char* etapa, const char* esvaziar, const cha
     if (propria && !gobjConexao->beginTransaction()) {
         // Held by another program past the wait: emptied alone, a refill that then
         // failed would leave the table empty.
-        tarvio::ErrorLog::write(gobjConexao->errors().join(QLatin1Char(' ')) +
-                                    QStringLiteral(" (a cópia anterior foi mantida)"),
-                                QString::fromUtf8(etapa), kOrigem);
+        tarvio::error_log::write(gobjConexao->errors().join(QLatin1Char(' ')) +
+                                     QStringLiteral(" (a cópia anterior foi mantida)"),
+                                 QString::fromUtf8(etapa), kOrigem);
         return;
     }
     // An emptying that fails leaves the refill appending only the new codes.
@@ -52,8 +52,9 @@ void Module1::ExecutarRecarga(const char* etapa, const char* esvaziar, const cha
     }
     if (propria && !gobjConexao->commitTransaction()) {
         gobjConexao->rollbackTransaction();
-        tarvio::ErrorLog::write(QStringLiteral("A cópia não pôde ser gravada; a cópia anterior foi mantida."),
-                                QString::fromUtf8(etapa), kOrigem);
+        tarvio::error_log::write(
+            QStringLiteral("A cópia não pôde ser gravada; a cópia anterior foi mantida."),
+            QString::fromUtf8(etapa), kOrigem);
     }
 }
 

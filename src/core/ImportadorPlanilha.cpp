@@ -63,7 +63,7 @@ std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
                 return std::nullopt;
             return QVariant(inteiro);
         }
-        const double d = tarvio::Formatters::parseDecimal(v, &ok);
+        const double d = tarvio::formatters::parseDecimal(v, &ok);
         if (!ok)
             return std::nullopt;
         if (t.genero == 'F')
@@ -157,7 +157,7 @@ QString sobreAsRecusas(const ResultadoImportacao& r) {
     QString texto = QStringLiteral("\n\nLinhas recusadas:\n") + r.recusas.join(QLatin1Char('\n'));
     if (r.rejeitadas > r.recusas.size())
         texto += QStringLiteral("\n... e mais %1 linha(s) recusada(s).").arg(r.rejeitadas - r.recusas.size());
-    texto += QStringLiteral("\nVeja também o registro de erros: %1").arg(ErrorLog::path());
+    texto += QStringLiteral("\nVeja também o registro de erros: %1").arg(error_log::path());
     return texto;
 }
 
@@ -178,8 +178,8 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         // The table name is one of the constants above, never typed.
         Module1::gobjConexao->execute(QStringLiteral("delete from ") + tabela);
     } catch (const std::exception& e) {
-        ErrorLog::write(QString::fromLocal8Bit(e.what()), QStringLiteral("Importar"),
-                        QStringLiteral("frmCadImportador"));
+        error_log::write(QString::fromLocal8Bit(e.what()), QStringLiteral("Importar"),
+                         QStringLiteral("frmCadImportador"));
         r.mensagem = erro;
         return r;
     }
@@ -225,7 +225,7 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
             // column is told here. A whole sheet for the wrong table would flood the log
             // and roll its earlier records away, so only the first ones are written.
             if (recusada >= 0 && ++registradas <= kRejeicoesNoLog)
-                ErrorLog::write(
+                error_log::write(
                     QStringLiteral("Linha %1 da planilha recusada: valor inválido para %2: \"%3\"")
                         .arg(l + 1)
                         .arg(colunas.value(recusada).trimmed(),
@@ -233,9 +233,9 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
                     QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
         }
         if (registradas > kRejeicoesNoLog)
-            ErrorLog::write(QStringLiteral("Mais %1 linha(s) da planilha recusada(s) por valor inválido.")
-                                .arg(registradas - kRejeicoesNoLog),
-                            QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
+            error_log::write(QStringLiteral("Mais %1 linha(s) da planilha recusada(s) por valor inválido.")
+                                 .arg(registradas - kRejeicoesNoLog),
+                             QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
     }
     if (r.gravadas == 0) {
         r.mensagem =

@@ -90,7 +90,7 @@ void Module1::AbrirConexaoConfigurada() {
     tarvio::db::Connection& local = *gobjConexaoLocal;
     Recordset total = local.execute(QStringLiteral("SELECT count(0) as Total from tbl_Conexao"));
     if (total.eof() || total.field(QStringLiteral("total")).toInt() <= 0) {
-        tarvio::Services::exit().exitProgram(0);
+        tarvio::services::exit().exitProgram(0);
         return;
     }
     Recordset conf = local.execute(QStringLiteral("SELECT * from tbl_Conexao"));
@@ -98,7 +98,7 @@ void Module1::AbrirConexaoConfigurada() {
     switch (numericKind(conf.field(QStringLiteral("TipoBanco")))) {
     case 1: {
         bool ok = true;
-        const QString senha = tarvio::Secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
+        const QString senha = tarvio::secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
         if (!ok)
             throw DbError(
                 QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
@@ -110,7 +110,7 @@ void Module1::AbrirConexaoConfigurada() {
         dados.setBDCaminho(conf.field(QStringLiteral("Caminho")).toString());
 
         gobjConexao->close();
-        gobjConexao->setLoginTimeout(ConfiguracaoLocal::TempoLimiteConexao(local));
+        gobjConexao->setLoginTimeout(tarvio::configuracao_local::TempoLimiteConexao(local));
         gobjConexao->setProvider(QStringLiteral("SQLOLEDB"));
         gobjConexao->setProperty(QStringLiteral("Data Source"), dados.BDServer().toString());
         gobjConexao->setProperty(QStringLiteral("Initial Catalog"), dados.BDDatabase().toString());
@@ -127,7 +127,7 @@ void Module1::AbrirConexaoConfigurada() {
     }
     case 2: {
         bool ok = true;
-        const QString senha = tarvio::Secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
+        const QString senha = tarvio::secrets::unprotect(conf.field(QStringLiteral("Senha")).toString(), &ok);
         if (!ok)
             throw DbError(
                 QStringLiteral("A senha do banco de dados gravada na configuração não pôde ser lida "
@@ -136,7 +136,7 @@ void Module1::AbrirConexaoConfigurada() {
         dados.setBDPassword(senha);
         dados.setBDServer(conf.field(QStringLiteral("servidor")).toString());
         gobjConexao->close();
-        gobjConexao->setLoginTimeout(ConfiguracaoLocal::TempoLimiteConexao(local));
+        gobjConexao->setLoginTimeout(tarvio::configuracao_local::TempoLimiteConexao(local));
         gobjConexao->setCommandTimeout(0);
         gobjConexao->open(StringConexaoOracle(dados.BDLogin().toString(), dados.BDPassword().toString(),
                                               dados.BDServer().toString()));
@@ -161,58 +161,58 @@ void Module1::IniciarSistema() {
         // them, and would otherwise see the program end without a word.
         const QString grupo = tarvio::db::groupTheUserLacks(tarvio::programFolder());
         if (!grupo.isEmpty())
-            Services::message(
+            services::message(
                 QStringLiteral("Seu usuário não pertence ao grupo %1, o grupo dos usuários deste "
                                "programa. Peça ao administrador do computador que o inclua "
                                "(usermod -aG %1 %2) e entre de novo na sua sessão. O Sistema "
                                "será finalizado!")
                     .arg(grupo, tarvio::db::currentUserName()),
                 MsgIcon::Critical);
-        Services::exit().exitProgram(0);
+        services::exit().exitProgram(0);
         return;
     }
     try {
         AbrirConexaoConfigurada();
-        if (Services::exitRequested())
+        if (services::exitRequested())
             return;
         // Every screen writes; working on a database that keeps nothing would lose
         // the user's work, so the program stops before the upgrade tries to write.
         const QString auxiliar = gobjConexao->readOnlySideFile();
         if (!auxiliar.isEmpty()) {
-            Services::message(
+            services::message(
                 QStringLiteral("O arquivo %1 do banco de dados está somente para leitura: "
                                "nenhuma alteração poderia ser gravada. Feche o programa em "
                                "todas as máquinas e peça ao administrador que devolva a "
                                "permissão de escrita a esse arquivo. O Sistema será finalizado!")
                     .arg(auxiliar),
                 MsgIcon::Critical);
-            Services::exit().exitProgram(1);
+            services::exit().exitProgram(1);
             return;
         }
         if (BancoSomenteLeitura()) {
-            Services::message(QStringLiteral("O banco de dados está somente para leitura (%1): nenhuma "
+            services::message(QStringLiteral("O banco de dados está somente para leitura (%1): nenhuma "
                                              "alteração poderia ser gravada. O Sistema será finalizado!")
                                   .arg(gobjConexao->description()),
                               MsgIcon::Critical);
-            Services::exit().exitProgram(1);
+            services::exit().exitProgram(1);
             return;
         }
         if (etapas.ajustesDatabase)
             etapas.ajustesDatabase();
         else
             tarvio::schema::AjustesDatabase();
-        if (Services::exitRequested())
+        if (services::exitRequested())
             return;
         if (etapas.mostrarInicial)
             etapas.mostrarInicial();
     } catch (const DbError& e) {
-        Services::message(e.description());
-        Services::message(QStringLiteral("Configure a Conexão com o Banco de Dados!"), MsgIcon::Critical);
+        services::message(e.description());
+        services::message(QStringLiteral("Configure a Conexão com o Banco de Dados!"), MsgIcon::Critical);
         if (etapas.mostrarConexao)
             etapas.mostrarConexao();
     } catch (const std::exception& e) {
-        Services::message(QString::fromUtf8(e.what()));
-        Services::message(QStringLiteral("Configure a Conexão com o Banco de Dados!"), MsgIcon::Critical);
+        services::message(QString::fromUtf8(e.what()));
+        services::message(QStringLiteral("Configure a Conexão com o Banco de Dados!"), MsgIcon::Critical);
         if (etapas.mostrarConexao)
             etapas.mostrarConexao();
     }

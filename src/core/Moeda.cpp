@@ -24,7 +24,7 @@ Moeda Moeda::doValor(const QVariant& valor) {
 
 std::optional<Moeda> Moeda::doTexto(const QString& texto) {
     bool ok = false;
-    const double d = Formatters::parseDecimal(texto, &ok, {10, 4});
+    const double d = formatters::parseDecimal(texto, &ok, {10, 4});
     if (!ok)
         return std::nullopt;
     return doValor(d);

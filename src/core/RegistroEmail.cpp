@@ -3,7 +3,7 @@
 #include "core/TextCut.h"
 #include "core/db/Connection.h"
 
-namespace tarvio::RegistroEmail {
+namespace tarvio::registro_email {
 
 void Registrar(tarvio::db::Connection& conn, const Envio& e) {
     const QString separador = QStringLiteral(", ");
@@ -14,4 +14,4 @@ void Registrar(tarvio::db::Connection& conn, const Envio& e) {
                   cutAtCharacter(e.assunto, 255), e.tamanhoAnexo, cutAtCharacter(e.resposta, 500)});
 }
 
-} // namespace tarvio::RegistroEmail
+} // namespace tarvio::registro_email

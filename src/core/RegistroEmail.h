@@ -9,7 +9,7 @@ class Connection;
 }
 
 /// The record of every quotation sent by e-mail (Mov_EmailEnviado).
-namespace tarvio::RegistroEmail {
+namespace tarvio::registro_email {
 
 struct Envio {
     QDateTime data;
@@ -27,4 +27,4 @@ struct Envio {
 /// Throws tarvio::db::DbError.
 void Registrar(tarvio::db::Connection& conn, const Envio& envio);
 
-} // namespace tarvio::RegistroEmail
+} // namespace tarvio::registro_email

@@ -5,7 +5,7 @@
 
 #include "core/db/Connection.h"
 
-namespace tarvio::Scrambler {
+namespace tarvio::scrambler {
 
 namespace {
 
@@ -87,8 +87,8 @@ QString ChaveConfigurada(tarvio::db::Connection& local) {
         return padrao;
     } catch (const std::exception& e) {
         if (!tarvio::db::DbError::missingTable(e)) {
-            tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
-                                    QStringLiteral("Scrambler"));
+            tarvio::error_log::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
+                                     QStringLiteral("Scrambler"));
             return padrao;
         }
     }
@@ -97,8 +97,8 @@ QString ChaveConfigurada(tarvio::db::Connection& local) {
         local.execute(QStringLiteral("create table tbl_Chave(Chave varchar(10))"));
         local.execute(QStringLiteral("INSERT INTO tbl_Chave(Chave) values(?)"), {padrao});
     } catch (const std::exception& e) {
-        tarvio::ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
-                                QStringLiteral("Scrambler"));
+        tarvio::error_log::write(QString::fromUtf8(e.what()), QStringLiteral("ChaveConfigurada"),
+                                 QStringLiteral("Scrambler"));
     }
     return padrao;
 }
@@ -106,7 +106,8 @@ QString ChaveConfigurada(tarvio::db::Connection& local) {
 void GravarChave(tarvio::db::Connection& local, const QString& chave) {
     ChaveConfigurada(local); // the table exists afterwards
     // A key lost half-way would leave every stored password unreadable.
-    ConfiguracaoLocal::SubstituirValor(local, QStringLiteral("tbl_Chave"), QStringLiteral("Chave"), chave);
+    tarvio::configuracao_local::SubstituirValor(local, QStringLiteral("tbl_Chave"), QStringLiteral("Chave"),
+                                                chave);
 }
 
-} // namespace tarvio::Scrambler
+} // namespace tarvio::scrambler

@@ -19,7 +19,7 @@ class Connection;
 /// started at state 0x50000; seeding keeps the low byte of the state and puts the
 /// low 16 bits of (seed XOR seed >> 16) above it. The seed is NumericPassword of
 /// the key. Passwords scrambled with other constants or another key do not verify.
-namespace tarvio::Scrambler {
+namespace tarvio::scrambler {
 
 /// The key of a fresh installation; the installation's own key lives in the local
 /// configuration (tbl_Chave).
@@ -50,4 +50,4 @@ private:
     quint32 m_estado = 0x50000u;
 };
 
-} // namespace tarvio::Scrambler
+} // namespace tarvio::scrambler

@@ -11,7 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-namespace tarvio::Secrets {
+namespace tarvio::secrets {
 
 namespace {
 
@@ -188,4 +188,4 @@ bool verifyPasswordHash(const QString& plain, const QString& stored) {
     return diff == 0;
 }
 
-} // namespace tarvio::Secrets
+} // namespace tarvio::secrets

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvio::Secrets {
+namespace tarvio::secrets {
 
 /// Prefix of a value encrypted by this installation.
 inline constexpr const char* kEncryptedPrefix = "enc1:";
@@ -26,4 +26,4 @@ QString hashPassword(const QString& plain);
 bool isPasswordHash(const QString& stored);
 bool verifyPasswordHash(const QString& plain, const QString& stored);
 
-} // namespace tarvio::Secrets
+} // namespace tarvio::secrets

@@ -53,7 +53,7 @@ void setProgramFolder(const QString& folder) {
     state().programFolder = QDir::cleanPath(folder);
 }
 
-namespace Services {
+namespace services {
 
 MessageService& messages() {
     return *state().messages;
@@ -111,7 +111,7 @@ MsgAnswer message(const QString& text, MsgIcon icon, MsgButtons buttons, const Q
     return messages().show(text, icon, buttons, title.isEmpty() ? defaultTitle() : title);
 }
 
-} // namespace Services
+} // namespace services
 
 MsgAnswer ScriptedMessageService::show(const QString& text, MsgIcon icon, MsgButtons buttons,
                                        const QString& title) {
@@ -132,7 +132,7 @@ QStringList ScriptedMessageService::texts() const {
 }
 
 void RecordingExitService::exitProgram(int code) {
-    Services::markExitRequested(code);
+    services::markExitRequested(code);
 }
 
 } // namespace tarvio

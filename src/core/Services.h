@@ -47,7 +47,7 @@ public:
 
 /// The replaceable services of the process. Each has a default that blocks nothing:
 /// messages answer Ok/Yes, no file is chosen, no viewer opens, exit only records.
-namespace Services {
+namespace services {
 MessageService& messages();
 void setMessages(std::shared_ptr<MessageService> service);
 FileDialogService& fileDialog();
@@ -70,7 +70,7 @@ MsgAnswer message(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons 
                   const QString& title = {});
 /// The title message boxes get when none is given.
 QString defaultTitle();
-} // namespace Services
+} // namespace services
 
 /// A message service for tests: records every message, answers from a queue
 /// (Yes/Ok when the queue is empty).

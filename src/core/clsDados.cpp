@@ -127,8 +127,8 @@ bool temAtivo(const QString& tabela) {
     // Built once: the schema's tables do not change while the program runs.
     static const QSet<QString> removiveis = [] {
         QSet<QString> out;
-        for (const QString& t : BaseSchema::Tabelas())
-            if (BaseSchema::LinhasRemoviveis(t))
+        for (const QString& t : tarvio::schema::Tabelas())
+            if (tarvio::schema::LinhasRemoviveis(t))
                 out.insert(t.toLower());
         return out;
     }();
@@ -314,8 +314,8 @@ void clsDados::GravarLogAcesso(const SqlParams& params) {
 }
 
 void clsDados::RegistrarErro(const QString& erro, const QString& sub) {
-    tarvio::ErrorLog::write(erro, sub, kOrigem);
-    tarvio::ErrorLog::write(QStringLiteral("Cenário: ") + Module1::gstrSQL, sub, kOrigem);
+    tarvio::error_log::write(erro, sub, kOrigem);
+    tarvio::error_log::write(QStringLiteral("Cenário: ") + Module1::gstrSQL, sub, kOrigem);
 }
 
 // Logs a failed operation and says what the user must know of it (see the header).
@@ -365,7 +365,7 @@ bool passoDeTransacao(bool (tarvio::db::Connection::*passo)(), const char* sub) 
     tarvio::db::Connection& conn = *Module1::gobjConexao;
     if ((conn.*passo)())
         return true;
-    tarvio::ErrorLog::write(conn.errors().join(QStringLiteral(" ")), QString::fromLatin1(sub), kOrigem);
+    tarvio::error_log::write(conn.errors().join(QStringLiteral(" ")), QString::fromLatin1(sub), kOrigem);
     return false;
 }
 
@@ -382,7 +382,7 @@ bool clsDados::IniciarTransacao() {
     m_falhaAvisada = Module1::gobjConexao->lockedOut();
     if (m_falhaAvisada) {
         m_avisouBloqueio = true;
-        tarvio::Services::message(kBloqueado, MsgIcon::Warning);
+        tarvio::services::message(kBloqueado, MsgIcon::Warning);
     }
     return false;
 }
@@ -404,7 +404,7 @@ void clsDados::Avisar(const QString& texto, MsgIcon icone) {
     if (m_emTransacao)
         m_avisosDaTransacao.append({texto, icone});
     else
-        tarvio::Services::message(texto, icone);
+        tarvio::services::message(texto, icone);
 }
 
 // What was saved is said once it is kept; of an undone save only what failed.
@@ -413,7 +413,7 @@ void clsDados::FimDaTransacao(bool confirmada) {
     const auto avisos = std::exchange(m_avisosDaTransacao, {});
     for (const auto& [texto, icone] : avisos)
         if (confirmada || icone != MsgIcon::Information)
-            tarvio::Services::message(texto, icone);
+            tarvio::services::message(texto, icone);
 }
 
 qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
@@ -574,9 +574,9 @@ bool clsDados::Excluir(const QString& lstrNomeTabela, const QString& lstrCondica
             GravarLogAcesso(params);
             return ok;
         }
-        if (tarvio::Services::message(QStringLiteral("Deseja realmente Excluir?"), MsgIcon::Question,
+        if (tarvio::services::message(QStringLiteral("Deseja realmente Excluir?"), MsgIcon::Question,
                                       MsgButtons::YesNo) != tarvio::MsgAnswer::Yes) {
-            tarvio::Services::message(QStringLiteral("Exclusão Cancelada"), MsgIcon::Information);
+            tarvio::services::message(QStringLiteral("Exclusão Cancelada"), MsgIcon::Information);
             return false;
         }
         Module1::gstrSQL = sql;

@@ -764,12 +764,12 @@ QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const Q
     const bool escrito = m_pdf.PDFFileWritten();
     if (!escrito) {
         erro(QStringLiteral("Não foi possível gravar o arquivo: ") + arquivo);
-        tarvio::Services::message(QStringLiteral("Não foi possível gravar o arquivo ") +
+        tarvio::services::message(QStringLiteral("Não foi possível gravar o arquivo ") +
                                       QDir::toNativeSeparators(arquivo) + QLatin1Char('.'),
                                   tarvio::MsgIcon::Critical);
     }
     if (!m_ultimoErro.isEmpty())
-        tarvio::ErrorLog::write(m_ultimoErro, QStringLiteral("ErroGeraPDF"), QStringLiteral("clsFuncoes"));
+        tarvio::error_log::write(m_ultimoErro, QStringLiteral("ErroGeraPDF"), QStringLiteral("clsFuncoes"));
     return escrito ? arquivo : QString();
 }
 
@@ -788,8 +788,8 @@ QString CotacaoPDF::GeraPDF(const QString& pstrNumeroCotacao, const QString& pst
         Gerador g(entrada);
         return g.gerar(pstrNumeroCotacao, pstrMes, pstrNomeFantasia, itens);
     } catch (const std::exception& ex) {
-        tarvio::ErrorLog::write(QString::fromUtf8(ex.what()), QStringLiteral("ErroGeraPDF"),
-                                QStringLiteral("clsFuncoes"));
+        tarvio::error_log::write(QString::fromUtf8(ex.what()), QStringLiteral("ErroGeraPDF"),
+                                 QStringLiteral("clsFuncoes"));
         return {};
     }
 }

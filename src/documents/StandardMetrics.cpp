@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
-namespace tarvio::documents::StandardMetrics {
+namespace tarvio::documents::standard_metrics {
 
 QStringList fontNames() {
     // Sorted as file names, the way QDir lists the folder ("Courier-Bold.afm" before "Courier.afm").
@@ -61,4 +61,4 @@ bool writeAfmFiles(const QString& folder, bool overwrite) {
     return ok;
 }
 
-} // namespace tarvio::documents::StandardMetrics
+} // namespace tarvio::documents::standard_metrics

@@ -28,7 +28,7 @@ extern const StandardFontMetrics kStandardFontMetrics[kStandardFontCount];
 
 /// The metrics compiled into the library: what the writer falls back on when its
 /// folder holds no AFM files, and what a new installation gets written.
-namespace StandardMetrics {
+namespace standard_metrics {
 /// The 14 names in the order a listing of their AFM folder gives them.
 QStringList fontNames();
 /// Null when the name is not one of the 14 (exact spelling).
@@ -38,6 +38,6 @@ QVector<int> widths(const QString& fontName);
 /// Writes the 14 AFM files into the folder; existing files are kept unless overwrite.
 /// False when a file could not be written.
 bool writeAfmFiles(const QString& folder, bool overwrite = false);
-} // namespace StandardMetrics
+} // namespace standard_metrics
 
 } // namespace tarvio::documents

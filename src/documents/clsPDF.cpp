@@ -81,7 +81,7 @@ clsPDF::~clsPDF() {
 }
 
 void clsPDF::message(const QString& subject, const QString& text) const {
-    tarvio::Services::message(text, tarvio::MsgIcon::Critical, tarvio::MsgButtons::Ok,
+    tarvio::services::message(text, tarvio::MsgIcon::Critical, tarvio::MsgButtons::Ok,
                               subject + QStringLiteral("Lumedoc 1.0"));
 }
 
@@ -140,7 +140,7 @@ void clsPDF::PDFInit() {
     if (m_fonts.isEmpty()) {
         // No metrics in the folder: the standard names still give a valid font list,
         // measured with the metrics built into the library.
-        m_fonts = tarvio::documents::StandardMetrics::fontNames();
+        m_fonts = tarvio::documents::standard_metrics::fontNames();
         if (m_pathConfig.isEmpty())
             m_pathConfig = folderPath(folder);
     }
@@ -510,9 +510,9 @@ QVector<int> clsPDF::widthTable(const QString& fontName) {
         if (read > 0)
             return table;
     }
-    QVector<int> builtIn = tarvio::documents::StandardMetrics::widths(fontName);
+    QVector<int> builtIn = tarvio::documents::standard_metrics::widths(fontName);
     if (builtIn.isEmpty())
-        builtIn = tarvio::documents::StandardMetrics::widths(kHelvetica);
+        builtIn = tarvio::documents::standard_metrics::widths(kHelvetica);
     if (!m_builtinMetricsAnnounced) {
         m_builtinMetricsAnnounced = true;
         message(QStringLiteral("Font Metrics - "),
@@ -1566,19 +1566,19 @@ void clsPDF::openViewer() {
                     program = file;
             }
             if (program.isEmpty())
-                tarvio::ErrorLog::write(QStringLiteral("Caminho PDF: ") + m_viewerPath,
-                                        QStringLiteral("CAMINHO PDF"), QStringLiteral("clsPDF"));
+                tarvio::error_log::write(QStringLiteral("Caminho PDF: ") + m_viewerPath,
+                                         QStringLiteral("CAMINHO PDF"), QStringLiteral("clsPDF"));
         } else {
             program = QStandardPaths::findExecutable(configured);
             if (program.isEmpty())
-                tarvio::ErrorLog::write(QStringLiteral("Caminho PDF: ") + m_viewerPath,
-                                        QStringLiteral("CAMINHO PDF"), QStringLiteral("clsPDF"));
+                tarvio::error_log::write(QStringLiteral("Caminho PDF: ") + m_viewerPath,
+                                         QStringLiteral("CAMINHO PDF"), QStringLiteral("clsPDF"));
         }
     }
     const QString file = QFileInfo(folderPath(m_fileName)).absoluteFilePath();
     // Without a viewer the user would not know the document exists, nor where.
-    if (!tarvio::Services::viewer().open(file, program))
-        tarvio::Services::message(
+    if (!tarvio::services::viewer().open(file, program))
+        tarvio::services::message(
             QStringLiteral("Não foi possível abrir o visualizador de PDF. O arquivo foi "
                            "gravado em:\r") +
                 QDir::toNativeSeparators(file),

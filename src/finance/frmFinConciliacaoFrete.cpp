@@ -141,7 +141,7 @@ void frmFinConciliacaoFrete::Conciliar(int linha) {
         tarvio::Moeda::doTexto(Grade->textMatrix(linha, 5)).value_or(tarvio::Moeda());
     LimparFechamento();
     if (cnpj.isEmpty()) {
-        tarvio::Services::message(QStringLiteral("CNPJ de Transportadora não Encontrado!"),
+        tarvio::services::message(QStringLiteral("CNPJ de Transportadora não Encontrado!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -174,7 +174,7 @@ void frmFinConciliacaoFrete::Conciliar(int linha) {
 
 void frmFinConciliacaoFrete::Salvar() {
     if (!m_documento) {
-        tarvio::Services::message(QStringLiteral("Selecione uma Nota de Entrada!"),
+        tarvio::services::message(QStringLiteral("Selecione uma Nota de Entrada!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -188,26 +188,26 @@ void frmFinConciliacaoFrete::Salvar() {
     else if (optCancelar->isChecked() && optCancelar->isEnabled())
         escolha = Fechamento::Cancelar;
     if (!escolha) {
-        tarvio::Services::message(QStringLiteral("Selecione uma opção de fechamento!"),
+        tarvio::services::message(QStringLiteral("Selecione uma opção de fechamento!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
-    if (tarvio::Services::message(QStringLiteral("Confirma o fechamento da Nota de Entrada?"),
+    if (tarvio::services::message(QStringLiteral("Confirma o fechamento da Nota de Entrada?"),
                                   tarvio::MsgIcon::Question,
                                   tarvio::MsgButtons::YesNo) != tarvio::MsgAnswer::Yes)
         return;
     switch (tarvio::frete::Fechar(*escolha, *m_documento)) {
     case tarvio::frete::Fechou::Falhou:
         if (!Dados().FalhaAvisada()) // a database held elsewhere was said already
-            tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+            tarvio::services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
         return;
     case tarvio::frete::Fechou::NaoEstaEmAberto:
         // Another user closed it since it was listed: the list shows what is open now.
-        tarvio::Services::message(QStringLiteral("Esta Nota de Entrada não está mais em aberto!"),
+        tarvio::services::message(QStringLiteral("Esta Nota de Entrada não está mais em aberto!"),
                                   tarvio::MsgIcon::Critical);
         break;
     case tarvio::frete::Fechou::Sim:
-        tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+        tarvio::services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
         break;
     }
     LimparFechamento();

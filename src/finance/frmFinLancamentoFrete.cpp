@@ -113,18 +113,18 @@ void frmFinLancamentoFrete::LimparGrade() {
 }
 
 void frmFinLancamentoFrete::Pesquisar() {
-    const QString arquivo = tarvio::Services::fileDialog().openFile(
+    const QString arquivo = tarvio::services::fileDialog().openFile(
         windowTitle(), {}, QStringLiteral("Arquivos XML (*.xml *.XML)"));
     if (arquivo.isEmpty())
         return;
     if (arquivo.right(3).toUpper() != QLatin1String("XML")) {
-        tarvio::Services::message(
+        tarvio::services::message(
             QStringLiteral("Arquivo Inválido para Importação ! Selecione arquivo do tipo XML"),
             tarvio::MsgIcon::Critical);
         return;
     }
     if (QFileInfo(arquivo).size() > tarvio::frete::kTamanhoMaximoXml) {
-        tarvio::Services::message(QStringLiteral("Arquivo XML muito grande para importação (mais de 20 MB)!"),
+        tarvio::services::message(QStringLiteral("Arquivo XML muito grande para importação (mais de 20 MB)!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -142,18 +142,18 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
         tarvio::passo(kTela, rotina, [&] { caixa->setText(valor); });
     };
     mostrar(txtNomeTrans, c.nomeTransportadora);
-    mostrar(txtCNPJTrans, tarvio::Formatters::FormataCnpj(c.cnpjTransportadora));
+    mostrar(txtCNPJTrans, tarvio::formatters::FormataCnpj(c.cnpjTransportadora));
     mostrar(txtNomeDest, c.nomeDestinatario);
-    mostrar(txtCNPJDest, tarvio::Formatters::FormataCnpj(c.cnpjDestinatario));
+    mostrar(txtCNPJDest, tarvio::formatters::FormataCnpj(c.cnpjDestinatario));
     mostrar(txtNomeEmit, c.nomeRemetente);
     mostrar(txtConhecimento, c.numero);
     // Shown as every screen shows values and dates; a value that is no number, or a
     // date that is none, as the file has it.
     const auto valor = [](const QString& v) {
-        return v.trimmed().isEmpty() ? QString() : tarvio::Formatters::FormataMoeda(v);
+        return v.trimmed().isEmpty() ? QString() : tarvio::formatters::FormataMoeda(v);
     };
     const QString prevista =
-        c.dataPrevista.trimmed().isEmpty() ? QString() : tarvio::Formatters::FormataData(c.dataPrevista, 1);
+        c.dataPrevista.trimmed().isEmpty() ? QString() : tarvio::formatters::FormataData(c.dataPrevista, 1);
     m_valor = c.valor;
     m_icms = c.icms;
     m_dataPrevista = c.dataPrevista;
@@ -167,7 +167,7 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
 
 void frmFinLancamentoFrete::Salvar() {
     if (txtArquivo->text().trimmed().isEmpty()) {
-        tarvio::Services::message(QStringLiteral("Selecione o Arquivo XML!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Selecione o Arquivo XML!"), tarvio::MsgIcon::Critical);
         return;
     }
     tarvio::frete::Conhecimento c;
@@ -186,10 +186,10 @@ void frmFinLancamentoFrete::Salvar() {
     if (!erro.isEmpty()) {
         // A failed save is said once: not again when a database held elsewhere was said.
         if (erro != QLatin1String("Erro ao Salvar os Dados!") || !Dados().FalhaAvisada())
-            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+            tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
-    tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+    tarvio::services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     Funcoes().LimpaCampos(this);
     LimparGrade();
     m_valor.clear();

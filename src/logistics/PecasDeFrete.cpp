@@ -48,11 +48,11 @@ void limitarMedida(QLineEdit* caixa) {
 
 void moedaNaColuna(tarvio::ui::Grid* grade, int coluna) {
     for (int r = 1; r < grade->rows(); ++r)
-        grade->setTextMatrix(r, coluna, Formatters::FormataMoeda(grade->textMatrix(r, coluna)));
+        grade->setTextMatrix(r, coluna, formatters::FormataMoeda(grade->textMatrix(r, coluna)));
 }
 
 void recusar(const QString& mensagem, QWidget* foco) {
-    tarvio::Services::message(mensagem, tarvio::MsgIcon::Critical);
+    tarvio::services::message(mensagem, tarvio::MsgIcon::Critical);
     if (foco)
         foco->setFocus();
 }

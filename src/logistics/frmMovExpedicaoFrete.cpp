@@ -240,7 +240,7 @@ void frmMovExpedicaoFrete::CarregaCubagem() {
         return;
     }
     const tarvio::TotaisPacotes t = tarvio::totalizar(pacotes);
-    using tarvio::Formatters::TextoDoValor;
+    using tarvio::formatters::TextoDoValor;
     txtCubagemTotal->setText(TextoDoValor(t.cubagem));
     txtPesoLiquidoTotal->setText(TextoDoValor(t.pesoLiquido));
     txtPesoBrutoTotal->setText(TextoDoValor(t.pesoBruto));

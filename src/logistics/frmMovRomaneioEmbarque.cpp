@@ -156,7 +156,7 @@ void frmMovRomaneioEmbarque::EscolherTransportadora(int linha) {
     txtCodigo->setText(QString::number(codigo));
     CarregaGradeNotas();
     txtNome->setText(Grade->textMatrix(linha, 1));
-    txtCNPJ->setText(tarvio::Formatters::FormataCnpj(Grade->textMatrix(linha, 2)));
+    txtCNPJ->setText(tarvio::formatters::FormataCnpj(Grade->textMatrix(linha, 2)));
     txtNota->setFocus();
 }
 
@@ -228,7 +228,7 @@ void frmMovRomaneioEmbarque::Adicionar() {
 }
 
 void frmMovRomaneioEmbarque::PedirMotivo(const QString& aviso, const Pendente& pendente) {
-    tarvio::Services::message(aviso, tarvio::MsgIcon::Warning);
+    tarvio::services::message(aviso, tarvio::MsgIcon::Warning);
     m_pendente = pendente;
     FraMotivo->show();
     txtMotivo->setFocus();
@@ -243,7 +243,7 @@ void frmMovRomaneioEmbarque::DescartarPendente() {
 bool frmMovRomaneioEmbarque::GravarLinha(qint64 nota, qint32 transportadora, const QString& motivo) {
     switch (tarvio::GravarLinhaRomaneio(nota, transportadora, motivo)) {
     case tarvio::LinhaGravada::Sim:
-        tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+        tarvio::services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
         return true;
     case tarvio::LinhaGravada::Duplicada:
         DescartarPendente();
@@ -308,14 +308,14 @@ void frmMovRomaneioEmbarque::Imprimir() {
     tarvio::VerificaDadosEmpresa(kTela);
     dados.empresa = Module1::gDadosEmpresa;
 
-    tarvio::ui::PrintPreview::service().preview(
+    tarvio::ui::print_preview::service().preview(
         QStringLiteral("Romaneio de Embarque"), QPageLayout::Landscape,
         [&dados](QPrinter* printer) { rptRomaneioEmbarque::Imprimir(printer, dados); });
 
-    if (tarvio::Services::message(QStringLiteral("Encerrar este Romaneio de Embarque?"),
+    if (tarvio::services::message(QStringLiteral("Encerrar este Romaneio de Embarque?"),
                                   tarvio::MsgIcon::Question,
                                   tarvio::MsgButtons::YesNo) != tarvio::MsgAnswer::Yes) {
-        tarvio::Services::message(QStringLiteral("Encerramento não realizado!"), tarvio::MsgIcon::Warning);
+        tarvio::services::message(QStringLiteral("Encerramento não realizado!"), tarvio::MsgIcon::Warning);
         return;
     }
     QStringList marcas;

@@ -16,8 +16,8 @@ namespace rptRomaneioEmbarque {
 
 namespace {
 
-using tarvio::Formatters::FormataMoeda;
-using tarvio::Formatters::TextoDoValor;
+using tarvio::formatters::FormataMoeda;
+using tarvio::formatters::TextoDoValor;
 
 // The columns of the page header, the detail and the totals, in millimetres from the
 // left of the 246 mm wide layout.
@@ -82,7 +82,7 @@ int Imprimir(QPrinter* printer, const Dados& dados) {
     tarvio::ui::BandReport r;
     r.setMargins({0, 0, 0, 0});
     r.setReportHeader({44, [&](QPainter& p, const QRectF& f, double mm) {
-                           const QIcon logo = tarvio::ui::Icons::get(QStringLiteral("logo"));
+                           const QIcon logo = tarvio::ui::icons::get(QStringLiteral("logo"));
                            logo.paint(&p, QRectF(f.left(), f.top(), 22 * mm, 22 * mm).toRect());
                            p.setPen(Qt::black);
                            p.setFont(fonte("Times New Roman", 14, true));

@@ -49,7 +49,7 @@ FrmCadPromocao::FrmCadPromocao(QWidget* parent)
             const auto v = tarvio::promocao::valorDigitado(txtValor->text());
             return v ? std::optional<SqlParam>(SqlParam(*v)) : std::nullopt;
         },
-        [this](const QVariant& v) { txtValor->setText(tarvio::Formatters::FormataMoeda(v)); });
+        [this](const QVariant& v) { txtValor->setText(tarvio::formatters::FormataMoeda(v)); });
 
     connect(cboProduto, &QComboBox::currentIndexChanged, this, [this] { cboProduto_Click(); });
     connect(txtReferencia, &QLineEdit::editingFinished, this, [this] { txtReferencia_LostFocus(); });
@@ -87,7 +87,7 @@ bool FrmCadPromocao::checkBeforeSave() {
         {txtDataInicio->date(), txtDataFim->date(), txtValor->text(), cboProduto->currentCode()});
     if (motivo.isEmpty())
         return true;
-    tarvio::Services::message(motivo, tarvio::MsgIcon::Critical);
+    tarvio::services::message(motivo, tarvio::MsgIcon::Critical);
     return false;
 }
 

@@ -21,7 +21,7 @@ void MarcasDeLinhas::alternar(int linha) {
     if (marcada(linha)) {
         const QList<QColor> antes = m_cores.take(linha);
         // A row painted before a reload has no saved colours: the list's alternation.
-        const QColor propria = linha % 2 ? tarvio::ui::Theme::kGridOdd : tarvio::ui::Theme::kGridEven;
+        const QColor propria = linha % 2 ? tarvio::ui::theme::kGridOdd : tarvio::ui::theme::kGridEven;
         for (int c = 1; c < colunas; ++c)
             m_grade->setCellBackColor(linha, c, c < antes.size() ? antes[c] : propria);
         return;
@@ -45,7 +45,7 @@ QList<int> MarcasDeLinhas::linhas() const {
 bool agendarMarcados(tarvio::ui::Grid* grade, MarcasDeLinhas& marcas, const Contato& modelo) {
     const QList<int> linhas = marcas.linhas();
     if (linhas.isEmpty()) {
-        tarvio::Services::message(QStringLiteral("Não Foram selecionados os clientes!"),
+        tarvio::services::message(QStringLiteral("Não Foram selecionados os clientes!"),
                                   tarvio::MsgIcon::Warning);
         return false;
     }
@@ -59,7 +59,7 @@ bool agendarMarcados(tarvio::ui::Grid* grade, MarcasDeLinhas& marcas, const Cont
             marcas.alternar(linha);
     }
     if (balanco.salvos == 0 && balanco.falhas == 0) {
-        tarvio::Services::message(balanco.semVendedor > 0
+        tarvio::services::message(balanco.semVendedor > 0
                                       ? balanco.mensagem()
                                       : QStringLiteral("Não Foram selecionados os clientes!"),
                                   tarvio::MsgIcon::Warning);
@@ -67,7 +67,7 @@ bool agendarMarcados(tarvio::ui::Grid* grade, MarcasDeLinhas& marcas, const Cont
     }
     // Rows whose save failed stay marked, to be confirmed again.
     const bool tudo = balanco.falhas == 0;
-    tarvio::Services::message(balanco.mensagem(),
+    tarvio::services::message(balanco.mensagem(),
                               tudo ? tarvio::MsgIcon::Information : tarvio::MsgIcon::Critical);
     return tudo;
 }

@@ -94,12 +94,12 @@ void frmCadAgenda::txtCodigoCliente_LostFocus() {
 
 bool frmCadAgenda::checkBeforeSave() {
     if (cboCliente->currentCode() <= 0) {
-        tarvio::Services::message(QStringLiteral("Favor Selecionar um Cliente"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Favor Selecionar um Cliente"), tarvio::MsgIcon::Critical);
         cboCliente->setFocus();
         return false;
     }
     if (!txtData->date().isValid()) {
-        tarvio::Services::message(QStringLiteral("Data: data inválida!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Data: data inválida!"), tarvio::MsgIcon::Critical);
         txtData->setFocus();
         return false;
     }

@@ -107,7 +107,7 @@ bool frmFichaCliente::Abrir(qint32 llngCodigoCliente) {
     const ficha::Abertura a = ficha::abrir(llngCodigoCliente, Module1::gstrNivelUsuario,
                                            Module1::glngCodigoVendedor, tarvio::hoje());
     if (!a.cabecalho) {
-        tarvio::Services::message(a.recusa, tarvio::MsgIcon::Critical);
+        tarvio::services::message(a.recusa, tarvio::MsgIcon::Critical);
         return false;
     }
     frmFichaCliente* tela = tarvio::ui::ScreenRegistry::open<frmFichaCliente>();
@@ -116,7 +116,7 @@ bool frmFichaCliente::Abrir(qint32 llngCodigoCliente) {
 }
 
 void frmFichaCliente::Mostrar(const ficha::Cabecalho& c) {
-    using tarvio::Formatters::FormataMoeda;
+    using tarvio::formatters::FormataMoeda;
     m_cliente = c.codigo;
     setWindowTitle(QStringLiteral("Ficha do Cliente - ") + c.razaoSocial);
     const auto mostrar = [this](const char* nome, const QString& texto) {

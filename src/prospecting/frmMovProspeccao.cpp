@@ -137,7 +137,7 @@ void frmMovProspeccao::CarregarGrade(bool) {
 void frmMovProspeccao::CarregarFechados() {
     const QDate de = txtData1->date(), ate = txtData2->date();
     if (!de.isValid() || !ate.isValid()) {
-        tarvio::Services::message(QStringLiteral("Data Inválida!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Data Inválida!"), tarvio::MsgIcon::Critical);
         return;
     }
     // From the start of the first day to the end of the last, whatever the hour.
@@ -155,7 +155,7 @@ void frmMovProspeccao::CarregarFechados() {
 void frmMovProspeccao::Excluir() {
     const int linha = Grade->row();
     if (linha < 1 || linha >= Grade->rows()) {
-        tarvio::Services::message(QStringLiteral("Selecione a Prospecção!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Selecione a Prospecção!"), tarvio::MsgIcon::Critical);
         return;
     }
     if (Dados().Excluir(QStringLiteral("Mov_Prospeccao"), QStringLiteral("Codigo=?"), true,

@@ -173,17 +173,17 @@ void frmMovProspeccaoCliente::Confirmar() {
         if (const qint32 c = tarvio::ui::codigoDaLinha(gradeProspeccao, l); c > 0)
             contatos << c;
     if (m_cliente <= 0 || contatos.isEmpty()) {
-        tarvio::Services::message(QStringLiteral("Selecione a Prospecção!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Selecione a Prospecção!"), tarvio::MsgIcon::Critical);
         return;
     }
     if (txtObservacoes->toPlainText().isEmpty()) {
-        tarvio::Services::message(QStringLiteral("Descreva o contato com o cliente!"),
+        tarvio::services::message(QStringLiteral("Descreva o contato com o cliente!"),
                                   tarvio::MsgIcon::Critical);
         txtObservacoes->setFocus();
         return;
     }
     if (!optSim->isChecked() && !optNao->isChecked()) {
-        tarvio::Services::message(QStringLiteral("Selecione a opção SIM/NÃO de Encerrar!"),
+        tarvio::services::message(QStringLiteral("Selecione a opção SIM/NÃO de Encerrar!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -211,9 +211,9 @@ void frmMovProspeccaoCliente::Confirmar() {
         m_aoSalvar();
     if (!ok) {
         // What was typed stays, so that the confirm can be tried again.
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
         return;
     }
-    tarvio::Services::message(QStringLiteral("Dados Salvos!"), tarvio::MsgIcon::Information);
+    tarvio::services::message(QStringLiteral("Dados Salvos!"), tarvio::MsgIcon::Information);
     closeScreen();
 }

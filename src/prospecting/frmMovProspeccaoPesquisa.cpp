@@ -182,12 +182,12 @@ void frmMovProspeccaoPesquisa::CarregarGrade(bool lblnCarregaDados) {
     const QString nome = txtPesquisa->text();
     if (lblnCarregaDados && nome.isEmpty() && vendedor <= 0 && !chkComprar->isChecked() &&
         !chkOrcamento->isChecked()) {
-        tarvio::Services::message(QStringLiteral("Selecione o Vendedor ou digide o nome do cliente!"),
+        tarvio::services::message(QStringLiteral("Selecione o Vendedor ou digide o nome do cliente!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
     if (chkComprar->isChecked() && chkOrcamento->isChecked()) {
-        tarvio::Services::message(QStringLiteral("Favor Selecionar apenas 'Sem Orçamento' ou 'Sem Comprar'"),
+        tarvio::services::message(QStringLiteral("Favor Selecionar apenas 'Sem Orçamento' ou 'Sem Comprar'"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -196,7 +196,7 @@ void frmMovProspeccaoPesquisa::CarregarGrade(bool lblnCarregaDados) {
     if (chkComprar->isChecked() || chkOrcamento->isChecked()) {
         const auto de = diasDigitados(txtDiaIni->text()), ate = diasDigitados(txtDiaFim->text());
         if (!de || !ate) {
-            tarvio::Services::message(QStringLiteral("Preencha a quantidade de dias!"),
+            tarvio::services::message(QStringLiteral("Preencha a quantidade de dias!"),
                                       tarvio::MsgIcon::Critical);
             txtDiaIni->setFocus();
             return;

@@ -120,7 +120,7 @@ void frmMovProspeccaoProdutos::CarregarClientes() {
 
 void frmMovProspeccaoProdutos::Confirmar() {
     if (m_produto <= 0) {
-        tarvio::Services::message(QStringLiteral("Selecione o Produto!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Selecione o Produto!"), tarvio::MsgIcon::Critical);
         return;
     }
     tarvio::prospeccao::Contato modelo;

@@ -58,7 +58,7 @@ void frmCadFeriados::fillLists() {
 
 void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
     if (!tarvio::feriados::definirConsiderar(marcado))
-        tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
     fillLists(); // shows what is stored
 }
 
@@ -69,7 +69,7 @@ bool frmCadFeriados::checkBeforeSave() {
                           QStringLiteral("Data=? and Codigo<>?"), {}, {}, false, {}, {},
                           {SqlParam(dia), SqlParam(proprio)}) <= 0)
         return true;
-    tarvio::Services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
+    tarvio::services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
                                   .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))),
                               tarvio::MsgIcon::Critical);
     txtData->setFocus();

@@ -61,7 +61,7 @@ void frmCadImportador::Limpar() {
 }
 
 void frmCadImportador::Importar() {
-    const QString caminho = tarvio::Services::fileDialog().openFile(windowTitle(), {}, {});
+    const QString caminho = tarvio::services::fileDialog().openFile(windowTitle(), {}, {});
     if (caminho.isEmpty())
         return;
     ImportarXLS(Grade, caminho);
@@ -71,9 +71,9 @@ void frmCadImportador::ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lst
     const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(lstrCaminho);
     if (!p.erro.isEmpty()) {
         // The grid keeps what it held.
-        tarvio::ErrorLog::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho),
-                                QStringLiteral("Importar"), objectName());
-        tarvio::Services::message(p.erro, tarvio::MsgIcon::Critical);
+        tarvio::error_log::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho),
+                                 QStringLiteral("Importar"), objectName());
+        tarvio::services::message(p.erro, tarvio::MsgIcon::Critical);
         return;
     }
     // A new workbook replaces all the previous one left.
@@ -94,17 +94,17 @@ void frmCadImportador::Salvar() {
         if (opcoes.at(i)->isChecked())
             escolhido = i;
     if (escolhido < 0) {
-        tarvio::Services::message(QStringLiteral("Selecione um tipo de Importação!"),
+        tarvio::services::message(QStringLiteral("Selecione um tipo de Importação!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
     if (Grade->rows() < 2) {
-        tarvio::Services::message(QStringLiteral("Importe uma planilha antes de salvar!"),
+        tarvio::services::message(QStringLiteral("Importe uma planilha antes de salvar!"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
     const tarvio::planilha::Alvo& alvo = alvos.at(escolhido);
-    if (tarvio::Services::message(
+    if (tarvio::services::message(
             QStringLiteral("Os dados atuais de %1 serão substituídos pelos da planilha. "
                            "Confirma?")
                 .arg(QString::fromUtf8(alvo.legenda)),
@@ -118,7 +118,7 @@ void frmCadImportador::Salvar() {
         linhas << linha;
     }
     const auto r = tarvio::planilha::Importar(alvo, linhas);
-    tarvio::Services::message(r.mensagem,
+    tarvio::services::message(r.mensagem,
                               r.gravado ? tarvio::MsgIcon::Information : tarvio::MsgIcon::Critical);
     if (r.gravado)
         Limpar();

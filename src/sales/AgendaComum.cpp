@@ -35,7 +35,7 @@ void pintarStatus(tarvio::ui::Grid* grade, int coluna) {
 QDate dataDaCaixa(const tarvio::ui::MaskedDateBox* caixa, const QString& nomeCaixa) {
     const QDate data = caixa->date();
     if (!data.isValid())
-        tarvio::Services::message(nomeCaixa + QStringLiteral(": data inválida!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(nomeCaixa + QStringLiteral(": data inválida!"), tarvio::MsgIcon::Critical);
     return data;
 }
 

@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 using tarvio::MsgIcon;
-using tarvio::Formatters::sqlQuote;
-using tarvio::Services::message;
+using tarvio::formatters::sqlQuote;
+using tarvio::services::message;
 
 namespace tarvio::sales {
 

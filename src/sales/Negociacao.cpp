@@ -139,7 +139,7 @@ QString Resposta::atribuicoes() const {
 }
 
 QString campo(const char* nome) {
-    return tarvio::Formatters::TextoDoValor(Module1::gobjRegistros.field(QString::fromLatin1(nome)));
+    return tarvio::formatters::TextoDoValor(Module1::gobjRegistros.field(QString::fromLatin1(nome)));
 }
 
 QString condicaoAgenda(qint32 llngCodigo) {

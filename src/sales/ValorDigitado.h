@@ -10,7 +10,7 @@ namespace tarvio::sales {
 /// "95000.00"): money with two decimals, within the fifteen significant digits a
 /// float column keeps exactly. ok=false for anything else.
 inline double valorDigitado(const QString& texto, bool* ok) {
-    return tarvio::Formatters::parseDecimal(texto, ok, tarvio::Formatters::LimiteDecimal{13, 2});
+    return tarvio::formatters::parseDecimal(texto, ok, tarvio::formatters::LimiteDecimal{13, 2});
 }
 
 } // namespace tarvio::sales

@@ -41,7 +41,7 @@ frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
     fraMensagem = new QGroupBox(QStringLiteral("Mensagem"), body());
     fraMensagem->setObjectName(QStringLiteral("fraMensagem"));
     QPalette p = fraMensagem->palette();
-    p.setColor(QPalette::WindowText, tarvio::ui::Theme::kFrameCaption);
+    p.setColor(QPalette::WindowText, tarvio::ui::theme::kFrameCaption);
     fraMensagem->setPalette(p);
     auto* layoutMensagem = new QVBoxLayout(fraMensagem);
     txtMensagem = new QPlainTextEdit(fraMensagem);
@@ -79,7 +79,7 @@ void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
 
 void frmMovAgenda::Excluir() {
     if (txtCodigo->text().trimmed().isEmpty()) {
-        tarvio::Services::message(QStringLiteral("Favor Selecionar uma Mensagem"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Favor Selecionar uma Mensagem"), tarvio::MsgIcon::Critical);
         return;
     }
     bool numero = false;

@@ -24,7 +24,7 @@
 #include <QVBoxLayout>
 
 using tarvio::MsgIcon;
-using tarvio::Services::message;
+using tarvio::services::message;
 using tarvio::ui::newBox;
 
 namespace {
@@ -131,7 +131,7 @@ void frmMovNegociacoesDetalhes::CarregarItens(qint32 llngCodigo) {
                        "tblItens.Valor_ContraProposta"),
         QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
         QStringLiteral("tblItens.Codigo_Orcamento=") +
-            tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
+            tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
         QStringLiteral("tblItens.Codigo"));
     tarvio::ui::selectFirstRow(Grade);
 }
@@ -176,7 +176,7 @@ void frmMovNegociacoesDetalhes::btnOk_Click() {
     }
     // The value as stored, as the grid shows it when loaded: "6.200,00" and "6200.00"
     // alike are 6200.
-    Grade->setTextMatrix(linha, 6, tarvio::Formatters::TextoDoValor(valor));
+    Grade->setTextMatrix(linha, 6, tarvio::formatters::TextoDoValor(valor));
     for (QLineEdit* caixa : {txtContraProposta, txtReferencia, txtValor, txtProposta, txtLinha})
         caixa->clear();
 }

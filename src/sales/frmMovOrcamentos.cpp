@@ -226,7 +226,7 @@ void frmMovOrcamentos::Grade_DblClick() {
         return;
     const bool supervisor = Grade->textMatrix(linha, tarvio::agenda::kColunaStatus) == QLatin1String("S");
     if (supervisor) {
-        tarvio::Services::message(QStringLiteral("Orçamento Bloqueado até Resposta do Supervisor"),
+        tarvio::services::message(QStringLiteral("Orçamento Bloqueado até Resposta do Supervisor"),
                                   tarvio::MsgIcon::Critical);
         return;
     }

@@ -30,8 +30,8 @@
 #include <QVBoxLayout>
 
 using tarvio::MsgIcon;
-using tarvio::Formatters::sqlQuote;
-using tarvio::Services::message;
+using tarvio::formatters::sqlQuote;
+using tarvio::services::message;
 using tarvio::ui::ScreenRegistry;
 
 namespace {
@@ -65,7 +65,7 @@ QString textoData(const QVariant& v) {
 }
 
 QString textoDe(const QVariant& v) {
-    return tarvio::Formatters::TextoDoValor(v).trimmed();
+    return tarvio::formatters::TextoDoValor(v).trimmed();
 }
 
 // Bound as an empty text, not as NULL.
@@ -508,7 +508,7 @@ void frmMovOrcamentosDetalhes::Salvar() {
         return;
     }
     // A date box with something that is no date is refused, not stored as no date.
-    if (!tarvio::FormHelpers::ValidaDatas(this))
+    if (!tarvio::shared::form_helpers::ValidaDatas(this))
         return;
     const qint32 concorrente =
         cboConcorrente->currentIndex() > 0 ? Componentes().ComboCodigoRetorna(this, cboConcorrente) : 0;

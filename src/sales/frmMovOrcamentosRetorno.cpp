@@ -24,7 +24,7 @@
 #include <utility>
 
 using tarvio::MsgIcon;
-using tarvio::Services::message;
+using tarvio::services::message;
 using tarvio::ui::LimitedTextBox;
 
 namespace {
@@ -188,7 +188,7 @@ void frmMovOrcamentosRetorno::CarregarItens(qint32 llngCodigo) {
         QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, tblItens.Valor_Unitario"),
         QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
         QStringLiteral("tblItens.Codigo_Orcamento=") +
-            tarvio::Formatters::sqlQuote(QString::number(llngCodigo)),
+            tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
         QStringLiteral("tblItens.Codigo"));
     tarvio::ui::selectFirstRow(Grade);
 }

@@ -54,14 +54,14 @@ namespace {
 // Readable on the dark background: light bars, white text.
 const QColor kGanho{102, 187, 106};
 const QColor kPerdido{239, 83, 80};
-const QColor kLaranja = tarvio::ui::Theme::kFrameCaption;
+const QColor kLaranja = tarvio::ui::theme::kFrameCaption;
 const QColor kTaxa{100, 181, 246};
 
 const char* const kTitulos[] = {"Funil do Período", "Ganhos e Perdidos por Mês", "Motivos das Perdas",
                                 "Concorrentes que Venceram", "Resultados por Vendedor"};
 
 QString moeda(double valor) {
-    return QStringLiteral("R$ ") + tarvio::Formatters::FormataMoeda(valor);
+    return QStringLiteral("R$ ") + tarvio::formatters::FormataMoeda(valor);
 }
 
 QString quantidadeEValor(const QString& nome, const tarvio::painel::Total& t) {
@@ -79,14 +79,14 @@ void dica(const QString& texto) {
 QChart* novoGrafico(const QString& titulo) {
     auto* chart = new QChart;
     chart->setTheme(QChart::ChartThemeDark);
-    chart->setBackgroundBrush(tarvio::ui::Theme::kBackground);
+    chart->setBackgroundBrush(tarvio::ui::theme::kBackground);
     chart->setTitle(titulo);
-    chart->setTitleBrush(tarvio::ui::Theme::kText);
+    chart->setTitleBrush(tarvio::ui::theme::kText);
     QFont f = chart->titleFont();
     f.setBold(true);
     chart->setTitleFont(f);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setLabelColor(tarvio::ui::Theme::kText);
+    chart->legend()->setLabelColor(tarvio::ui::theme::kText);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
@@ -94,8 +94,8 @@ QChart* novoGrafico(const QString& titulo) {
 
 void eixo(QAbstractAxis* a, const QString& titulo) {
     a->setTitleText(titulo);
-    a->setTitleBrush(tarvio::ui::Theme::kText);
-    a->setLabelsBrush(tarvio::ui::Theme::kText);
+    a->setTitleBrush(tarvio::ui::theme::kText);
+    a->setLabelsBrush(tarvio::ui::theme::kText);
     QFont f = a->titleFont();
     f.setPointSizeF(f.pointSizeF() * 0.85);
     a->setTitleFont(f);
@@ -114,7 +114,7 @@ QBarSet* novoConjunto(const QString& nome, const QColor& cor) {
     auto* s = new QBarSet(nome);
     s->setColor(cor);
     s->setBorderColor(cor.darker(130));
-    s->setLabelColor(tarvio::ui::Theme::kText);
+    s->setLabelColor(tarvio::ui::theme::kText);
     return s;
 }
 
@@ -262,7 +262,7 @@ void frmMovPainelResultados::Atualizar() {
     const QDate de = txtDe->date();
     const QDate ate = txtAte->date();
     if (!de.isValid() || !ate.isValid()) {
-        tarvio::Services::message(QString::fromUtf8("Informe o período (DE: e ATÉ:) com datas válidas!"),
+        tarvio::services::message(QString::fromUtf8("Informe o período (DE: e ATÉ:) com datas válidas!"),
                                   tarvio::MsgIcon::Critical);
         (de.isValid() ? txtAte : txtDe)->setFocus();
         return;
@@ -512,7 +512,7 @@ void frmMovPainelResultados::PreencherGradeVendedores() {
         GradeVendedores->setTextMatrix(linha, 1, v.nome);
         GradeVendedores->setTextMatrix(linha, 2, QString::number(v.orcamentos));
         GradeVendedores->setTextMatrix(linha, 3, porcento(v.taxa()));
-        GradeVendedores->setTextMatrix(linha, 4, tarvio::Formatters::FormataMoeda(v.valorGanho));
+        GradeVendedores->setTextMatrix(linha, 4, tarvio::formatters::FormataMoeda(v.valorGanho));
         GradeVendedores->setTextMatrix(linha, 5, QString::number(v.atrasados));
     }
 }
@@ -598,12 +598,12 @@ void frmMovPainelResultados::Desenhar(Grafico grafico, QPainter& painter, const 
 
 bool frmMovPainelResultados::ExportarPNG(Grafico grafico, const QString& caminho) {
     QImage imagem(tamanhoPNG(), QImage::Format_ARGB32);
-    imagem.fill(tarvio::ui::Theme::kBackground);
+    imagem.fill(tarvio::ui::theme::kBackground);
     {
         QPainter p(&imagem);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        p.setPen(tarvio::ui::Theme::kText);
+        p.setPen(tarvio::ui::theme::kText);
         QFont f = p.font();
         f.setPixelSize(26);
         f.setBold(true);
@@ -637,18 +637,18 @@ bool frmMovPainelResultados::ExportarPDF(Grafico grafico, const QString& caminho
 
 void frmMovPainelResultados::ExportarComDialogo(Grafico grafico, bool pdf) {
     const QString extensao = pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
-    const QString caminho = tarvio::Services::fileDialog().saveFile(
+    const QString caminho = tarvio::services::fileDialog().saveFile(
         QStringLiteral("Exportar gráfico"), QString::fromUtf8(kTitulos[grafico]) + extensao,
         pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Imagem PNG (*.png)"));
     if (caminho.isEmpty())
         return;
     const bool gravou = pdf ? ExportarPDF(grafico, caminho) : ExportarPNG(grafico, caminho);
     if (!gravou)
-        tarvio::Services::message(QStringLiteral("Erro ao exportar o gráfico!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Erro ao exportar o gráfico!"), tarvio::MsgIcon::Critical);
 }
 
 void frmMovPainelResultados::Imprimir() {
-    tarvio::ui::PrintPreview::service().preview(
+    tarvio::ui::print_preview::service().preview(
         QStringLiteral("Painel de Resultados"), QPageLayout::Landscape, [this](QPrinter* impressora) {
             QPainter p;
             if (!p.begin(impressora))

@@ -30,7 +30,7 @@ QGroupBox* moldura(const QString& nome, const QString& titulo, QWidget* pai, boo
     frame->setObjectName(nome);
     if (laranja) {
         QPalette p = frame->palette();
-        p.setColor(QPalette::WindowText, tarvio::ui::Theme::kFrameCaption);
+        p.setColor(QPalette::WindowText, tarvio::ui::theme::kFrameCaption);
         frame->setPalette(p);
     }
     return frame;
@@ -138,7 +138,7 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
         QStringLiteral("Cad_PedidoItens tblItens"),
         QStringLiteral("tblitens.Referencia,tblItens.Descricao, tblItens.VlrUnitario, tblItens.Qtde, "
                        "tblItens.VlrDesconto, tblItens.VlrTotal, tblItens.Observacoes"),
-        {}, QStringLiteral("tblItens.Nro_Nota=") + tarvio::Formatters::sqlQuote(lStrPedido));
+        {}, QStringLiteral("tblItens.Nro_Nota=") + tarvio::formatters::sqlQuote(lStrPedido));
 
     // Client codes fit a signed 16-bit integer in this system: a code beyond it
     // overflows and skips the list rather than showing another client's purchases.
@@ -168,7 +168,7 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
 
 void frmMovPosVendas::Salvar() {
     if (!optSim->isChecked() && !optNao->isChecked()) {
-        tarvio::Services::message(QStringLiteral("Selecione se o pedido foi entregue SIM/NÃO"),
+        tarvio::services::message(QStringLiteral("Selecione se o pedido foi entregue SIM/NÃO"),
                                   tarvio::MsgIcon::Critical);
         return;
     }
@@ -181,7 +181,7 @@ void frmMovPosVendas::Salvar() {
             QStringLiteral("Concluido='S', Data_Prevista=isnull(Data_Prevista,?), Data_Preenchimento=?"),
             QStringLiteral("Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)"), true,
             {agora.date(), agora, nota})) {
-        tarvio::Services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
+        tarvio::services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
         return;
     }
     Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Status='C'"),

@@ -163,7 +163,7 @@ void frmSACAndamento::Salvar() {
         return;
     const bool fechar =
         optFechado->isChecked() &&
-        tarvio::Services::message(QStringLiteral("Deseja Alterar o Status deste SAC para fechado?"),
+        tarvio::services::message(QStringLiteral("Deseja Alterar o Status deste SAC para fechado?"),
                                   tarvio::MsgIcon::Information,
                                   tarvio::MsgButtons::YesNo) == tarvio::MsgAnswer::Yes;
     const QDateTime agora = tarvio::agora();
@@ -188,7 +188,7 @@ void frmSACAndamento::Salvar() {
     const QString falha = QStringLiteral("Erro ao Fechar o Chamado!");
     TransacaoDeGravacao transacao;
     if (!transacao.iniciada()) {
-        tarvio::Services::message(falha, tarvio::MsgIcon::Critical);
+        tarvio::services::message(falha, tarvio::MsgIcon::Critical);
         return;
     }
     const bool ok = Dados().Incluir(tabela, campos, marcas, false, {}, {}, valores) &&
@@ -197,10 +197,10 @@ void frmSACAndamento::Salvar() {
                     transacao.confirmar();
     if (!ok) {
         transacao.desfazer();
-        tarvio::Services::message(falha, tarvio::MsgIcon::Critical);
+        tarvio::services::message(falha, tarvio::MsgIcon::Critical);
         return;
     }
-    tarvio::Services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
+    tarvio::services::message(QStringLiteral("Dados Salvos !"), tarvio::MsgIcon::Information);
     // Cleared first: clearing empties every grid, the list too.
     Limpar();
     CarregaDados(true);

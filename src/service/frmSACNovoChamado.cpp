@@ -154,23 +154,23 @@ void frmSACNovoChamado::Limpar() {
 void frmSACNovoChamado::Salvar() {
     const QString erro = QStringLiteral("Erro ao Salvar os dados !");
     if (!Funcoes().ValidaCampos(this)) {
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     const QString recusa =
         tarvio::chamados::recusaDaNota({txtNota->text(), m_notaCarregada, cliente.txtCodigo->text()});
     if (!recusa.isEmpty()) {
-        tarvio::Services::message(recusa, tarvio::MsgIcon::Critical);
+        tarvio::services::message(recusa, tarvio::MsgIcon::Critical);
         txtNota->setFocus();
         return;
     }
     qint32 chamado = 0;
     if (!Gravar(chamado)) {
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     // The number the client is given on the phone.
-    tarvio::Services::message(QStringLiteral("Dados Salvos! Chamado %1").arg(chamado),
+    tarvio::services::message(QStringLiteral("Dados Salvos! Chamado %1").arg(chamado),
                               tarvio::MsgIcon::Information);
     Limpar();
 }

@@ -80,7 +80,7 @@ void frmSACRelacao::CarregaDados(bool lblnCarregarDados) {
     const tarvio::chamados::Periodo periodo =
         tarvio::chamados::periodo(txtDataInicio->dateText(), txtData->dateText());
     if (!periodo.recusa.isEmpty()) {
-        tarvio::Services::message(periodo.recusa, tarvio::MsgIcon::Critical);
+        tarvio::services::message(periodo.recusa, tarvio::MsgIcon::Critical);
         return;
     }
     LimparHistorico();
@@ -111,7 +111,7 @@ void frmSACRelacao::EscolherPasso(int linha) {
 
 void frmSACRelacao::Imprimir() {
     if (Grade->rows() <= 1) {
-        tarvio::Services::message(QStringLiteral("Não existem chamados para imprimir!"),
+        tarvio::services::message(QStringLiteral("Não existem chamados para imprimir!"),
                                   tarvio::MsgIcon::Warning);
         return;
     }
@@ -125,7 +125,7 @@ void frmSACRelacao::Imprimir() {
             linha << Grade->textMatrix(r, c).trimmed();
         dados.linhas.append(linha);
     }
-    tarvio::ui::PrintPreview::service().preview(
+    tarvio::ui::print_preview::service().preview(
         QStringLiteral("Relação de Chamados"), QPageLayout::Landscape,
         [&dados](QPrinter* printer) { rptRelacaoChamados::Imprimir(printer, dados); });
 }

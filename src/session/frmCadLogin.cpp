@@ -49,7 +49,7 @@ bool consultaFalhou(qint32 total) {
 }
 
 void erro(const QString& texto, QWidget* foco) {
-    tarvio::Services::message(texto, tarvio::MsgIcon::Critical);
+    tarvio::services::message(texto, tarvio::MsgIcon::Critical);
     if (foco)
         foco->setFocus();
 }
@@ -83,7 +83,7 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     f.newRow();
     txtMeta = f.text(QStringLiteral("txtMeta"), QStringLiteral("Meta Mensal:"), false, 100);
     // Checked only while shown: a level other than the seller's hides it.
-    tarvio::FormHelpers::CaixaDeValor(txtMeta);
+    tarvio::shared::form_helpers::CaixaDeValor(txtMeta);
     f.newRow();
     criarPermissoes();
 
@@ -92,7 +92,7 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     computed(QStringLiteral("Senha"), [this]() -> std::optional<SqlParam> {
         if (txtSenha->text().isEmpty())
             return std::nullopt;
-        return SqlParam::Secret(tarvio::Secrets::hashPassword(txtSenha->text()));
+        return SqlParam::Secret(tarvio::secrets::hashPassword(txtSenha->text()));
     });
     bind(QStringLiteral("CodigoNivel"), cboNivel);
     bind(QStringLiteral("CodigoVendedor"), cboVendedor);
@@ -100,9 +100,9 @@ frmCadLogin::frmCadLogin(QWidget* parent)
         QStringLiteral("Meta"),
         [this]() -> std::optional<SqlParam> {
             const QString texto = txtMeta->text().trimmed();
-            return SqlParam(texto.isEmpty() ? 0.0 : tarvio::Formatters::parseDecimal(texto));
+            return SqlParam(texto.isEmpty() ? 0.0 : tarvio::formatters::parseDecimal(texto));
         },
-        [this](const QVariant& v) { txtMeta->setText(tarvio::Formatters::TextoDoValor(v)); });
+        [this](const QVariant& v) { txtMeta->setText(tarvio::formatters::TextoDoValor(v)); });
 
     connect(cboNivel, &QComboBox::currentIndexChanged, this, [this] { cboNivel_Click(); });
     finish(txtLogin);
@@ -116,7 +116,7 @@ void frmCadLogin::criarPermissoes() {
     // same list), under the frame of its menu.
     QVBoxLayout* caixas = nullptr;
     int n = 0;
-    for (const BaseSchema::ItemMenu& item : BaseSchema::ItensMenu()) {
+    for (const tarvio::schema::ItemMenu& item : tarvio::schema::ItensMenu()) {
         if (abreMenu(item.nomeMenu)) {
             caixas = nullptr;
             for (const auto& [nome, legenda] : kMenusConcedidos) {
@@ -183,7 +183,7 @@ namespace {
 bool podeCadastrar() {
     if (tarvio::PodeCadastrarLogins(Module1::gstrNivelUsuario))
         return true;
-    tarvio::Services::message(QStringLiteral("Somente o nível Administração pode cadastrar logins!"),
+    tarvio::services::message(QStringLiteral("Somente o nível Administração pode cadastrar logins!"),
                               tarvio::MsgIcon::Critical);
     return false;
 }

@@ -22,7 +22,7 @@ QLabel* rotulo(const QString& nome, const QString& texto, QWidget* parent, int p
     f.setBold(negrito);
     l->setFont(f);
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, tarvio::ui::Theme::kText);
+    p.setColor(QPalette::WindowText, tarvio::ui::theme::kText);
     l->setPalette(p);
     return l;
 }
@@ -35,7 +35,7 @@ frmInicial::frmInicial(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, tarvio::ui::Theme::kBackground);
+    p.setColor(QPalette::Window, tarvio::ui::theme::kBackground);
     setPalette(p);
 
     auto* layout = new QVBoxLayout(this);
@@ -45,7 +45,7 @@ frmInicial::frmInicial(QWidget* parent)
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setAlignment(Qt::AlignCenter);
-    logo->setPixmap(tarvio::ui::Icons::get(QStringLiteral("logo")).pixmap(128, 128));
+    logo->setPixmap(tarvio::ui::icons::get(QStringLiteral("logo")).pixmap(128, 128));
     layout->addWidget(logo, 1);
     layout->addWidget(rotulo(QStringLiteral("lblDireitos"), QStringLiteral("Direitos Reservados"), this));
     layout->addWidget(rotulo(QStringLiteral("lblVersao"), QStringLiteral("Versão 1.3"), this, 11, true));

@@ -25,8 +25,8 @@ using tarvio::MsgButtons;
 using tarvio::MsgIcon;
 
 bool SenhaConfere(const QString& digitada, const QString& gravada) {
-    if (tarvio::Secrets::isPasswordHash(gravada))
-        return tarvio::Secrets::verifyPasswordHash(digitada, gravada);
+    if (tarvio::secrets::isPasswordHash(gravada))
+        return tarvio::secrets::verifyPasswordHash(digitada, gravada);
     // Scrambled by an earlier installation; the database compared without regard to case.
     const QString embaralhada = Funcoes().Criptografar(digitada).toString();
     return gravada.compare(embaralhada, Qt::CaseInsensitive) == 0;
@@ -52,8 +52,8 @@ frmLogin::frmLogin(QWidget* parent)
     negrito.setBold(true);
     Titulo->setFont(negrito);
     QPalette barra = Titulo->palette();
-    barra.setColor(QPalette::Window, tarvio::ui::Theme::kFrameCaption);
-    barra.setColor(QPalette::WindowText, tarvio::ui::Theme::kText);
+    barra.setColor(QPalette::Window, tarvio::ui::theme::kFrameCaption);
+    barra.setColor(QPalette::WindowText, tarvio::ui::theme::kText);
     Titulo->setPalette(barra);
     Titulo->setContentsMargins(0, 4, 0, 4);
     moldura->addWidget(Titulo);
@@ -93,7 +93,7 @@ void frmLogin::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // Without the window manager's frame, a line of the caption's colour marks the edge.
     QPainter p(this);
-    p.setPen(tarvio::ui::Theme::kFrameCaption);
+    p.setPen(tarvio::ui::theme::kFrameCaption);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
@@ -121,7 +121,7 @@ void frmLogin::Validar() {
     const QString login = txtLogin->text();
     const QString senha = txtSenha->text();
     if (!LoginAceitavel(login)) {
-        tarvio::Services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"),
+        tarvio::services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"),
                                   MsgIcon::Critical);
         return;
     }
@@ -150,7 +150,7 @@ void frmLogin::Validar() {
         }
     }
     if (!achada) {
-        tarvio::Services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"),
+        tarvio::services::message(QStringLiteral("Erro na Conexão! Login e/ou Senha Inválidos!"),
                                   MsgIcon::Critical);
         return;
     }
@@ -176,12 +176,12 @@ void frmLogin::Validar() {
 }
 
 void frmLogin::btnSair_Click() {
-    if (tarvio::Services::message(QStringLiteral("Deseja Finalizar?"), MsgIcon::Warning, MsgButtons::YesNo) !=
+    if (tarvio::services::message(QStringLiteral("Deseja Finalizar?"), MsgIcon::Warning, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
     m_podeFechar = true;
     close();
-    tarvio::Services::exit().exitProgram(0);
+    tarvio::services::exit().exitProgram(0);
 }
 
 void frmLogin::closeEvent(QCloseEvent* event) {

@@ -143,12 +143,12 @@ bool frmPrincipal::TelaDisponivel(const QString& nomeMenu) {
 frmPrincipal::frmPrincipal(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Tarvio - Sistema de Cotações"));
-    setWindowIcon(tarvio::ui::Icons::get(QStringLiteral("logo")));
+    setWindowIcon(tarvio::ui::icons::get(QStringLiteral("logo")));
     setAttribute(Qt::WA_DeleteOnClose);
 
     MDIArea = new QMdiArea(this);
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
-    MDIArea->setBackground(tarvio::ui::Theme::kBackground.darker(130));
+    MDIArea->setBackground(tarvio::ui::theme::kBackground.darker(130));
     // Closing a screen brings forward the one used before it, not the one opened next.
     MDIArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(MDIArea);
@@ -269,7 +269,7 @@ void frmPrincipal::CriarToolbar() {
     for (const BotaoToolbar& b : kBotoes) {
         ++posicao;
         const QString legenda = QString::fromUtf8(b.legenda);
-        QAction* a = Toolbar1->addAction(tarvio::ui::Icons::get(QString::fromUtf8(b.icone)), legenda);
+        QAction* a = Toolbar1->addAction(tarvio::ui::icons::get(QString::fromUtf8(b.icone)), legenda);
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(posicao));
         a->setToolTip(legenda);
         m_botoes << a;
@@ -451,7 +451,7 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
 
 void frmPrincipal::Botao3_Click() {
     MostrarStatus(QStringLiteral("Atualização de Banco de Dados"));
-    if (tarvio::Services::message(QStringLiteral("Realizar Importação de dados?"), MsgIcon::Question,
+    if (tarvio::services::message(QStringLiteral("Realizar Importação de dados?"), MsgIcon::Question,
                                   MsgButtons::YesNo) == MsgAnswer::Yes)
         tarvio::ui::ScreenRegistry::open<frmConExterno>();
 }
@@ -470,7 +470,7 @@ void frmPrincipal::mnu_Conf_Conexao_Click() {
 }
 
 void frmPrincipal::menu_versao_Click() {
-    tarvio::Services::message(QStringLiteral("Versão %1.%2.%3")
+    tarvio::services::message(QStringLiteral("Versão %1.%2.%3")
                                   .arg(TARVIO_VERSAO_MAIOR)
                                   .arg(TARVIO_VERSAO_MENOR)
                                   .arg(TARVIO_VERSAO_REVISAO));
@@ -478,7 +478,7 @@ void frmPrincipal::menu_versao_Click() {
 
 void frmPrincipal::closeEvent(QCloseEvent* event) {
     if (!m_fechando) {
-        if (tarvio::Services::message(QStringLiteral("Deseja Encerrar o aplicativo?"), MsgIcon::Question,
+        if (tarvio::services::message(QStringLiteral("Deseja Encerrar o aplicativo?"), MsgIcon::Question,
                                       MsgButtons::YesNo) != MsgAnswer::Yes) {
             event->ignore();
             return;
@@ -487,7 +487,7 @@ void frmPrincipal::closeEvent(QCloseEvent* event) {
     }
     tarvio::ui::ScreenRegistry::closeAll();
     QMainWindow::closeEvent(event);
-    tarvio::Services::exit().exitProgram(0);
+    tarvio::services::exit().exitProgram(0);
 }
 
 void frmPrincipal::VerificaDadosEmpresa() {

@@ -14,32 +14,32 @@ namespace {
 std::atomic_bool g_enviando{false};
 }
 
-Correio::Servidor servidorDe(const ConfiguracaoLocal::Email& c) {
-    Correio::Servidor s;
+correio::Servidor servidorDe(const tarvio::configuracao_local::Email& c) {
+    correio::Servidor s;
     s.endereco = c.Servidor.trimmed();
     s.porta = c.Porta;
-    s.seguranca = c.Seguranca == QLatin1String("TLS")       ? Correio::Seguranca::TlsImplicito
-                  : c.Seguranca == QLatin1String("NENHUMA") ? Correio::Seguranca::Nenhuma
-                                                            : Correio::Seguranca::StartTls;
+    s.seguranca = c.Seguranca == QLatin1String("TLS")       ? correio::Seguranca::TlsImplicito
+                  : c.Seguranca == QLatin1String("NENHUMA") ? correio::Seguranca::Nenhuma
+                                                            : correio::Seguranca::StartTls;
     s.usuario = c.Usuario;
     s.senha = c.Senha;
     s.arquivoCa = c.ArquivoCA;
     return s;
 }
 
-void remetenteDe(const ConfiguracaoLocal::Email& c, Correio::Mensagem& m) {
+void remetenteDe(const tarvio::configuracao_local::Email& c, correio::Mensagem& m) {
     m.remetente = c.Remetente.trimmed();
     m.nomeRemetente = c.NomeRemetente;
 }
 
-bool enviarEmSegundoPlano(QWidget* dono, const Correio::Servidor& servidor, const Correio::Mensagem& mensagem,
-                          std::function<void(const Correio::Resultado&)> pronto) {
+bool enviarEmSegundoPlano(QWidget* dono, const correio::Servidor& servidor, const correio::Mensagem& mensagem,
+                          std::function<void(const correio::Resultado&)> pronto) {
     if (g_enviando.exchange(true))
         return false;
     auto cancelar = std::make_shared<std::atomic_bool>(false);
-    auto resultado = std::make_shared<Correio::Resultado>();
+    auto resultado = std::make_shared<correio::Resultado>();
     QThread* trabalho = QThread::create([servidor, mensagem, cancelar, resultado] {
-        *resultado = Correio::enviar(servidor, mensagem, cancelar.get());
+        *resultado = correio::enviar(servidor, mensagem, cancelar.get());
     });
 
     auto* espera =

@@ -32,7 +32,7 @@
 #include <QTextEdit>
 #include <stdexcept>
 
-namespace tarvio::FormHelpers {
+namespace tarvio::shared::form_helpers {
 
 namespace {
 
@@ -222,8 +222,8 @@ QString legendaDe(QWidget* caixa, QWidget* lobjForm) {
 }
 
 void registrarErro(const QString& sub, const char* descricao) {
-    ErrorLog::write(descricao ? QString::fromUtf8(descricao) : QStringLiteral("Erro desconhecido"), sub,
-                    kOrigem);
+    error_log::write(descricao ? QString::fromUtf8(descricao) : QStringLiteral("Erro desconhecido"), sub,
+                     kOrigem);
 }
 
 void exigirTela(const QWidget* lobjForm) {
@@ -270,7 +270,7 @@ bool ValidaCampos(QWidget* lobjForm) {
             lista += faltando(w);
         if (lista.isEmpty())
             return ValidaDatas(lobjForm) && ValidaValores(lobjForm);
-        Services::message(QStringLiteral("Favor preencher o(s) campo(s):\r") + lista, MsgIcon::Critical);
+        services::message(QStringLiteral("Favor preencher o(s) campo(s):\r") + lista, MsgIcon::Critical);
         return false;
     } catch (const std::exception& e) {
         registrarErro(sub, e.what());
@@ -286,7 +286,7 @@ bool ValidaDatas(QWidget* lobjForm) {
         auto* caixa = qobject_cast<ui::MaskedDateBox*>(w);
         if (!caixa || !caixa->isVisibleTo(lobjForm) || !caixa->holdsNonDate())
             continue;
-        Services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": data inválida!"), MsgIcon::Critical);
+        services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": data inválida!"), MsgIcon::Critical);
         caixa->setFocus();
         return false;
     }
@@ -306,10 +306,10 @@ bool ValidaValores(QWidget* lobjForm) {
         const QString texto = caixa->text().trimmed();
         bool ok = texto.isEmpty();
         if (!ok)
-            Formatters::parseDecimal(texto, &ok);
+            formatters::parseDecimal(texto, &ok);
         if (ok)
             continue;
-        Services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": valor inválido!"),
+        services::message(legendaDe(caixa, lobjForm) + QStringLiteral(": valor inválido!"),
                           MsgIcon::Critical);
         caixa->setFocus();
         return false;
@@ -317,4 +317,4 @@ bool ValidaValores(QWidget* lobjForm) {
     return true;
 }
 
-} // namespace tarvio::FormHelpers
+} // namespace tarvio::shared::form_helpers

@@ -26,7 +26,7 @@ class QWidget;
 /// Colours are set on the palette (QPalette::WindowText, which the style uses for
 /// labels, option and check box captions and frame titles), so a theme style sheet
 /// must not fix those colours or it hides these.
-namespace tarvio::FormHelpers {
+namespace tarvio::shared::form_helpers {
 
 /// Resets every input of the screen; false when an error was logged.
 bool LimpaCampos(QWidget* lobjForm);
@@ -41,7 +41,7 @@ bool ValidaCampos(QWidget* lobjForm);
 bool ValidaDatas(QWidget* lobjForm);
 
 /// Marks a text box as holding a number, typed as Brazilians write it (as
-/// Formatters::parseDecimal reads it). ValidaCampos then refuses a shown one that
+/// formatters::parseDecimal reads it). ValidaCampos then refuses a shown one that
 /// holds anything else, as ValidaDatas does a date box.
 void CaixaDeValor(QLineEdit* caixa);
 /// True when every shown value box of the screen is empty or holds a number.
@@ -53,4 +53,4 @@ bool ValidaValores(QWidget* lobjForm);
 /// The screen's controls in the order LimpaCampos and ValidaCampos visit them.
 QList<QWidget*> Controles(QWidget* lobjForm);
 
-} // namespace tarvio::FormHelpers
+} // namespace tarvio::shared::form_helpers

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
-namespace tarvio::MenuPermissions {
+namespace tarvio::shared::menu_permissions {
 
 namespace {
 
@@ -58,4 +58,4 @@ void ValidaMenus(QWidget* lobjForm) {
     });
 }
 
-} // namespace tarvio::MenuPermissions
+} // namespace tarvio::shared::menu_permissions

@@ -152,7 +152,7 @@ void RegisterScreen::saveFailed(bool afterStatement) const {
     // is held elsewhere; otherwise here.
     if (afterStatement && (m_saveMessages || Dados().FalhaAvisada()))
         return;
-    tarvio::Services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
+    tarvio::services::message(QStringLiteral("Erro ao Salvar os Dados!"), tarvio::MsgIcon::Critical);
 }
 
 void RegisterScreen::Salvar() {
@@ -165,7 +165,7 @@ void RegisterScreen::Salvar() {
     TransacaoDeGravacao transacao;
     if (!transacao.iniciada()) {
         if (!Dados().FalhaAvisada()) // a database held elsewhere is said by the data layer
-            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+            tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         return;
     }
     const Gravacao g = Gravar(texto);
@@ -185,10 +185,10 @@ void RegisterScreen::Salvar() {
     case Gravacao::PassoFalhou:
         // A hook's statement that talks has said it already.
         if (!Dados().FalhaAvisada())
-            tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+            tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         break;
     case Gravacao::Gravada: // kept by none: the confirm failed
-        tarvio::Services::message(erro, tarvio::MsgIcon::Critical);
+        tarvio::services::message(erro, tarvio::MsgIcon::Critical);
         break;
     }
 }
@@ -224,7 +224,7 @@ RegisterScreen::Gravacao RegisterScreen::Gravar(const QString& texto) {
 void RegisterScreen::Excluir() {
     const qint32 llngCodigo = codigo();
     if (llngCodigo == 0) {
-        tarvio::Services::message(m_table.selectionMessage, tarvio::MsgIcon::Critical);
+        tarvio::services::message(m_table.selectionMessage, tarvio::MsgIcon::Critical);
         return;
     }
     if (!checkBeforeDelete())

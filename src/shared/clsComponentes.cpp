@@ -113,12 +113,12 @@ QString textoDeValor(const QVariant& valor) {
         const QString& t = *static_cast<const QString*>(valor.constData());
         if (!t.contains(u'!') || !t.contains(QLatin1StringView("!#@")))
             return t;
-        return tarvio::Formatters::TrataTexto(t, false);
+        return tarvio::formatters::TrataTexto(t, false);
     }
     default:
         if (tarvio::isNumber(valor))
-            return tarvio::Formatters::TextoDoValor(valor).trimmed();
-        return tarvio::Formatters::TrataTexto(valor.toString(), false);
+            return tarvio::formatters::TextoDoValor(valor).trimmed();
+        return tarvio::formatters::TrataTexto(valor.toString(), false);
     }
 }
 
@@ -219,8 +219,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
                 lobjGrd->setColWidth(0, 0);
                 for (int k = 0; k < n; ++k) {
                     lobjGrd->setTextMatrix(0, k + 1, titulos.at(k));
-                    lobjGrd->setCellBackColor(0, k + 1, tarvio::ui::Theme::kGridHeader);
-                    lobjGrd->setCellForeColor(0, k + 1, tarvio::ui::Theme::kText);
+                    lobjGrd->setCellBackColor(0, k + 1, tarvio::ui::theme::kGridHeader);
+                    lobjGrd->setCellForeColor(0, k + 1, tarvio::ui::theme::kText);
                 }
                 for (int k = 0; k < larguras.size(); ++k)
                     lobjGrd->setColWidth(k + 1, larguras.at(k).trimmed().toInt());
@@ -253,8 +253,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
             // A query with fewer fields than titles fills what it has of the first row only.
             lobjGrd->gridModel()->setBlock(1, inicio, campos < pedidos ? 1 : linhas, campos,
                                            std::make_shared<CamposDaConsulta>(rs, tipos),
-                                           tarvio::ui::Theme::kGridOdd, tarvio::ui::Theme::kGridEven,
-                                           tarvio::ui::Theme::kGridText);
+                                           tarvio::ui::theme::kGridOdd, tarvio::ui::theme::kGridEven,
+                                           tarvio::ui::theme::kGridText);
             if (campos < pedidos)
                 rs.field(campos); // throws: the field is missing
             // The shared set is left past the rows shown, as a row-by-row walk leaves it.
@@ -265,8 +265,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
         }
 
         for (int c = 1; c <= n; ++c) {
-            lobjGrd->setCellBackColor(0, c, tarvio::ui::Theme::kGridHeader);
-            lobjGrd->setCellForeColor(0, c, tarvio::ui::Theme::kText);
+            lobjGrd->setCellBackColor(0, c, tarvio::ui::theme::kGridHeader);
+            lobjGrd->setCellForeColor(0, c, tarvio::ui::theme::kText);
         }
         // Money shows with two decimals and a CNPJ with its punctuation on every list,
         // whatever the query gave.

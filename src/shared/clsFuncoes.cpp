@@ -27,27 +27,27 @@ void clsFuncoes::LimparSessao() {
 }
 
 void clsFuncoes::trataerro(const QString& lstrErro, const QString& lstrSub, const QString& lstrJanela) {
-    tarvio::ErrorLog::write(lstrErro, lstrSub, lstrJanela);
+    tarvio::error_log::write(lstrErro, lstrSub, lstrJanela);
 }
 
 QString clsFuncoes::FormataData(const QString& sData, int Formato) {
-    return tarvio::Formatters::FormataData(sData, Formato);
+    return tarvio::formatters::FormataData(sData, Formato);
 }
 
 QString clsFuncoes::FormataMoeda(const QVariant& lstrValor) {
-    return tarvio::Formatters::FormataMoeda(lstrValor);
+    return tarvio::formatters::FormataMoeda(lstrValor);
 }
 
 QString clsFuncoes::TrataTexto(const QString& lstrTexto, bool lblnConverter) {
-    return tarvio::Formatters::TrataTexto(lstrTexto, lblnConverter);
+    return tarvio::formatters::TrataTexto(lstrTexto, lblnConverter);
 }
 
 bool clsFuncoes::LimpaCampos(QWidget* lobjForm) {
-    return tarvio::FormHelpers::LimpaCampos(lobjForm);
+    return tarvio::shared::form_helpers::LimpaCampos(lobjForm);
 }
 
 bool clsFuncoes::ValidaCampos(QWidget* lobjForm) {
-    return tarvio::FormHelpers::ValidaCampos(lobjForm);
+    return tarvio::shared::form_helpers::ValidaCampos(lobjForm);
 }
 
 void clsFuncoes::AjustesDatabase() {
@@ -56,8 +56,8 @@ void clsFuncoes::AjustesDatabase() {
 
 QVariant clsFuncoes::Criptografar(const QString& pTexto) {
     try {
-        return tarvio::Scrambler::Criptografar(
-            pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+        return tarvio::scrambler::Criptografar(
+            pTexto, tarvio::scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
     } catch (const std::exception& e) {
         trataerro(QString::fromUtf8(e.what()), QStringLiteral("Criptografar"), QStringLiteral("clsFuncoes"));
         return QString();
@@ -66,8 +66,8 @@ QVariant clsFuncoes::Criptografar(const QString& pTexto) {
 
 QVariant clsFuncoes::Descriptografar(const QString& pTexto) {
     try {
-        return tarvio::Scrambler::Descriptografar(
-            pTexto, tarvio::Scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
+        return tarvio::scrambler::Descriptografar(
+            pTexto, tarvio::scrambler::ChaveConfigurada(*Module1::gobjConexaoLocal));
     } catch (const std::exception& e) {
         trataerro(QString::fromUtf8(e.what()), QStringLiteral("Descriptografar"),
                   QStringLiteral("clsFuncoes"));
@@ -77,7 +77,7 @@ QVariant clsFuncoes::Descriptografar(const QString& pTexto) {
 
 qint32 clsFuncoes::NumericPassword(const QString& chave) {
     try {
-        return tarvio::Scrambler::NumericPassword(chave);
+        return tarvio::scrambler::NumericPassword(chave);
     } catch (const std::exception& e) {
         trataerro(QString::fromUtf8(e.what()), QStringLiteral("NumericPassword"),
                   QStringLiteral("clsFuncoes"));
@@ -86,7 +86,7 @@ qint32 clsFuncoes::NumericPassword(const QString& chave) {
 }
 
 void clsFuncoes::ValidaMenus(QWidget* lobjForm) {
-    tarvio::MenuPermissions::ValidaMenus(lobjForm);
+    tarvio::shared::menu_permissions::ValidaMenus(lobjForm);
 }
 
 void clsFuncoes::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,

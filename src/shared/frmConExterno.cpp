@@ -98,8 +98,8 @@ void frmConExterno::Timer1_Timer() {
         const QTime inicio = QTime::currentTime();
         e.rotina();
         const QTime fim = QTime::currentTime();
-        tarvio::Services::message(QStringLiteral("Tempo ") + duracao(inicio, fim));
+        tarvio::services::message(QStringLiteral("Tempo ") + duracao(inicio, fim));
     }
-    tarvio::Services::message(QStringLiteral("Dados Importados!"), tarvio::MsgIcon::Information);
+    tarvio::services::message(QStringLiteral("Dados Importados!"), tarvio::MsgIcon::Information);
     closeScreen();
 }

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 using tarvio::MsgIcon;
-using tarvio::Services::message;
+using tarvio::services::message;
 
 namespace {
 
@@ -167,7 +167,7 @@ void frmConexao::Carregar() {
         tarvio::db::Recordset rs =
             Module1::gobjConexaoLocal->execute(QStringLiteral("SELECT * from tbl_Conexao"));
         for (; !rs.eof(); rs.moveNext()) {
-            const QString senha = tarvio::Secrets::unprotect(rs.field(QStringLiteral("Senha")).toString());
+            const QString senha = tarvio::secrets::unprotect(rs.field(QStringLiteral("Senha")).toString());
             switch (numero(rs.field(QStringLiteral("TipoBanco")))) {
             case 1:
                 Option1->setChecked(true);
@@ -204,7 +204,7 @@ void frmConexao::MostrarTipo() {
 
 void frmConexao::Command3_Click() {
     const QString caminho =
-        tarvio::Services::fileDialog().openFile(QString(), QString(), QStringLiteral("*.MDB *.mdb"));
+        tarvio::services::fileDialog().openFile(QString(), QString(), QStringLiteral("*.MDB *.mdb"));
     if (caminho.isEmpty()) {
         message(QStringLiteral("Selecione um Arquivo!"), MsgIcon::Critical);
         return;
@@ -224,7 +224,7 @@ QString frmConexao::TipoEscolhido() const {
 
 void frmConexao::Salvar() {
     const QString tipo = TipoEscolhido();
-    ConfiguracaoLocal::Conexao linha{tipo, {}, {}, {}, {}, {}};
+    tarvio::configuracao_local::Conexao linha{tipo, {}, {}, {}, {}, {}};
     QLineEdit* usuario = nullptr;
     QLineEdit* senha = nullptr;
     QLineEdit* servidor = nullptr;
@@ -251,7 +251,7 @@ void frmConexao::Salvar() {
 
     // A value the configuration cannot hold is refused before the test, so that
     // nothing changes.
-    const QString longa = ConfiguracaoLocal::ColunaQueNaoCabe(linha);
+    const QString longa = tarvio::configuracao_local::ColunaQueNaoCabe(linha);
     if (!longa.isEmpty()) {
         const QList<std::pair<QString, std::pair<QString, QLineEdit*>>> caixas{
             {QStringLiteral("Usuario"), {QStringLiteral("Usuário:"), usuario}},
@@ -275,7 +275,7 @@ void frmConexao::Salvar() {
     }
 
     // The test runs on a connection of its own: the working one stays until it passes.
-    const int tempoLimite = ConfiguracaoLocal::TempoLimiteConexao(*Module1::gobjConexaoLocal);
+    const int tempoLimite = tarvio::configuracao_local::TempoLimiteConexao(*Module1::gobjConexaoLocal);
     const auto abrir = [tipo, linha, tempoLimite](tarvio::db::Connection& c) {
         c.setLoginTimeout(tempoLimite);
         if (tipo == QLatin1String("1")) {
@@ -317,7 +317,7 @@ void frmConexao::Salvar() {
     if (tipo != QLatin1String("0"))
         Module1::gobjConexao = std::move(nova);
     try {
-        ConfiguracaoLocal::GravarConexao(*Module1::gobjConexaoLocal, linha);
+        tarvio::configuracao_local::GravarConexao(*Module1::gobjConexaoLocal, linha);
     } catch (const std::exception& e) {
         Funcoes().trataerro(QString::fromUtf8(e.what()), QStringLiteral("btnSalvar_Click"), objectName());
         message(QStringLiteral("Erro ao Salvar Configuração de Banco de Dados!"), MsgIcon::Critical);
@@ -325,7 +325,7 @@ void frmConexao::Salvar() {
     }
     message(QStringLiteral("Conexão Ok com o Banco de Dados, O Sistema será finalizado!"),
             MsgIcon::Information);
-    tarvio::Services::exit().exitProgram(0);
+    tarvio::services::exit().exitProgram(0);
 }
 
 QString frmConexao::TestarForaDaTela(const std::function<void(tarvio::db::Connection&)>& abrir) {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 using tarvio::MsgIcon;
-using tarvio::Services::message;
+using tarvio::services::message;
 
 namespace {
 
@@ -69,9 +69,9 @@ frmConfEmail::frmConfEmail(QWidget* parent) : Screen(parent) {
 
 void frmConfEmail::Carregar() {
     bool ok = true;
-    ConfiguracaoLocal::Email e;
+    tarvio::configuracao_local::Email e;
     try {
-        e = ConfiguracaoLocal::LerEmail(*Module1::gobjConexaoLocal, &ok);
+        e = tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal, &ok);
     } catch (const std::exception&) {
         message(QStringLiteral("Não foi possível ler as configurações de e-mail."), MsgIcon::Critical);
     }
@@ -93,7 +93,7 @@ void frmConfEmail::Carregar() {
             MsgIcon::Warning);
 }
 
-bool frmConfEmail::lerTela(ConfiguracaoLocal::Email& e) {
+bool frmConfEmail::lerTela(tarvio::configuracao_local::Email& e) {
     bool portaOk = false;
     const int porta = txtPorta->text().trimmed().toInt(&portaOk);
     if (!portaOk || porta <= 0 || porta > 65535) {
@@ -106,7 +106,7 @@ bool frmConfEmail::lerTela(ConfiguracaoLocal::Email& e) {
         txtServidor->setFocus();
         return false;
     }
-    if (!tarvio::Correio::enderecoValido(txtRemetente->text().trimmed())) {
+    if (!tarvio::correio::enderecoValido(txtRemetente->text().trimmed())) {
         message(QStringLiteral("O e-mail do remetente não é válido."), MsgIcon::Warning);
         txtRemetente->setFocus();
         return false;
@@ -125,11 +125,11 @@ bool frmConfEmail::lerTela(ConfiguracaoLocal::Email& e) {
 }
 
 bool frmConfEmail::Salvar() {
-    ConfiguracaoLocal::Email e;
+    tarvio::configuracao_local::Email e;
     if (!lerTela(e))
         return false;
     try {
-        ConfiguracaoLocal::GravarEmail(*Module1::gobjConexaoLocal, e);
+        tarvio::configuracao_local::GravarEmail(*Module1::gobjConexaoLocal, e);
     } catch (const std::exception& ex) {
         message(QStringLiteral("Erro ao Salvar os Dados!\n") + QString::fromUtf8(ex.what()),
                 MsgIcon::Critical);
@@ -140,22 +140,22 @@ bool frmConfEmail::Salvar() {
 }
 
 void frmConfEmail::Testar() {
-    ConfiguracaoLocal::Email e;
+    tarvio::configuracao_local::Email e;
     if (!lerTela(e))
         return;
     const QString para = txtEnderecoTeste->text().trimmed();
-    if (!tarvio::Correio::enderecoValido(para)) {
+    if (!tarvio::correio::enderecoValido(para)) {
         message(QStringLiteral("Informe um e-mail válido em \"Enviar teste para\"."), MsgIcon::Warning);
         txtEnderecoTeste->setFocus();
         return;
     }
-    tarvio::Correio::Mensagem m;
+    tarvio::correio::Mensagem m;
     tarvio::shared::remetenteDe(e, m);
     m.para = {para};
     m.assunto = QStringLiteral("Teste de e-mail do Tarvio");
     m.corpo = QStringLiteral("Mensagem de teste enviada pela configuração de e-mail do Tarvio.");
     const bool iniciado = tarvio::shared::enviarEmSegundoPlano(
-        this, tarvio::shared::servidorDe(e), m, [](const tarvio::Correio::Resultado& r) {
+        this, tarvio::shared::servidorDe(e), m, [](const tarvio::correio::Resultado& r) {
             if (r.ok)
                 message(QStringLiteral("E-mail de teste enviado.\nResposta do servidor: ") +
                             r.respostaServidor,

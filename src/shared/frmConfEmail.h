@@ -26,5 +26,5 @@ public:
     QPlainTextEdit* txtModeloCorpo = nullptr;
 
 private:
-    bool lerTela(ConfiguracaoLocal::Email& e);
+    bool lerTela(tarvio::configuracao_local::Email& e);
 };

@@ -17,10 +17,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         QString janela = receiver ? receiver->objectName() : QString();
         if (auto* w = qobject_cast<QWidget*>(receiver); w && w->window())
             janela = w->window()->objectName();
-        ErrorLog::write(QString::fromUtf8(e.what()), QStringLiteral("notify"), janela);
+        error_log::write(QString::fromUtf8(e.what()), QStringLiteral("notify"), janela);
     } catch (...) {
-        ErrorLog::write(QStringLiteral("Erro desconhecido"), QStringLiteral("notify"),
-                        receiver ? receiver->objectName() : QString());
+        error_log::write(QStringLiteral("Erro desconhecido"), QStringLiteral("notify"),
+                         receiver ? receiver->objectName() : QString());
     }
     return false;
 }

@@ -101,9 +101,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return t;
         switch (columnShown(c)) {
         case Shown::Money:
-            return tarvio::Formatters::FormataMoeda(t);
+            return tarvio::formatters::FormataMoeda(t);
         case Shown::Cnpj:
-            return tarvio::Formatters::FormataCnpj(t);
+            return tarvio::formatters::FormataCnpj(t);
         case Shown::AsStored:
             break;
         }

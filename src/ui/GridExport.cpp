@@ -386,7 +386,7 @@ void exportGrid(Grid* grid, ExportFormat format) {
     const QString suggested =
         QDir(lastExportFolder())
             .filePath(fileNameFrom(screen ? screen->windowTitle() : QString()) + extension);
-    QString path = Services::fileDialog().saveFile(
+    QString path = services::fileDialog().saveFile(
         xlsx ? QStringLiteral("Exportar para Excel") : QStringLiteral("Exportar para CSV"), suggested,
         xlsx ? QStringLiteral("Pasta de trabalho do Excel (*.xlsx)")
              : QStringLiteral("CSV separado por ponto e vírgula (*.csv)"));
@@ -402,12 +402,12 @@ void exportGrid(Grid* grid, ExportFormat format) {
     }
     const QString shown = QDir::toNativeSeparators(path);
     if (!error.isEmpty()) {
-        Services::message(QStringLiteral("Não foi possível gravar o arquivo ") + shown + QLatin1Char('.'),
+        services::message(QStringLiteral("Não foi possível gravar o arquivo ") + shown + QLatin1Char('.'),
                           MsgIcon::Critical);
         return;
     }
     saveLastExportFolder(QFileInfo(path).absolutePath());
-    Services::message(QStringLiteral("Arquivo gravado: ") + shown, MsgIcon::Information);
+    services::message(QStringLiteral("Arquivo gravado: ") + shown, MsgIcon::Information);
 }
 
 } // namespace tarvio::ui

@@ -12,7 +12,7 @@ ImageButton::ImageButton(const QString& objectName, const QString& iconName, con
                          QWidget* parent)
     : QToolButton(parent) {
     setObjectName(objectName);
-    setIcon(Icons::get(iconName));
+    setIcon(icons::get(iconName));
     setIconSize(QSize(40, 40));
     setToolTip(toolTip);
     setAccessibleName(toolTip);
@@ -46,7 +46,7 @@ void ImageButton::paintEvent(QPaintEvent* event) {
     // The style's faint dotted square is lost on the dark frame.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Theme::kFrameCaption, 2));
+    p.setPen(QPen(theme::kFrameCaption, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
 }

@@ -10,7 +10,7 @@ namespace tarvio::ui {
 class ImageButton : public QToolButton {
     Q_OBJECT
 public:
-    /// iconName is one of the names of Icons::get ("confirmar", "sair", "pesquisar", ...).
+    /// iconName is one of the names of icons::get ("confirmar", "sair", "pesquisar", ...).
     ImageButton(const QString& objectName, const QString& iconName, const QString& toolTip,
                 QWidget* parent = nullptr);
 

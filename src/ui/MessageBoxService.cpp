@@ -70,7 +70,7 @@ MsgAnswer MessageBoxService::show(const QString& text, MsgIcon icon, MsgButtons 
         std::fprintf(stderr, "%s\n", qUtf8Printable(linhas(text)));
         return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
     }
-    QMessageBox box(icone(icon), title.isEmpty() ? Services::defaultTitle() : title, linhas(text),
+    QMessageBox box(icone(icon), title.isEmpty() ? services::defaultTitle() : title, linhas(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     reservarTitulo(box);
@@ -93,11 +93,11 @@ MsgAnswer MessageBoxService::show(const QString& text, MsgIcon icon, MsgButtons 
 }
 
 void installDesktopServices() {
-    Services::setMessages(std::make_shared<MessageBoxService>());
-    Services::setFileDialog(std::make_shared<FileDialogService>());
-    Services::setViewer(std::make_shared<DesktopViewerService>());
-    Services::setExit(std::make_shared<QtExitService>());
-    PrintPreview::setService(std::make_shared<QtPrintPreviewService>());
+    services::setMessages(std::make_shared<MessageBoxService>());
+    services::setFileDialog(std::make_shared<FileDialogService>());
+    services::setViewer(std::make_shared<DesktopViewerService>());
+    services::setExit(std::make_shared<QtExitService>());
+    print_preview::setService(std::make_shared<QtPrintPreviewService>());
     // A statement waiting for a database held by another program shows the wait cursor.
     db::setWaitHooks([] { QApplication::setOverrideCursor(Qt::WaitCursor); },
                      [] { QApplication::restoreOverrideCursor(); });

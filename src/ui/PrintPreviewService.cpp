@@ -37,7 +37,7 @@ void ScriptedPrintPreviewService::preview(const QString& title, QPageLayout::Ori
     m_requests.append(request);
 }
 
-namespace PrintPreview {
+namespace print_preview {
 
 namespace {
 std::shared_ptr<PrintPreviewService>& current() {
@@ -54,6 +54,6 @@ void setService(std::shared_ptr<PrintPreviewService> service) {
     current() = service ? std::move(service) : std::make_shared<ScriptedPrintPreviewService>();
 }
 
-} // namespace PrintPreview
+} // namespace print_preview
 
 } // namespace tarvio::ui

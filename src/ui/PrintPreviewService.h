@@ -46,9 +46,9 @@ private:
 };
 
 /// The process's preview service; the default only records (it blocks nothing).
-namespace PrintPreview {
+namespace print_preview {
 PrintPreviewService& service();
 void setService(std::shared_ptr<PrintPreviewService> service);
-} // namespace PrintPreview
+} // namespace print_preview
 
 } // namespace tarvio::ui

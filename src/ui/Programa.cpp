@@ -32,7 +32,7 @@ bool instalarIdioma(QCoreApplication& app) {
 void prepararPrograma(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("Tarvio"));
     instalarIdioma(app);
-    Theme::apply(app);
+    theme::apply(app);
 }
 
 } // namespace tarvio::ui

@@ -5,7 +5,7 @@
 namespace tarvio::ui {
 
 void QtExitService::exitProgram(int code) {
-    Services::markExitRequested(code);
+    services::markExitRequested(code);
     QCoreApplication::exit(code);
 }
 

@@ -32,8 +32,8 @@ public:
         if (hint == SH_GroupBox_TextLabelColor) {
             const QPalette pal = widget ? widget->palette() : (option ? option->palette : QPalette());
             const QColor own = pal.color(QPalette::WindowText);
-            if (own == Theme::kText)
-                return int(Theme::kFrameCaption.rgba());
+            if (own == theme::kText)
+                return int(theme::kFrameCaption.rgba());
             return int(own.rgba());
         }
         // The open list of a choice list as a plain list on the input colours (black on
@@ -67,7 +67,7 @@ public:
 
 } // namespace
 
-namespace Theme {
+namespace theme {
 
 void apply(QApplication& app) {
     app.setStyle(new TarvioStyle);
@@ -101,9 +101,9 @@ void apply(QApplication& app) {
     app.setPalette(pal);
 }
 
-} // namespace Theme
+} // namespace theme
 
-namespace Icons {
+namespace icons {
 
 namespace {
 
@@ -161,6 +161,6 @@ QIcon get(const QString& name) {
     return icon;
 }
 
-} // namespace Icons
+} // namespace icons
 
 } // namespace tarvio::ui

@@ -10,7 +10,7 @@ class QWidget;
 namespace tarvio::ui {
 
 /// The look of the program: dark background, white labels, orange frame captions.
-namespace Theme {
+namespace theme {
 inline const QColor kBackground{34, 34, 34};
 inline const QColor kText{255, 255, 255};
 inline const QColor kFrameCaption{227, 108, 10};
@@ -21,11 +21,11 @@ inline const QColor kGridEven{243, 243, 243};
 
 /// Installs the palette and style on the application.
 void apply(QApplication& app);
-} // namespace Theme
+} // namespace theme
 
 /// The pictures of buttons, toolbar and logo: the project's own SVGs or Qt's standard
 /// icons. Unknown names give Qt's generic icon, never an empty one.
-namespace Icons {
+namespace icons {
 QIcon get(const QString& name);
 }
 

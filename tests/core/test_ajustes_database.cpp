@@ -16,7 +16,7 @@ protected:
     /// A database as it stood at a schema version, with the ERP's invoice view.
     void openAt(int versao, bool comControle = true) {
         Module1::gobjConexao->openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
-        BaseSchema::Criar(*Module1::gobjConexao, versao, comControle);
+        tarvio::schema::Criar(*Module1::gobjConexao, versao, comControle);
         run("create view Cad_Not as select * from Cad_Notas");
     }
     QList<int> versions() {
@@ -41,14 +41,14 @@ TEST_F(AjustesDatabaseTest, MissingVersionTableIsCreatedAndTheProgramEnds) {
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().at(0).text.toStdString(), " Atualização 001 Realizada\rReinicie o Sistema");
     EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Information);
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
     // Taken to be at version 1: the statements of that step never run.
     EXPECT_FALSE(hasObject("Cad_Empresa"));
     EXPECT_FALSE(hasColumn("Cad_Login", "Meta"));
 
     // The next start runs the step to version 2.
     messages().clear();
-    tarvio::Services::clearExitRequest();
+    tarvio::services::clearExitRequest();
     tarvio::schema::AjustesDatabase();
     EXPECT_EQ(versions(), (QList<int>{1, 2, 2}));
     EXPECT_EQ(messages().texts(), QStringList{"atualizar a view CAD_NOT"});
@@ -90,7 +90,7 @@ TEST_F(AjustesDatabaseTest, VersionOneWithItsObjectsStopsAtTheFirstCreation) {
     EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Critical);
     EXPECT_EQ(versions(), (QList<int>{1, 2})); // at version 2 on the next start
     EXPECT_TRUE(hasObject("Cad_Not"));         // what came after the failure did not run
-    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_FALSE(tarvio::services::exitRequested());
     EXPECT_TRUE(readErrorLog().isEmpty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(AjustesDatabaseTest, VersionTwoAddsColumnsAndRefillsClientsAndProducts) {
     openAt(2);
     // The ERP views already deliver the new trailing columns.
     run("create table erp_cli(Codigo int)");
-    QStringList cols = BaseSchema::Colunas("Cad_Clientes", 3);
+    QStringList cols = tarvio::schema::Colunas("Cad_Clientes", 3);
     ASSERT_EQ(cols.mid(cols.size() - 2), (QStringList{"NomeFantasia", "CNPJ"}));
     QStringList select;
     for (const QString& c : cols)
@@ -178,14 +178,14 @@ TEST_F(AjustesDatabaseTest, CurrentDatabasesAreLeftAlone) {
         SCOPED_TRACE(extra);
         TearDown();
         SetUp();
-        openAt(BaseSchema::kVersaoAtual);
+        openAt(tarvio::schema::kVersaoAtual);
         if (extra)
             run("insert into cfg_Database(acao) values(9)");
         const int objects = count("sqlite_master");
         tarvio::schema::AjustesDatabase();
         EXPECT_TRUE(messages().shown().isEmpty());
         EXPECT_EQ(count("sqlite_master"), objects);
-        EXPECT_EQ(versions().size(), BaseSchema::kVersaoAtual + (extra ? 1 : 0));
+        EXPECT_EQ(versions().size(), tarvio::schema::kVersaoAtual + (extra ? 1 : 0));
     }
 }
 

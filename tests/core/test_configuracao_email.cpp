@@ -29,12 +29,12 @@ protected:
 };
 
 TEST_F(ConfiguracaoEmailTest, NothingSavedGivesTheDefaultsAndASaveReadsBackWithThePasswordProtected) {
-    const ConfiguracaoLocal::Email padrao = ConfiguracaoLocal::LerEmail(local);
+    const tarvio::configuracao_local::Email padrao = tarvio::configuracao_local::LerEmail(local);
     EXPECT_EQ(padrao.Porta, 587);
     EXPECT_EQ(padrao.Seguranca, "STARTTLS");
     EXPECT_TRUE(padrao.ModeloAssunto.contains("{numero}"));
 
-    ConfiguracaoLocal::Email e;
+    tarvio::configuracao_local::Email e;
     e.Servidor = "smtp.distribuidora.example.com";
     e.Porta = 465;
     e.Seguranca = "TLS";
@@ -44,14 +44,14 @@ TEST_F(ConfiguracaoEmailTest, NothingSavedGivesTheDefaultsAndASaveReadsBackWithT
     e.NomeRemetente = "Distribuidora São João";
     e.ModeloAssunto = "Proposta {numero}";
     e.ModeloCorpo = "Olá {cliente},\n\nlinha 2";
-    ConfiguracaoLocal::GravarEmail(local, e);
-    ConfiguracaoLocal::GravarEmail(local, e); // saved again: still one row
+    tarvio::configuracao_local::GravarEmail(local, e);
+    tarvio::configuracao_local::GravarEmail(local, e); // saved again: still one row
     EXPECT_EQ(local.execute("select count(*) from tbl_Email").field(0).toInt(), 1);
-    EXPECT_TRUE(tarvio::Secrets::isProtected(senhaGravada())) << senhaGravada().toStdString();
+    EXPECT_TRUE(tarvio::secrets::isProtected(senhaGravada())) << senhaGravada().toStdString();
     EXPECT_FALSE(senhaGravada().contains("s3nh@"));
 
     bool ok = false;
-    const ConfiguracaoLocal::Email lido = ConfiguracaoLocal::LerEmail(local, &ok);
+    const tarvio::configuracao_local::Email lido = tarvio::configuracao_local::LerEmail(local, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(lido.Servidor, e.Servidor);
     EXPECT_EQ(lido.Porta, 465);
@@ -64,42 +64,44 @@ TEST_F(ConfiguracaoEmailTest, NothingSavedGivesTheDefaultsAndASaveReadsBackWithT
     EXPECT_EQ(lido.ModeloCorpo, e.ModeloCorpo);
 
     // Another installation's key cannot read it: the password comes back empty, said so.
-    QFile::remove(tarvio::Secrets::keyFilePath());
-    const ConfiguracaoLocal::Email semChave = ConfiguracaoLocal::LerEmail(local, &ok);
+    QFile::remove(tarvio::secrets::keyFilePath());
+    const tarvio::configuracao_local::Email semChave = tarvio::configuracao_local::LerEmail(local, &ok);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(semChave.Senha.isEmpty());
     EXPECT_EQ(semChave.Servidor, e.Servidor);
 }
 
 TEST_F(ConfiguracaoEmailTest, AValueThatDoesNotFitOrIsUnknownLeavesTheSavedSettingsAsTheyWere) {
-    ConfiguracaoLocal::Email e;
+    tarvio::configuracao_local::Email e;
     e.Servidor = "smtp.example.com";
-    ConfiguracaoLocal::GravarEmail(local, e);
+    tarvio::configuracao_local::GravarEmail(local, e);
     struct Caso {
         const char* nome;
-        void (*mudar)(ConfiguracaoLocal::Email&);
+        void (*mudar)(tarvio::configuracao_local::Email&);
     };
     const Caso casos[] = {
-        {"server", [](ConfiguracaoLocal::Email& x) { x.Servidor = QString(256, 'a'); }},
-        {"template", [](ConfiguracaoLocal::Email& x) { x.ModeloCorpo = QString(2001, 'a'); }},
-        {"security", [](ConfiguracaoLocal::Email& x) { x.Seguranca = "SSL"; }},
-        {"port", [](ConfiguracaoLocal::Email& x) { x.Porta = 70000; }},
+        {"server", [](tarvio::configuracao_local::Email& x) { x.Servidor = QString(256, 'a'); }},
+        {"template", [](tarvio::configuracao_local::Email& x) { x.ModeloCorpo = QString(2001, 'a'); }},
+        {"security", [](tarvio::configuracao_local::Email& x) { x.Seguranca = "SSL"; }},
+        {"port", [](tarvio::configuracao_local::Email& x) { x.Porta = 70000; }},
         {"password",
-         [](ConfiguracaoLocal::Email& x) { x.Senha = QString(200, 'a'); }}, // too long once protected
+         [](tarvio::configuracao_local::Email& x) {
+             x.Senha = QString(200, 'a');
+         }}, // too long once protected
     };
     for (const Caso& c : casos) {
-        ConfiguracaoLocal::Email outro = e;
+        tarvio::configuracao_local::Email outro = e;
         outro.Servidor = "outro.example.com";
         c.mudar(outro);
-        EXPECT_THROW(ConfiguracaoLocal::GravarEmail(local, outro), tarvio::db::DbError) << c.nome;
-        EXPECT_EQ(ConfiguracaoLocal::LerEmail(local).Servidor, "smtp.example.com") << c.nome;
+        EXPECT_THROW(tarvio::configuracao_local::GravarEmail(local, outro), tarvio::db::DbError) << c.nome;
+        EXPECT_EQ(tarvio::configuracao_local::LerEmail(local).Servidor, "smtp.example.com") << c.nome;
     }
 }
 
 TEST_F(ConfiguracaoEmailTest, EachSendIsRecordedWithTextsCutAtAWholeCharacter) {
     Module1::gobjConexao->openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
-    BaseSchema::Criar(*Module1::gobjConexao);
-    tarvio::RegistroEmail::Envio envio;
+    tarvio::schema::Criar(*Module1::gobjConexao);
+    tarvio::registro_email::Envio envio;
     envio.data = QDateTime(QDate(2027, 1, 4), QTime(10, 30));
     envio.codigoUsuario = 3;
     envio.usuario = "ANA";
@@ -109,7 +111,7 @@ TEST_F(ConfiguracaoEmailTest, EachSendIsRecordedWithTextsCutAtAWholeCharacter) {
     envio.assunto = QString(254, 'x') + QString::fromUtf8("😀");
     envio.tamanhoAnexo = 70011;
     envio.resposta = "250 2.0.0 Ok: queued";
-    tarvio::RegistroEmail::Registrar(*Module1::gobjConexao, envio);
+    tarvio::registro_email::Registrar(*Module1::gobjConexao, envio);
     auto rs = Module1::gobjConexao->execute("select * from Mov_EmailEnviado");
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.field("Cotacao").toInt(), 1234);

@@ -16,7 +16,7 @@
 
 #include <thread>
 
-namespace C = tarvio::Correio;
+namespace C = tarvio::correio;
 using tarvio::test::ServidorSmtp;
 
 namespace {

@@ -19,7 +19,7 @@ protected:
              "Endereco varchar(100), Bairro varchar(50), Cidade varchar(50), CEP varchar(10), Site "
              "varchar(100), Email varchar(100), Telefone1 varchar(20), Telefone2 varchar(20), Telefone3 "
              "varchar(20), Fax varchar(20), Ativo char(1))"});
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(programDir() + "/Connect.ado.mdb"));
         ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
         messages().clear();
     }

@@ -40,10 +40,10 @@ TEST_F(ErrorLogTest, FirstRecordAfterInstallationHasHeaderEmptyLineAndRecordAtTh
     ASSERT_FALSE(QFile::exists(logPath()));
     QDateTime before = QDateTime::currentDateTime();
     before.setTime(QTime(before.time().hour(), before.time().minute()));
-    tarvio::ErrorLog::write("Invalid column name 'X'.", "Consultar", "clsDados");
+    tarvio::error_log::write("Invalid column name 'X'.", "Consultar", "clsDados");
     const QDateTime after = QDateTime::currentDateTime();
 
-    EXPECT_EQ(ErrorLog::path(), logPath());
+    EXPECT_EQ(error_log::path(), logPath());
     const QString text = QString::fromUtf8(bytes());
     const QRegularExpression layout("^Erros do Sistema\r\n\r\n" + kRecord +
                                     "Invalid column name 'X'\\. - Sub:Consultar - Arquivo:clsDados\r\n$");
@@ -56,8 +56,8 @@ TEST_F(ErrorLogTest, FirstRecordAfterInstallationHasHeaderEmptyLineAndRecordAtTh
 }
 
 TEST_F(ErrorLogTest, EachRecordFollowsAnEmptyLineAfterTheOnesBefore) {
-    ErrorLog::write("primeiro", "Sub1", "frmA");
-    ErrorLog::write("segundo", "Sub2", "frmB");
+    error_log::write("primeiro", "Sub1", "frmA");
+    error_log::write("segundo", "Sub2", "frmB");
     const QString text = QString::fromUtf8(bytes());
     EXPECT_EQ(text.count("\n"), text.count("\r\n")) << "every line ends with CR LF";
     const QStringList lines = text.split("\r\n");
@@ -78,14 +78,14 @@ TEST_F(ErrorLogTest, EarlierBytesStayExactlyAsTheyWereAndTheRecordFollowsThem) {
     // An older file: LF and CR LF mixed, several empty lines, a Latin-1 "ç".
     const QByteArray old("Erros do Sistema\r\n\r\nregistro A\n\n\r\nregistro B \xe7\r\n\r\n\r\n");
     writeBytes(old);
-    ErrorLog::write("novo", "Sub", "frm");
+    error_log::write("novo", "Sub", "frm");
     const QByteArray content = bytes();
     ASSERT_TRUE(content.startsWith(old + "\r\nData:")) << content.toStdString();
     EXPECT_TRUE(content.endsWith(" | Erro:novo - Sub:Sub - Arquivo:frm\r\n"));
 }
 
 TEST_F(ErrorLogTest, LineBreaksInsideATextBecomeBlanksAndAccentsAreUtf8) {
-    ErrorLog::write("Cenário: SELECT a\r\nFROM b\nWHERE c\rfim", "Sub\nX", "clsDados");
+    error_log::write("Cenário: SELECT a\r\nFROM b\nWHERE c\rfim", "Sub\nX", "clsDados");
     const QByteArray content = bytes();
     const QList<QByteArray> lines = content.split('\n');
     ASSERT_EQ(lines.size(), 4) << content.toStdString();
@@ -96,13 +96,13 @@ TEST_F(ErrorLogTest, LineBreaksInsideATextBecomeBlanksAndAccentsAreUtf8) {
 }
 
 TEST_F(ErrorLogTest, ARecordIsAddedToTheFileItselfWithoutRewritingIt) {
-    ErrorLog::write("primeiro", "Sub", "frm");
+    error_log::write("primeiro", "Sub", "frm");
     const QByteArray old = bytes();
     // A second name for the same file: it sees the record only when it is written
     // into that file, not into a copy renamed over it.
     const QString second = rootDir() + "/old.txt";
     ASSERT_EQ(::link(QFile::encodeName(logPath()).constData(), QFile::encodeName(second).constData()), 0);
-    ErrorLog::write("segundo", "Sub", "frm");
+    error_log::write("segundo", "Sub", "frm");
 
     QFile sameFile(second);
     ASSERT_TRUE(sameFile.open(QIODevice::ReadOnly));
@@ -115,11 +115,11 @@ TEST_F(ErrorLogTest, ARecordIsAddedToTheFileItselfWithoutRewritingIt) {
 }
 
 TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsLeftAsItIsAndOneThatCannotBeReadStillGrows) {
-    ErrorLog::write("primeiro", "Sub", "frm");
+    error_log::write("primeiro", "Sub", "frm");
     QByteArray old = bytes();
     // Appending needs no reading: the records before are kept all the same.
     ASSERT_EQ(::chmod(QFile::encodeName(logPath()).constData(), 0200), 0);
-    ErrorLog::write("segundo", "Sub", "frm");
+    error_log::write("segundo", "Sub", "frm");
     ::chmod(QFile::encodeName(logPath()).constData(), 0644);
     EXPECT_TRUE(bytes().startsWith(old));
     EXPECT_TRUE(bytes().endsWith("Erro:segundo - Sub:Sub - Arquivo:frm\r\n"));
@@ -131,7 +131,7 @@ TEST_F(ErrorLogTest, ALogThatCannotBeWrittenIsLeftAsItIsAndOneThatCannotBeReadSt
         ::chmod(QFile::encodeName(logPath()).constData(), 0644);
         GTEST_SKIP() << "this user writes into read-only files";
     }
-    ErrorLog::write("terceiro", "Sub", "frm");
+    error_log::write("terceiro", "Sub", "frm");
     ::chmod(QFile::encodeName(logPath()).constData(), 0644);
     EXPECT_EQ(bytes(), old);
     EXPECT_EQ(QDir(programDir()).entryList(QDir::Files), QStringList{"ErroSistema.txt"});
@@ -144,9 +144,9 @@ TEST_F(ErrorLogTest, PastTheSizeLimitTheFileBecomesTheOnlyPreviousOneAndANewOneS
     };
     // A record here is well over 30 bytes and under 200.
     const Case cases[] = {
-        {ErrorLog::kTamanhoMaximo - 200, false},
-        {ErrorLog::kTamanhoMaximo - 30, true},
-        {ErrorLog::kTamanhoMaximo + 5000, true},
+        {error_log::kTamanhoMaximo - 200, false},
+        {error_log::kTamanhoMaximo - 30, true},
+        {error_log::kTamanhoMaximo + 5000, true},
     };
     QByteArray previous;
     for (const Case& c : cases) {
@@ -155,10 +155,10 @@ TEST_F(ErrorLogTest, PastTheSizeLimitTheFileBecomesTheOnlyPreviousOneAndANewOneS
         QByteArray full = "Erros do Sistema\r\n" + QByteArray::number(c.size) + "\r\n";
         full += QByteArray(c.size - full.size(), 'x');
         writeBytes(full);
-        ErrorLog::write("depois do limite", "Sub", "frm");
+        error_log::write("depois do limite", "Sub", "frm");
         const QByteArray now = bytes();
         if (c.rolls) {
-            QFile p(ErrorLog::previousPath());
+            QFile p(error_log::previousPath());
             ASSERT_TRUE(p.open(QIODevice::ReadOnly));
             EXPECT_EQ(p.readAll(), full) << "the previous file is the full one, whole";
             EXPECT_TRUE(QRegularExpression("^Erros do Sistema\r\n\r\n" + kRecord +
@@ -170,11 +170,11 @@ TEST_F(ErrorLogTest, PastTheSizeLimitTheFileBecomesTheOnlyPreviousOneAndANewOneS
         } else {
             EXPECT_TRUE(now.startsWith(full));
             EXPECT_TRUE(now.endsWith("Erro:depois do limite - Sub:Sub - Arquivo:frm\r\n"));
-            EXPECT_LE(now.size(), ErrorLog::kTamanhoMaximo);
-            EXPECT_FALSE(QFile::exists(ErrorLog::previousPath()));
+            EXPECT_LE(now.size(), error_log::kTamanhoMaximo);
+            EXPECT_FALSE(QFile::exists(error_log::previousPath()));
         }
     }
-    EXPECT_EQ(QFileInfo(ErrorLog::previousPath()).size(), previous.size()) << "one previous file only";
+    EXPECT_EQ(QFileInfo(error_log::previousPath()).size(), previous.size()) << "one previous file only";
     EXPECT_EQ(QDir(programDir()).entryList(QDir::Files),
               (QStringList{"ErroSistema.anterior.txt", "ErroSistema.txt"}));
 }
@@ -183,21 +183,21 @@ TEST_F(ErrorLogTest, TheRollOverEmptiesTheLogInPlaceAndCopiesItIntoThePreviousOn
     // A folder whose users may write the log and the previous log but not add or
     // rename files keeps them as the same files: another name for each sees the change.
     QByteArray full = "Erros do Sistema\r\n";
-    full += QByteArray(ErrorLog::kTamanhoMaximo - full.size(), 'x');
+    full += QByteArray(error_log::kTamanhoMaximo - full.size(), 'x');
     writeBytes(full);
     {
-        QFile p(ErrorLog::previousPath());
+        QFile p(error_log::previousPath());
         ASSERT_TRUE(p.open(QIODevice::WriteOnly));
         p.write("anterior antigo");
     }
     const QString logLink = rootDir() + "/log.txt";
     const QString previousLink = rootDir() + "/anterior.txt";
     ASSERT_EQ(::link(QFile::encodeName(logPath()).constData(), QFile::encodeName(logLink).constData()), 0);
-    ASSERT_EQ(::link(QFile::encodeName(ErrorLog::previousPath()).constData(),
+    ASSERT_EQ(::link(QFile::encodeName(error_log::previousPath()).constData(),
                      QFile::encodeName(previousLink).constData()),
               0);
 
-    ErrorLog::write("depois do limite", "Sub", "frm");
+    error_log::write("depois do limite", "Sub", "frm");
 
     EXPECT_EQ(test::readText(logLink).toUtf8(), bytes());
     EXPECT_TRUE(QRegularExpression("^Erros do Sistema\r\n\r\n" + kRecord +
@@ -216,7 +216,7 @@ TEST_F(ErrorLogTest, RecordsWrittenAtOnceFromSeveralThreadsAreAllKeptWhole) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < kEach; ++i)
-                ErrorLog::write(QString("t%1 r%2 ").arg(t).arg(i) + QString(300, 'z'), "Sub", "frm");
+                error_log::write(QString("t%1 r%2 ").arg(t).arg(i) + QString(300, 'z'), "Sub", "frm");
         });
     for (std::thread& t : threads)
         t.join();
@@ -237,7 +237,7 @@ TEST_F(ErrorLogTest, RecordsWrittenAtOnceFromSeveralThreadsAreAllKeptWhole) {
 TEST_F(ErrorLogTest, AMissingProgramFolderIsIgnored) {
     const QString missing = rootDir() + "/nao-existe";
     setProgramFolder(missing);
-    ErrorLog::write("erro", "Sub", "frm");
+    error_log::write("erro", "Sub", "frm");
     EXPECT_FALSE(QFileInfo::exists(missing));
     setProgramFolder(programDir());
 }

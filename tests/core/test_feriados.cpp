@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         TempProgramTest::SetUp();
         Module1::gobjConexao->openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
-        BaseSchema::Criar(*Module1::gobjConexao);
+        tarvio::schema::Criar(*Module1::gobjConexao);
     }
     void feriado(const QDate& d, const char* ativo = "S") {
         Module1::gobjConexao->execute("insert into Cad_Feriados(Data, Descricao, Ativo) values(?, 'X', ?)",

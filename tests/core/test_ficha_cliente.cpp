@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         TempProgramTest::SetUp();
         Module1::gobjConexao->openSqliteFile(rootDir() + "/mdb/dados.mdb", true);
-        BaseSchema::Criar(*Module1::gobjConexao);
+        tarvio::schema::Criar(*Module1::gobjConexao);
         tarvio::test::fixarRelogio(QDateTime(kHoje, QTime(9, 0)));
         ex("insert into Cad_Vendedores(Codigo, Nome, Ativo) values(1, 'ANA', 'S'), (2, 'BRUNO', 'S')");
         ex("insert into Cad_Clientes(Codigo, Cliente_Nome, Cliente_Situacao, Cliente_LimiteCredito, "

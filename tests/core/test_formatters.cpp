@@ -45,7 +45,7 @@ TEST_F(FormatadoresTest, FormataDataConvertsBothWays) {
         {"", 1, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tarvio::Formatters::FormataData(c.in, c.formato).toStdString(), c.out)
+        EXPECT_EQ(tarvio::formatters::FormataData(c.in, c.formato).toStdString(), c.out)
             << c.in << " / " << c.formato;
     }
     EXPECT_FALSE(logged());
@@ -61,7 +61,7 @@ TEST_F(FormatadoresTest, FormataDataLogsABadDateAndGivesEmptyText) {
         {"2016/13/05", 1}, {"texto", 1},      {"05/03/2016", 1}, {"2016-02-30", 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Formatters::FormataData(c.in, c.formato), QString()) << c.in << " / " << c.formato;
+        EXPECT_EQ(formatters::FormataData(c.in, c.formato), QString()) << c.in << " / " << c.formato;
     }
     const QStringList records = readErrorLog().split("\r\n", Qt::SkipEmptyParts).mid(1);
     ASSERT_EQ(records.size(), int(std::size(cases)));
@@ -108,7 +108,7 @@ TEST_F(FormatadoresTest, FormataMoedaHasTwoDecimalsWithTheBrazilianCommaRoundedH
         {QString("1.234,50"), "1.234,50"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tarvio::Formatters::FormataMoeda(c.in).toStdString(), c.out)
+        EXPECT_EQ(tarvio::formatters::FormataMoeda(c.in).toStdString(), c.out)
             << c.in.toString().toStdString();
     }
     EXPECT_FALSE(logged());
@@ -116,7 +116,7 @@ TEST_F(FormatadoresTest, FormataMoedaHasTwoDecimalsWithTheBrazilianCommaRoundedH
 
 TEST_F(FormatadoresTest, FormataMoedaFollowsTheRegionalDecimalSeparator) {
     QLocale::setDefault(QLocale::c());
-    const QString c = Formatters::FormataMoeda(1234.5);
+    const QString c = formatters::FormataMoeda(1234.5);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(c, "1234.50");
 }
@@ -147,23 +147,23 @@ TEST_F(FormatadoresTest, TextoDoValorShowsNumbersWithoutExponentOrBinaryRemainde
         {QVariant(QMetaType(QMetaType::Double)), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Formatters::TextoDoValor(c.valor), QString::fromUtf8(c.texto))
+        EXPECT_EQ(formatters::TextoDoValor(c.valor), QString::fromUtf8(c.texto))
             << c.valor.toString().toStdString();
 }
 
 TEST_F(FormatadoresTest, TrataTextoSwapsApostropheAndMarker) {
-    EXPECT_EQ(tarvio::Formatters::TrataTexto("D'Ávila's", true), "D!#@Ávila!#@s");
-    EXPECT_EQ(tarvio::Formatters::TrataTexto("D!#@Ávila!#@s", false), "D'Ávila's");
-    EXPECT_EQ(tarvio::Formatters::TrataTexto("sem marca ! # @", false), "sem marca ! # @");
-    EXPECT_EQ(tarvio::Formatters::TrataTexto("a'b", false), "a'b");
-    EXPECT_EQ(tarvio::Formatters::TrataTexto("a!#@b", true), "a!#@b");
+    EXPECT_EQ(tarvio::formatters::TrataTexto("D'Ávila's", true), "D!#@Ávila!#@s");
+    EXPECT_EQ(tarvio::formatters::TrataTexto("D!#@Ávila!#@s", false), "D'Ávila's");
+    EXPECT_EQ(tarvio::formatters::TrataTexto("sem marca ! # @", false), "sem marca ! # @");
+    EXPECT_EQ(tarvio::formatters::TrataTexto("a'b", false), "a'b");
+    EXPECT_EQ(tarvio::formatters::TrataTexto("a!#@b", true), "a!#@b");
 }
 
 TEST(SqlQuote, QuotesAndDoublesEverySingleQuote) {
-    EXPECT_EQ(Formatters::sqlQuote("O'Brien"), "'O''Brien'");
-    EXPECT_EQ(Formatters::sqlQuote(""), "''");
-    EXPECT_EQ(Formatters::sqlQuote("''"), "''''''");
-    EXPECT_EQ(Formatters::sqlQuote("x'; drop table Cad_Usuarios; --"), "'x''; drop table Cad_Usuarios; --'");
+    EXPECT_EQ(formatters::sqlQuote("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(formatters::sqlQuote(""), "''");
+    EXPECT_EQ(formatters::sqlQuote("''"), "''''''");
+    EXPECT_EQ(formatters::sqlQuote("x'; drop table Cad_Usuarios; --"), "'x''; drop table Cad_Usuarios; --'");
 }
 
 TEST(FormataCnpjTest, ShowsFourteenDigitsWithThePunctuationAndLeavesOtherTextsAlone) {
@@ -177,7 +177,7 @@ TEST(FormataCnpjTest, ShowsFourteenDigitsWithThePunctuationAndLeavesOtherTextsAl
         {"", ""},
     };
     for (const auto& [dado, mostrado] : casos)
-        EXPECT_EQ(tarvio::Formatters::FormataCnpj(QString::fromLatin1(dado)), QString::fromLatin1(mostrado))
+        EXPECT_EQ(tarvio::formatters::FormataCnpj(QString::fromLatin1(dado)), QString::fromLatin1(mostrado))
             << dado;
 }
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 using tarvio::MsgIcon;
-using tarvio::Services::exitRequested;
+using tarvio::services::exitRequested;
 using tarvio::test::messages;
 
 namespace {
@@ -32,15 +32,15 @@ protected:
 
     QString configPath() const { return programDir() + "/Connect.ado.mdb"; }
 
-    void writeConfig(const ConfiguracaoLocal::Conexao* row, bool withFolders = true) {
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(configPath()));
+    void writeConfig(const tarvio::configuracao_local::Conexao* row, bool withFolders = true) {
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(configPath()));
         tarvio::db::Connection c;
         c.openSqliteFile(configPath(), false);
         if (row)
-            ConfiguracaoLocal::GravarConexao(c, *row);
+            tarvio::configuracao_local::GravarConexao(c, *row);
         if (withFolders) {
-            ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
-            ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoIMG", "CaminhoIMG", "/srv/img");
+            tarvio::configuracao_local::GravarCaminho(c, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
+            tarvio::configuracao_local::GravarCaminho(c, "tbl_CaminhoIMG", "CaminhoIMG", "/srv/img");
         }
     }
 
@@ -73,7 +73,7 @@ TEST_F(Module1Test, EmptyConnectionTableEndsSilently) {
 
 TEST_F(Module1Test, AccessKindOpensTheDataFileBesideTheProgramFolder) {
     makeAccessData();
-    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    tarvio::configuracao_local::Conexao row{"3", "", "", "", "", ""};
     writeConfig(&row);
     Module1::IniciarSistema();
     EXPECT_FALSE(exitRequested());
@@ -104,7 +104,7 @@ TEST_F(Module1Test, FailuresShowTheErrorThenLeadToTheSettings) {
         upgrades = splashes = settingsScreens = 0;
         if (c.makeData)
             makeAccessData();
-        ConfiguracaoLocal::Conexao row{c.kind, "u", "p", "orcl", "", ""};
+        tarvio::configuracao_local::Conexao row{c.kind, "u", "p", "orcl", "", ""};
         writeConfig(&row);
         Module1::IniciarSistema();
         ASSERT_EQ(messages().shown().size(), 2);
@@ -119,7 +119,7 @@ TEST_F(Module1Test, FailuresShowTheErrorThenLeadToTheSettings) {
 }
 
 TEST_F(Module1Test, SqlServerKindIsRecognisedFromTextAndShowsTheDriverError) {
-    ConfiguracaoLocal::Conexao row{" 1 ", "sa", "segredo", "127.0.0.1,1", "Vendas", ""};
+    tarvio::configuracao_local::Conexao row{" 1 ", "sa", "segredo", "127.0.0.1,1", "Vendas", ""};
     writeConfig(&row);
     Module1::IniciarSistema();
     EXPECT_EQ(Dados().BDServer().toString().toStdString(), "127.0.0.1,1");
@@ -133,7 +133,7 @@ TEST_F(Module1Test, SqlServerKindIsRecognisedFromTextAndShowsTheDriverError) {
     // The Oracle kind reads its login, password and service name.
     TearDown();
     SetUp();
-    ConfiguracaoLocal::Conexao oracle{"2", "scott", "ti;ger", "orcl", "", ""};
+    tarvio::configuracao_local::Conexao oracle{"2", "scott", "ti;ger", "orcl", "", ""};
     writeConfig(&oracle);
     Module1::IniciarSistema();
     EXPECT_EQ(Dados().BDLogin().toString().toStdString(), "scott");
@@ -142,15 +142,15 @@ TEST_F(Module1Test, SqlServerKindIsRecognisedFromTextAndShowsTheDriverError) {
 }
 
 TEST_F(Module1Test, PasswordIsStoredProtectedAndPlainOldValuesStillWork) {
-    ConfiguracaoLocal::Conexao row{"1", "sa", "s3gr3do;x", "srv", "db", ""};
+    tarvio::configuracao_local::Conexao row{"1", "sa", "s3gr3do;x", "srv", "db", ""};
     writeConfig(&row);
     tarvio::db::Connection c;
     c.openSqliteFile(configPath(), false);
     QString stored = c.execute("select Senha from tbl_Conexao").field(0).toString();
-    EXPECT_TRUE(stored.startsWith(tarvio::Secrets::kEncryptedPrefix));
+    EXPECT_TRUE(stored.startsWith(tarvio::secrets::kEncryptedPrefix));
     EXPECT_FALSE(stored.contains("s3gr3do"));
-    EXPECT_EQ(tarvio::Secrets::unprotect(stored).toStdString(), "s3gr3do;x");
-    EXPECT_EQ(QFile::permissions(tarvio::Secrets::keyFilePath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(tarvio::secrets::unprotect(stored).toStdString(), "s3gr3do;x");
+    EXPECT_EQ(QFile::permissions(tarvio::secrets::keyFilePath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 
     // An earlier installation wrote it plain.
     c.execute("update tbl_Conexao set Senha='antiga'");
@@ -160,8 +160,8 @@ TEST_F(Module1Test, PasswordIsStoredProtectedAndPlainOldValuesStillWork) {
 
     // A protected value whose key is gone cannot be read: an error, not a wrong password.
     bool ok = true;
-    QFile::remove(tarvio::Secrets::keyFilePath());
-    EXPECT_TRUE(tarvio::Secrets::unprotect(stored, &ok).isEmpty());
+    QFile::remove(tarvio::secrets::keyFilePath());
+    EXPECT_TRUE(tarvio::secrets::unprotect(stored, &ok).isEmpty());
     EXPECT_FALSE(ok);
 
     // Nor in another installation, under its own key: start-up says so and leads to
@@ -193,9 +193,9 @@ TEST_F(Module1Test, OracleStringQuotesItsValues) {
 
 TEST_F(Module1Test, UpgradeThatEndsTheProgramStopsStartUp) {
     makeAccessData();
-    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    tarvio::configuracao_local::Conexao row{"3", "", "", "", "", ""};
     writeConfig(&row);
-    Module1::etapas.ajustesDatabase = [] { tarvio::Services::exit().exitProgram(0); };
+    Module1::etapas.ajustesDatabase = [] { tarvio::services::exit().exitProgram(0); };
     Module1::IniciarSistema();
     EXPECT_TRUE(exitRequested());
     EXPECT_EQ(splashes, 0);
@@ -235,7 +235,7 @@ void devolverEscrita(const QString& caminho) {
 
 TEST_F(Module1Test, AReadOnlyMainDatabaseIsSaidAndEndsTheProgramBeforeTheUpgrade) {
     makeAccessData();
-    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    tarvio::configuracao_local::Conexao row{"3", "", "", "", "", ""};
     writeConfig(&row);
     const QString dados = rootDir() + "/mdb/dados.mdb";
     if (!tornarSomenteLeitura(dados)) {
@@ -252,12 +252,12 @@ TEST_F(Module1Test, AReadOnlyMainDatabaseIsSaidAndEndsTheProgramBeforeTheUpgrade
     EXPECT_TRUE(textos[0].endsWith("O Sistema será finalizado!"));
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(exitRequested());
-    EXPECT_NE(tarvio::Services::exitCode(), 0);
+    EXPECT_NE(tarvio::services::exitCode(), 0);
     EXPECT_EQ(upgrades + splashes + settingsScreens, 0);
 
     // Writable again: the same installation starts as before.
     messages().clear();
-    tarvio::Services::clearExitRequest();
+    tarvio::services::clearExitRequest();
     Module1::IniciarSistema();
     EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
     EXPECT_FALSE(Module1::BancoSomenteLeitura());
@@ -268,7 +268,7 @@ TEST_F(Module1Test, AReadOnlyMainDatabaseIsSaidAndEndsTheProgramBeforeTheUpgrade
 // write would fail, so the program says which file and what to do, and ends.
 TEST_F(Module1Test, ASideFileLeftReadOnlyIsNamedAndEndsTheProgram) {
     makeAccessData();
-    ConfiguracaoLocal::Conexao row{"3", "", "", "", "", ""};
+    tarvio::configuracao_local::Conexao row{"3", "", "", "", "", ""};
     writeConfig(&row);
     const QString dados = rootDir() + "/mdb/dados.mdb";
     tarvio::db::Connection outro; // another program keeps the side files in place
@@ -291,11 +291,11 @@ TEST_F(Module1Test, ASideFileLeftReadOnlyIsNamedAndEndsTheProgram) {
         << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains("devolva a permissão de escrita a esse arquivo"));
     EXPECT_TRUE(exitRequested());
-    EXPECT_NE(tarvio::Services::exitCode(), 0);
+    EXPECT_NE(tarvio::services::exitCode(), 0);
     EXPECT_EQ(upgrades + splashes + settingsScreens, 0);
 
     messages().clear();
-    tarvio::Services::clearExitRequest();
+    tarvio::services::clearExitRequest();
     Module1::IniciarSistema();
     EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
     EXPECT_EQ(splashes, 1);
@@ -304,11 +304,11 @@ TEST_F(Module1Test, ASideFileLeftReadOnlyIsNamedAndEndsTheProgram) {
 TEST_F(Module1Test, TheConfigurationIsMadeOwnerOnlyWhateverTheUmask) {
     const mode_t antes = ::umask(0);
     writeConfig(nullptr);
-    ConfiguracaoLocal::Conexao row{"1", "sa", "segredo", "srv", "db", ""};
+    tarvio::configuracao_local::Conexao row{"1", "sa", "segredo", "srv", "db", ""};
     {
         tarvio::db::Connection c;
         c.openSqliteFile(configPath(), false);
-        ConfiguracaoLocal::GravarConexao(c, row);
+        tarvio::configuracao_local::GravarConexao(c, row);
         // While open its journal files exist; they take the file's own mode.
         for (const QString& arquivo : {configPath(), configPath() + "-wal", configPath() + "-shm"}) {
             struct stat st {};
@@ -318,18 +318,18 @@ TEST_F(Module1Test, TheConfigurationIsMadeOwnerOnlyWhateverTheUmask) {
     }
     ::umask(antes);
     // An existing file is left as it is.
-    EXPECT_FALSE(ConfiguracaoLocal::CriarArquivoDoDono(configPath()));
-    EXPECT_TRUE(ConfiguracaoLocal::CriarArquivo(configPath()));
+    EXPECT_FALSE(tarvio::configuracao_local::CriarArquivoDoDono(configPath()));
+    EXPECT_TRUE(tarvio::configuracao_local::CriarArquivo(configPath()));
 }
 
 TEST(SecretsTest, PasswordHashesSurviveUpperCasing) {
-    const QString h = tarvio::Secrets::hashPassword("Senh@ 1");
-    EXPECT_TRUE(tarvio::Secrets::isPasswordHash(h));
-    EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash("Senh@ 1", h));
-    EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash("Senh@ 1", h.toUpper()));
-    EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash("senh@ 1", h));
-    EXPECT_NE(h, tarvio::Secrets::hashPassword("Senh@ 1")); // salted
-    EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash("x", "PBKDF2:abc"));
+    const QString h = tarvio::secrets::hashPassword("Senh@ 1");
+    EXPECT_TRUE(tarvio::secrets::isPasswordHash(h));
+    EXPECT_TRUE(tarvio::secrets::verifyPasswordHash("Senh@ 1", h));
+    EXPECT_TRUE(tarvio::secrets::verifyPasswordHash("Senh@ 1", h.toUpper()));
+    EXPECT_FALSE(tarvio::secrets::verifyPasswordHash("senh@ 1", h));
+    EXPECT_NE(h, tarvio::secrets::hashPassword("Senh@ 1")); // salted
+    EXPECT_FALSE(tarvio::secrets::verifyPasswordHash("x", "PBKDF2:abc"));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ protected:
         Module1::reset();
         auto& db = *Module1::gobjConexao;
         db.openSqliteFile(rootDir() + "/painel.db", true);
-        BaseSchema::Criar(db);
+        tarvio::schema::Criar(db);
         for (const char* v : {"1,'ANA'", "2,'BRUNO'", "3,'CARLA'"})
             db.execute(QStringLiteral("insert into Cad_Vendedores(Codigo,Nome,Ativo) values(%1,'S')").arg(v));
         for (int k = 1; k <= 12; ++k)

@@ -3,8 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-using tarvio::Formatters::LimiteDecimal;
-using tarvio::Formatters::parseDecimal;
+using tarvio::formatters::LimiteDecimal;
+using tarvio::formatters::parseDecimal;
 
 namespace {
 

@@ -59,14 +59,14 @@ TEST_F(PastaCompartilhadaTest, TheFilesTheProgramMakesAreTheGroupsInASetGroupIdF
         setProgramFolder(pasta);
 
         const QString configuracao = pasta + "/Connect.ado.mdb";
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivoDoDono(configuracao));
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivoDoDono(configuracao));
         EXPECT_EQ(modo(configuracao), c.configuracao);
 
-        ErrorLog::write("erro", "Sub", "frm");
-        EXPECT_EQ(modo(ErrorLog::path()), c.log);
+        error_log::write("erro", "Sub", "frm");
+        EXPECT_EQ(modo(error_log::path()), c.log);
 
-        ASSERT_FALSE(Secrets::protect("segredo").isEmpty());
-        EXPECT_EQ(modo(Secrets::keyFilePath()), c.chave);
+        ASSERT_FALSE(secrets::protect("segredo").isEmpty());
+        EXPECT_EQ(modo(secrets::keyFilePath()), c.chave);
 
         {
             db::Connection conexao;
@@ -117,9 +117,9 @@ TEST_F(PastaCompartilhadaTest, SomeoneOutsideTheFoldersGroupIsToldWhyTheProgramE
         EXPECT_EQ(db::groupTheUserLacks(pasta).isEmpty(), !c.doGrupoAlheio);
         setProgramFolder(pasta);
         test::messages().clear();
-        Services::clearExitRequest();
+        services::clearExitRequest();
         Module1::IniciarSistema();
-        EXPECT_TRUE(Services::exitRequested());
+        EXPECT_TRUE(services::exitRequested());
         if (c.avisa) {
             ASSERT_EQ(test::messages().texts().size(), 1);
             const QString texto = test::messages().texts().first();

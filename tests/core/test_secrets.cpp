@@ -12,7 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace S = tarvio::Secrets;
+namespace S = tarvio::secrets;
 
 namespace {
 
@@ -154,10 +154,10 @@ TEST_F(ProtectedValue, OnlyAnUntouchedValueUnderThisInstallationsKeyIsRead) {
 // be lost) and protects nothing: the password is refused, never stored in the clear.
 TEST_F(ProtectedValue, AKeyFileThatHoldsNoKeyProtectsNothing) {
     const QString config = programDir() + "/Connect.ado.mdb";
-    ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(config));
+    ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(config));
     tarvio::db::Connection local;
     local.openSqliteFile(config, false);
-    ConfiguracaoLocal::GravarConexao(local, {"1", "sa", "antiga", "srv", "db", ""});
+    tarvio::configuracao_local::GravarConexao(local, {"1", "sa", "antiga", "srv", "db", ""});
     const QString guardada = local.execute("select Senha from tbl_Conexao").field(0).toString();
     for (const QByteArray& conteudo : {QByteArray("xyz"), QByteArray(64, 'g'), QByteArray("00ff")}) {
         SCOPED_TRACE(conteudo.toStdString());
@@ -167,7 +167,7 @@ TEST_F(ProtectedValue, AKeyFileThatHoldsNoKeyProtectsNothing) {
             f.write(conteudo);
         }
         EXPECT_TRUE(S::protect(QStringLiteral("nova")).isEmpty());
-        EXPECT_THROW(ConfiguracaoLocal::GravarConexao(local, {"1", "sa", "nova", "srv", "db", ""}),
+        EXPECT_THROW(tarvio::configuracao_local::GravarConexao(local, {"1", "sa", "nova", "srv", "db", ""}),
                      std::exception);
         EXPECT_EQ(local.execute("select Senha from tbl_Conexao").field(0).toString(), guardada);
         bool ok = true;

@@ -58,11 +58,11 @@ const Marco kMarcos[] = {
 };
 
 TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
-    for (int versao = 0; versao <= BaseSchema::kVersaoAtual; ++versao) {
+    for (int versao = 0; versao <= tarvio::schema::kVersaoAtual; ++versao) {
         SCOPED_TRACE(versao);
         Connection conn;
         conn.openSqliteFile(arquivo(QString("v%1").arg(versao)), true);
-        BaseSchema::Criar(conn, versao);
+        tarvio::schema::Criar(conn, versao);
 
         QStringList acoes;
         for (int v = 1; v <= versao; ++v)
@@ -78,22 +78,22 @@ TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
                 EXPECT_EQ(existeObjeto(conn, m.tipo, m.objeto), esperado);
         }
         // What the schema says of itself is what the database holds.
-        for (const QString& t : BaseSchema::Tabelas(versao))
-            EXPECT_EQ(nomesDasColunas(conn, t), BaseSchema::Colunas(t, versao)) << t.toStdString();
+        for (const QString& t : tarvio::schema::Tabelas(versao))
+            EXPECT_EQ(nomesDasColunas(conn, t), tarvio::schema::Colunas(t, versao)) << t.toStdString();
     }
 }
 
 TEST_F(BaseSchemaTest, VersaoDesconhecidaNaoConstroiNada) {
     Connection conn;
     conn.openSqliteFile(arquivo("x"), true);
-    EXPECT_THROW(BaseSchema::Criar(conn, BaseSchema::kVersaoAtual + 1), DbError);
-    EXPECT_THROW(BaseSchema::Criar(conn, -1), DbError);
+    EXPECT_THROW(tarvio::schema::Criar(conn, tarvio::schema::kVersaoAtual + 1), DbError);
+    EXPECT_THROW(tarvio::schema::Criar(conn, -1), DbError);
     EXPECT_TRUE(tabelas(conn).isEmpty());
 }
 
 TEST_F(BaseSchemaTest, SemControleDeVersaoOUpgradeCriaOControleEPedeReinicio) {
     Module1::gobjConexao->openSqliteFile(arquivo("sem"), true);
-    BaseSchema::Criar(*Module1::gobjConexao, 0, false);
+    tarvio::schema::Criar(*Module1::gobjConexao, 0, false);
     EXPECT_FALSE(existeObjeto(*Module1::gobjConexao, "table", "cfg_Database"));
     EXPECT_TRUE(existeObjeto(*Module1::gobjConexao, "table", "Cad_Login"));
 
@@ -101,7 +101,7 @@ TEST_F(BaseSchemaTest, SemControleDeVersaoOUpgradeCriaOControleEPedeReinicio) {
 
     EXPECT_EQ(textos(*Module1::gobjConexao, "select acao from cfg_Database"), QStringList{"1"});
     EXPECT_EQ(messages().texts(), QStringList{" Atualização 001 Realizada\rReinicie o Sistema"});
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
 }
 
 // Rows of a seed table as "code text".
@@ -122,23 +122,23 @@ TEST_P(UpgradeDeCadaVersao, ChegaAoMesmoEsquemaDeUmBancoNovo) {
     const int versao = GetParam();
     Connection novo;
     novo.openSqliteFile(arquivo("novo"), true);
-    BaseSchema::Criar(novo);
-    BaseSchema::Semear(novo);
+    tarvio::schema::Criar(novo);
+    tarvio::schema::Semear(novo);
 
     Connection& antigo = *Module1::gobjConexao;
     antigo.openSqliteFile(arquivo("antigo"), true);
-    BaseSchema::Criar(antigo, versao);
-    BaseSchema::Semear(antigo, versao);
+    tarvio::schema::Criar(antigo, versao);
+    tarvio::schema::Semear(antigo, versao);
     // The upgrade drops the ERP's invoice view: an installation has the ERP's views.
-    tarvio::demo::Erp::CriarTabelas(antigo);
-    tarvio::demo::Erp::CriarVisoes(antigo, versao);
+    tarvio::demo::erp::CriarTabelas(antigo);
+    tarvio::demo::erp::CriarVisoes(antigo, versao);
 
     for (int partida = 0;
-         partida < 8 && inteiro(antigo, "select max(acao) from cfg_Database") < BaseSchema::kVersaoAtual;
+         partida < 8 && inteiro(antigo, "select max(acao) from cfg_Database") < tarvio::schema::kVersaoAtual;
          ++partida)
         tarvio::schema::AjustesDatabase();
 
-    EXPECT_EQ(inteiro(antigo, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
+    EXPECT_EQ(inteiro(antigo, "select max(acao) from cfg_Database"), tarvio::schema::kVersaoAtual);
     // The upgrade to version 2 repeats version 1's objects and stops at the first.
     QStringList esperadas;
     if (versao == 0)
@@ -174,7 +174,7 @@ TEST_P(UpgradeDeCadaVersao, ChegaAoMesmoEsquemaDeUmBancoNovo) {
     EXPECT_EQ(linhas(antigo, motivo), linhas(novo, motivo));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versoes, UpgradeDeCadaVersao, ::testing::Range(0, BaseSchema::kVersaoAtual));
+INSTANTIATE_TEST_SUITE_P(Versoes, UpgradeDeCadaVersao, ::testing::Range(0, tarvio::schema::kVersaoAtual));
 
 TEST_F(BaseSchemaTest, SementesDaoOsCodigosQueAsTelasUsam) {
     struct Caso {
@@ -191,8 +191,8 @@ TEST_F(BaseSchemaTest, SementesDaoOsCodigosQueAsTelasUsam) {
         SCOPED_TRACE(c.versao);
         Connection conn;
         conn.openSqliteFile(arquivo(QString("s%1").arg(c.versao)), true);
-        BaseSchema::Criar(conn, c.versao);
-        BaseSchema::Semear(conn, c.versao);
+        tarvio::schema::Criar(conn, c.versao);
+        tarvio::schema::Semear(conn, c.versao);
 
         EXPECT_EQ(linhas(conn, "select Codigo, NivelUsuario from Cad_Nivel order by Codigo"), c.niveis);
         EXPECT_EQ(inteiro(conn, "select count(*) from Cad_Motivo where Status='S' and Ativo='S'"), c.motivos);
@@ -208,7 +208,7 @@ TEST_F(BaseSchemaTest, SementesDaoOsCodigosQueAsTelasUsam) {
 
         // Every grantable item of the menu tree, found by the name the menus carry.
         EXPECT_EQ(inteiro(conn, "select count(*) from Cad_Permissoes where Ativo='S'"),
-                  int(BaseSchema::ItensMenu().size()));
+                  int(tarvio::schema::ItensMenu().size()));
         for (const char* nome :
              {"mnu_mov_prospeccao", "MNU_MOV_RETORNO", "mnuConfiguracoes", "mnu_Finaceiro"})
             EXPECT_EQ(inteiro(conn, "select count(*) from Cad_Permissoes where NomeMenu=?", {QString(nome)}),
@@ -228,11 +228,11 @@ TEST_F(BaseSchemaTest, VisoesDoErpEntregamAsColunasDasCopiasNaOrdem) {
         SCOPED_TRACE(versao);
         Connection conn;
         conn.openSqliteFile(arquivo(QString("e%1").arg(versao)), true);
-        BaseSchema::Criar(conn, versao);
-        tarvio::demo::Erp::CriarTabelas(conn);
-        tarvio::demo::Erp::CriarVisoes(conn, versao);
-        for (const tarvio::demo::Erp::Visao& v : tarvio::demo::Erp::Visoes()) {
-            QStringList copia = BaseSchema::Colunas(v.copia, versao);
+        tarvio::schema::Criar(conn, versao);
+        tarvio::demo::erp::CriarTabelas(conn);
+        tarvio::demo::erp::CriarVisoes(conn, versao);
+        for (const tarvio::demo::erp::Visao& v : tarvio::demo::erp::Visoes()) {
+            QStringList copia = tarvio::schema::Colunas(v.copia, versao);
             if (v.copia == "Cad_OrcamentoItens") {
                 ASSERT_EQ(copia.mid(copia.size() - 3),
                           (QStringList{"Valor_Proposta", "Valor_ContraProposta", "Sem_Estoque"}));

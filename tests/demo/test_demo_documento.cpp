@@ -53,7 +53,7 @@ TEST_F(DemoDocumento, PoeAsImagensEAsMetricasOndeODocumentoAsProcura) {
         const QImage img(noPrograma(nome));
         EXPECT_FALSE(img.isNull()) << nome.toStdString();
     }
-    for (const QString& fonte : tarvio::documents::StandardMetrics::fontNames())
+    for (const QString& fonte : tarvio::documents::standard_metrics::fontNames())
         EXPECT_GT(QFileInfo(noPrograma(fonte + QStringLiteral(".afm"))).size(), 1000) << fonte.toStdString();
 
     // A photo for each product that has one, under the name the document looks up.

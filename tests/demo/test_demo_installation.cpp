@@ -228,7 +228,7 @@ TEST_F(DemoTest, ConstroiAInstalacaoNumaPastaVazia) {
             << arquivo.toStdString();
 
     Connection& db = banco(r);
-    EXPECT_EQ(inteiro(db, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
+    EXPECT_EQ(inteiro(db, "select max(acao) from cfg_Database"), tarvio::schema::kVersaoAtual);
     // The national holidays from the year before to four years on, the list left off.
     const int ano = kQuarta.year();
     EXPECT_EQ(inteiro(db, "select count(*) from cfg_Parametros"), 0);
@@ -411,8 +411,8 @@ TEST_F(DemoTest, UsuariosDeCadaNivelEntramComASenhaConhecida) {
                        {u.login});
         ASSERT_FALSE(rs.eof());
         const QString senha = rs.field(0).toString();
-        EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash(u.senha, senha));
-        EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash(u.senha + "x", senha));
+        EXPECT_TRUE(tarvio::secrets::verifyPasswordHash(u.senha, senha));
+        EXPECT_FALSE(tarvio::secrets::verifyPasswordHash(u.senha + "x", senha));
         EXPECT_EQ(rs.field(1).toString(), u.nivel);
         EXPECT_EQ(rs.field(2).toInt(), u.vendedor);
         niveis << u.nivel;
@@ -427,7 +427,7 @@ TEST_F(DemoTest, UsuariosDeCadaNivelEntramComASenhaConhecida) {
                 1);
         }
     }
-    for (const QString& n : BaseSchema::Niveis())
+    for (const QString& n : tarvio::schema::Niveis())
         EXPECT_TRUE(niveis.contains(n)) << n.toStdString();
 }
 
@@ -499,10 +499,10 @@ TEST_F(DemoTest, CadaCopiaGuardaAsLinhasDaSuaVisaoColunaAColuna) {
     Connection& conn = *Module1::gobjConexao;
     conn.openSqliteFile(r.banco, false);
     // Every copy made by this import alone.
-    for (const Erp::Visao& v : Erp::Visoes())
+    for (const erp::Visao& v : erp::Visoes())
         conn.execute("delete from " + v.copia);
     Module1::ImportarTudo();
-    for (const Erp::Visao& v : Erp::Visoes()) {
+    for (const erp::Visao& v : erp::Visoes()) {
         SCOPED_TRACE(v.visao.toStdString());
         const QStringList colunas = nomesDasColunas(conn, v.visao);
         ASSERT_FALSE(colunas.isEmpty());
@@ -515,7 +515,7 @@ TEST_F(DemoTest, CadaCopiaGuardaAsLinhasDaSuaVisaoColunaAColuna) {
     for (const char* refeita : {"Cad_Clientes", "Cad_Produtos", "Cad_Transportadoras"}) {
         SCOPED_TRACE(refeita);
         const QString visao = [&] {
-            for (const Erp::Visao& v : Erp::Visoes())
+            for (const erp::Visao& v : erp::Visoes())
                 if (v.copia == QLatin1String(refeita))
                     return v.visao;
             return QString();
@@ -577,7 +577,8 @@ TEST_F(DemoTest, OProgramaIniciaNaInstalacaoDeDemonstracao) {
     ASSERT_TRUE(Module1::gobjConexao->isOpen());
     EXPECT_EQ(QFileInfo(Module1::gobjConexao->description().section(": ", 1)).canonicalFilePath(),
               QFileInfo(r.banco).canonicalFilePath());
-    EXPECT_EQ(inteiro(*Module1::gobjConexao, "select max(acao) from cfg_Database"), BaseSchema::kVersaoAtual);
+    EXPECT_EQ(inteiro(*Module1::gobjConexao, "select max(acao) from cfg_Database"),
+              tarvio::schema::kVersaoAtual);
 
     Connection cfg;
     cfg.openSqliteFile(r.configuracao, false);

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-namespace pdftest {
+namespace tarvio::test::pdf {
 
 void PdfTest::SetUp() {
     TempProgramTest::SetUp();
@@ -253,4 +253,4 @@ QByteArray latin1(const QString& s) {
     return s.toLatin1();
 }
 
-} // namespace pdftest
+} // namespace tarvio::test::pdf

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
-namespace pdftest {
+namespace tarvio::test::pdf {
 
 /// A test with its own program folder holding the build's font metrics.
 class PdfTest : public tarvio::test::TempProgramTest {
@@ -79,4 +79,4 @@ void writeJpeg(const QString& path, int w, int h, QImage::Format format = QImage
 /// Windows-1252 bytes of a Latin-1 text, for comparing with content streams.
 QByteArray latin1(const QString& s);
 
-} // namespace pdftest
+} // namespace tarvio::test::pdf

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::test::messages;
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <functional>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::test::messages;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::test::messages;
 
 namespace {

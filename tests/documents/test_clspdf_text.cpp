@@ -10,7 +10,7 @@
 #include <QJsonArray>
 #include <functional>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::test::messages;
 
 namespace {
@@ -136,8 +136,8 @@ TEST_F(ClsPdfText, TheBuildRecodesTheMetricsToWindows1252ByGlyphName) {
     for (const auto& [code, name] : expected)
         EXPECT_EQ(names.value(code), name) << code;
     // The same widths are compiled in as the fallback.
-    EXPECT_EQ(tarvio::documents::StandardMetrics::widths(QStringLiteral("Helvetica")).value(233), 556);
-    EXPECT_EQ(tarvio::documents::StandardMetrics::fontNames(), clsPDF().PDFGetFontList());
+    EXPECT_EQ(tarvio::documents::standard_metrics::widths(QStringLiteral("Helvetica")).value(233), 556);
+    EXPECT_EQ(tarvio::documents::standard_metrics::fontNames(), clsPDF().PDFGetFontList());
 }
 
 TEST_F(ClsPdfText, WidthsAreReadByCodeUntilTheFirstUnencodedGlyphAtEveryCall) {
@@ -164,7 +164,7 @@ TEST_F(ClsPdfText, AFolderWithoutMetricsSaysSoAndUsesTheBuiltInOnes) {
     tarvio::setProgramFolder(empty);
     const QString text = QStringLiteral("Ação é útil");
     const Written w = write([&](clsPDF& pdf) {
-        EXPECT_EQ(pdf.PDFGetFontList(), tarvio::documents::StandardMetrics::fontNames());
+        EXPECT_EQ(pdf.PDFGetFontList(), tarvio::documents::standard_metrics::fontNames());
         EXPECT_NEAR(pdf.PDFGetStringWidth(text, QStringLiteral("Helvetica"), 10), 46.69, 1e-9);
         EXPECT_NEAR(pdf.PDFGetStringWidth(text, QStringLiteral("Times-Roman"), 10), 43.88, 1e-9);
         pdf.PDFSetAlignement(2);

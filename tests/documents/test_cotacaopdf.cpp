@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::test::messages;
 
 namespace {
@@ -539,7 +539,7 @@ TEST_F(CotacaoPdf, TheDocumentGoesToThePdfFolderOrElseToTheUsersDocuments) {
 TEST_F(CotacaoPdf, ThePdfFolderOfTheSettingsHoldsForEveryKindOfConnection) {
     // Start-up reads it for a SQL Server connection only; the others leave it empty.
     const QString config = programDir() + QStringLiteral("/Connect.ado.mdb");
-    ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(config));
+    ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(config));
     ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
     struct Caso {
         QString configurada; // empty: no row
@@ -555,8 +555,9 @@ TEST_F(CotacaoPdf, ThePdfFolderOfTheSettingsHoldsForEveryKindOfConnection) {
         SCOPED_TRACE(c.configurada.toStdString() + " / " + c.doInicio.toStdString());
         Module1::gobjConexaoLocal->execute(QStringLiteral("delete from tbl_CaminhoPDF"));
         if (!c.configurada.isEmpty())
-            ConfiguracaoLocal::GravarCaminho(*Module1::gobjConexaoLocal, QStringLiteral("tbl_CaminhoPDF"),
-                                             QStringLiteral("CaminhoPDF"), c.configurada);
+            tarvio::configuracao_local::GravarCaminho(*Module1::gobjConexaoLocal,
+                                                      QStringLiteral("tbl_CaminhoPDF"),
+                                                      QStringLiteral("CaminhoPDF"), c.configurada);
         tarvio::test::usarPastaPDF(c.doInicio);
         EXPECT_EQ(EntradaCotacaoPDF::DoProcesso().CaminhoPDF, c.esperada);
     }

@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-using namespace pdftest;
+using namespace tarvio::test::pdf;
 using tarvio::db::Connection;
 using tarvio::db::Recordset;
 

@@ -192,7 +192,7 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     EXPECT_EQ(tela->txtICMS->text(), "17,10");
     EXPECT_EQ(tela->txtDataPrevista->text(), "20/05/2024");
     const tarvio::frete::Conhecimento lido = tarvio::frete::LerConhecimento(primeiro);
-    EXPECT_EQ(tela->txtCNPJTrans->text(), tarvio::Formatters::FormataCnpj(lido.cnpjTransportadora));
+    EXPECT_EQ(tela->txtCNPJTrans->text(), tarvio::formatters::FormataCnpj(lido.cnpjTransportadora));
     EXPECT_NE(tela->txtCNPJTrans->text(), lido.cnpjTransportadora) << "the file writes digits only";
     EXPECT_EQ(tela->txtNomeTrans->text(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
     EXPECT_EQ(tela->txtNomeEmit->text(), "NOSSA EMPRESA SA");

@@ -159,7 +159,7 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
     EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 4), "18000");
     EXPECT_EQ(
         romaneio->GradeRomaneio->textMatrix(l, 5),
-        tarvio::Formatters::FormataMoeda(valor("select ValorTotal from Cad_Notas where Codigo=?", {pedido})));
+        tarvio::formatters::FormataMoeda(valor("select ValorTotal from Cad_Notas where Codigo=?", {pedido})));
     EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 6), "3");
     EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 7), "42");
     EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 9).trimmed(), "PRAZO MENOR");
@@ -190,7 +190,7 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
                 .replace('.', ',');
         for (const QString& esperado :
              {carregador,
-              tarvio::Formatters::FormataCnpj(
+              tarvio::formatters::FormataCnpj(
                   valor("select CNPJ from Cad_Transportadoras where Codigo=3").toString()),
               numero, QStringLiteral("18000"), valorNota, QStringLiteral("Número Conhecimento:"),
               QString::number(abertasAntes + 1) + " Nota(s)",

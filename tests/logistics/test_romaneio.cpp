@@ -147,7 +147,7 @@ TEST_F(RomaneioTest, EnterNaGradeEscolheComoODuploCliqueSemPesquisarDeNovo) {
     EXPECT_EQ(tela->txtCodigo->text(), QString::number(transportadora));
     EXPECT_EQ(tela->txtNome->text(), tela->Grade->textMatrix(linha, 1));
     // The CNPJ shown as CNPJs are, whatever the carrier's register holds.
-    EXPECT_EQ(tela->txtCNPJ->text(), tarvio::Formatters::FormataCnpj(tela->Grade->textMatrix(linha, 2)));
+    EXPECT_EQ(tela->txtCNPJ->text(), tarvio::formatters::FormataCnpj(tela->Grade->textMatrix(linha, 2)));
     EXPECT_EQ(tela->txtCNPJ->text(), tela->Grade->model()->index(linha - 1, 2).data().toString());
     EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d$")
                     .match(tela->txtCNPJ->text())

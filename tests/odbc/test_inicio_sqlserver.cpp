@@ -34,13 +34,14 @@ TEST_F(InicioSqlServerTest, EverySettingOfTheConfigurationIsRead) {
         c.execute("create table Cad_Teste(Codigo int)");
     }
     const QString config = programDir() + "/Connect.ado.mdb";
-    ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(config));
+    ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(config));
     {
         tarvio::db::Connection c;
         c.openSqliteFile(config, false);
-        ConfiguracaoLocal::GravarConexao(c, {"1", "vendas", "s3nh@;x", "srv,1433", banco, "C:\\dados"});
-        ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
-        ConfiguracaoLocal::GravarCaminho(c, "tbl_CaminhoIMG", "CaminhoIMG", "/srv/img");
+        tarvio::configuracao_local::GravarConexao(c,
+                                                  {"1", "vendas", "s3nh@;x", "srv,1433", banco, "C:\\dados"});
+        tarvio::configuracao_local::GravarCaminho(c, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
+        tarvio::configuracao_local::GravarCaminho(c, "tbl_CaminhoIMG", "CaminhoIMG", "/srv/img");
     }
     Module1::IniciarSistema();
     EXPECT_TRUE(tarvio::test::messages().shown().isEmpty())

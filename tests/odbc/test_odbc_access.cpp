@@ -106,7 +106,7 @@ TEST_F(OdbcAccessTest, ClsDadosWritesAndReadsBoundValuesAsTheEmbeddedPathDoes) {
     clsDados& d = Dados();
     const QString longo = QString(3994, QChar(u'ç')) + QStringLiteral("d'água");
     bool ok = false;
-    const double valor = tarvio::Formatters::parseDecimal(QStringLiteral("1.234,56"), &ok);
+    const double valor = tarvio::formatters::parseDecimal(QStringLiteral("1.234,56"), &ok);
     ASSERT_TRUE(ok);
     struct Linha {
         QVariant nome, obs, data, dia, valor, preco, peso, quantidade, grande, letra;

@@ -411,7 +411,7 @@ TEST_F(PesquisaTest, MarcaEDesmarcaComACorDaPropriaLinha) {
         emit Grade->dataRowDoubleClicked(l);
         EXPECT_EQ(Grade->cellBackColor(l, 1), propria);
         EXPECT_EQ(Grade->cellBackColor(l, 1),
-                  l % 2 ? tarvio::ui::Theme::kGridOdd : tarvio::ui::Theme::kGridEven);
+                  l % 2 ? tarvio::ui::theme::kGridOdd : tarvio::ui::theme::kGridEven);
     }
     // Enter on the grid toggles the current row and does not search again.
     Grade->setFocus();

@@ -73,7 +73,7 @@ TEST_F(ImportadorTest, ABadRowIsRejectedAndCountedAndTheOthersReplaceTheTable) {
                           "Linha 4, coluna H (UF): texto com mais de 2 caracteres\n"
                           "Linha 6, coluna A (Codigo): \"12345678901234\" não é um número inteiro aceito\n"
                           "Veja também o registro de erros: ") +
-            tarvio::ErrorLog::path());
+            tarvio::error_log::path());
     const auto l = linhas("select Codigo, Cliente_LimiteCredito, trim(Cliente_Nome), Ativo from Cad_Clientes "
                           "order by Codigo");
     ASSERT_EQ(l.size(), 3);
@@ -118,7 +118,7 @@ TEST_F(ImportadorTest, ASheetOfRefusedRowsLogsTheFirstHundredAndCountsTheRest) {
     EXPECT_FALSE(fim.contains("\"X10\""));
     EXPECT_TRUE(fim.contains(QString::fromUtf8("... e mais 140 linha(s) recusada(s).")));
     EXPECT_TRUE(
-        fim.endsWith(QString::fromUtf8("Veja também o registro de erros: ") + tarvio::ErrorLog::path()));
+        fim.endsWith(QString::fromUtf8("Veja também o registro de erros: ") + tarvio::error_log::path()));
     const QString log = readErrorLog();
     EXPECT_EQ(log.count(QString::fromUtf8("da planilha recusada: valor inválido")), 100);
     EXPECT_TRUE(log.contains("\"X99\"")) << log.toStdString();
@@ -173,7 +173,7 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
                             "Linha 3, coluna A (Codigo): vazia, e a coluna é obrigatória\n"
                             "Linha 4, coluna A (Codigo): \"1,5\" não é um número inteiro aceito\n"
                             "Veja também o registro de erros: ") +
-              tarvio::ErrorLog::path()},
+              tarvio::error_log::path()},
          false},
         {"said no", kClientes + "1;A;;;;;;;;;X;\n", {MsgAnswer::No}, {confirma}, false},
         // The emptying went through; the database refuses every row after it.
@@ -186,7 +186,7 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
                             "Linha 2: o banco de dados não aceitou a linha (código repetido?)\n"
                             "Linha 3: o banco de dados não aceitou a linha (código repetido?)\n"
                             "Veja também o registro de erros: ") +
-              tarvio::ErrorLog::path()},
+              tarvio::error_log::path()},
          true},
         {"titles only", kClientes, {}, {"Importe uma planilha antes de salvar!"}, false},
     };

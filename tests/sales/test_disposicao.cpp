@@ -31,7 +31,7 @@ class DisposicaoTest : public DetalhesTest {
 protected:
     void SetUp() override {
         DetalhesTest::SetUp();
-        tarvio::ui::Theme::apply(*qApp);
+        tarvio::ui::theme::apply(*qApp);
         m_area.resize(kArea);
         m_area.show();
         tarvio::test::usarArea(&m_area);

@@ -159,7 +159,7 @@ TEST_F(ValoresTest, ValuesTypedInTheBrazilianFormsAreNumbersAndOthersAreRefused)
                 EXPECT_DOUBLE_EQ(doItem(c.campo, 1).toDouble(), f.numero);
                 EXPECT_EQ(grade->textMatrix(1, c.coluna), c.comoDigitado
                                                               ? QString::fromUtf8(f.digitado)
-                                                              : tarvio::Formatters::TextoDoValor(f.numero));
+                                                              : tarvio::formatters::TextoDoValor(f.numero));
             }
         }
         ScreenRegistry::closeAll();

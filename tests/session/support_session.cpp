@@ -97,7 +97,7 @@ int DemoSessionTest::codigoDoLogin(const QString& login) {
 
 int DemoSessionTest::criarLogin(const QString& login, const QString& senhaGravada, const QString& nivel,
                                 const QVariant& vendedor) {
-    const int codigoNivel = int(BaseSchema::Niveis().indexOf(nivel)) + 1;
+    const int codigoNivel = int(tarvio::schema::Niveis().indexOf(nivel)) + 1;
     Module1::gobjConexao->execute("insert into Cad_Login(Login, Senha, CodigoNivel, CodigoVendedor, Meta, "
                                   "Ativo) values(?, ?, ?, ?, 0, 'S')",
                                   {login, senhaGravada, codigoNivel, vendedor});

@@ -272,9 +272,9 @@ TEST_F(CadastroLoginTest, RegrasDaSenha) {
     caixa("txtConfirmar")->setText("Nova'Senha");
     salvar();
     const QString gravada = campo("Senha", carlos).toString();
-    EXPECT_TRUE(tarvio::Secrets::isPasswordHash(gravada));
-    EXPECT_TRUE(tarvio::Secrets::verifyPasswordHash("Nova'Senha", gravada));
-    EXPECT_FALSE(tarvio::Secrets::verifyPasswordHash("1234", gravada));
+    EXPECT_TRUE(tarvio::secrets::isPasswordHash(gravada));
+    EXPECT_TRUE(tarvio::secrets::verifyPasswordHash("Nova'Senha", gravada));
+    EXPECT_FALSE(tarvio::secrets::verifyPasswordHash("1234", gravada));
     const int registros =
         Module1::gobjConexao
             ->execute("select count(*) from log_Acessos where descricao like ? or descricao like ?",

@@ -57,7 +57,7 @@ class EstadoDoProcessoTest : public tarvio::test::TempProgramTest {};
 TEST_F(EstadoDoProcessoTest, TheGuardPutsEveryPieceOfProcessStateBack) {
     // The program's globals and both connections.
     tarvio::test::openMainDatabase(rootDir() + "/mdb/dados.mdb", {"create table T(Codigo int)"});
-    ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+    ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(programDir() + "/Connect.ado.mdb"));
     ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
     Module1::gobjRegistros = tarvio::db::Recordset({"Codigo"}, {{1}, {2}});
     Module1::gstrSQL = QStringLiteral("select Codigo from T");
@@ -91,9 +91,9 @@ TEST_F(EstadoDoProcessoTest, TheGuardPutsEveryPieceOfProcessStateBack) {
     tarvio::test::instalar(dialogo);
     tarvio::test::instalar(visualizador);
     tarvio::test::instalar(preview);
-    tarvio::Services::setExit(saida);
-    tarvio::Services::setMessages(outrasMensagens);
-    tarvio::Services::markExitRequested(2);
+    tarvio::services::setExit(saida);
+    tarvio::services::setMessages(outrasMensagens);
+    tarvio::services::markExitRequested(2);
     const QDate diaFixo(2001, 2, 3);
     tarvio::test::fixarRelogio(QDateTime(diaFixo, QTime(4, 5)));
     auto ganchos = std::make_shared<int>(0);
@@ -131,17 +131,17 @@ TEST_F(EstadoDoProcessoTest, TheGuardPutsEveryPieceOfProcessStateBack) {
           f.CEPEndereco(), f.CEPCidade(), f.CEPEstado(), f.CEPBairro()})
         EXPECT_TRUE(valor.isEmpty()) << valor.toStdString();
 
-    EXPECT_TRUE(tarvio::Services::fileDialog().openFile({}, {}, {}).isEmpty());
-    EXPECT_FALSE(tarvio::Services::viewer().open(QStringLiteral("a.pdf"), {}));
-    EXPECT_FALSE(tarvio::Services::exitRequested());
-    tarvio::Services::exit().exitProgram(1);
-    EXPECT_TRUE(tarvio::Services::exitRequested());
-    tarvio::Services::clearExitRequest();
-    tarvio::Services::message(QStringLiteral("Depois"));
+    EXPECT_TRUE(tarvio::services::fileDialog().openFile({}, {}, {}).isEmpty());
+    EXPECT_FALSE(tarvio::services::viewer().open(QStringLiteral("a.pdf"), {}));
+    EXPECT_FALSE(tarvio::services::exitRequested());
+    tarvio::services::exit().exitProgram(1);
+    EXPECT_TRUE(tarvio::services::exitRequested());
+    tarvio::services::clearExitRequest();
+    tarvio::services::message(QStringLiteral("Depois"));
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("Depois")});
     EXPECT_EQ(dialogo->vezes + visualizador->vezes + saida->vezes, 0);
     EXPECT_TRUE(outrasMensagens->shown().isEmpty());
-    EXPECT_NE(&tarvio::ui::PrintPreview::service(), preview.get());
+    EXPECT_NE(&tarvio::ui::print_preview::service(), preview.get());
     EXPECT_NE(tarvio::hoje(), diaFixo);
     EXPECT_EQ(ganchos.use_count(), 1) << "the wait hooks were kept";
 

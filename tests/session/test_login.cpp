@@ -97,7 +97,7 @@ TEST_F(LoginTest, WrongCredentialsShowTheMessageEveryTimeAndKeepTheScreen) {
 
 TEST_F(LoginTest, StatementIsLoggedWithTheLoginAndWithoutThePassword) {
     const QString senha = QStringLiteral("Segr3d0'Unico");
-    criarLogin("AUDITOR", tarvio::Secrets::hashPassword(senha), "Administração", 0);
+    criarLogin("AUDITOR", tarvio::secrets::hashPassword(senha), "Administração", 0);
     Module1::gobjConexao->execute("delete from log_Acessos");
     ASSERT_NE(entrar("AUDITOR", senha), nullptr);
     const QStringList log = logDeAcesso();
@@ -110,13 +110,13 @@ TEST_F(LoginTest, StatementIsLoggedWithTheLoginAndWithoutThePassword) {
         "CadLog.Ativo=#S#");
     for (const QString& l : log) {
         EXPECT_FALSE(l.contains("Segr3d0")) << l.toStdString();
-        EXPECT_FALSE(l.contains(tarvio::Secrets::kHashPrefix)) << l.toStdString();
+        EXPECT_FALSE(l.contains(tarvio::secrets::kHashPrefix)) << l.toStdString();
     }
     EXPECT_FALSE(readErrorLog().contains("Segr3d0"));
 }
 
 TEST_F(LoginTest, StoredFormsOfEarlierAndCurrentInstallationsVerify) {
-    const QString chave = QString::fromLatin1(tarvio::Scrambler::kChavePadrao);
+    const QString chave = QString::fromLatin1(tarvio::scrambler::kChavePadrao);
     struct Caso {
         const char* login;
         QString gravada;
@@ -126,16 +126,16 @@ TEST_F(LoginTest, StoredFormsOfEarlierAndCurrentInstallationsVerify) {
     const QString longa(120, QChar('k'));
     const QList<Caso> casos{
         // Scrambled by an earlier installation, as typed and upper-cased by Incluir.
-        {"ANTIGO1", tarvio::Scrambler::Criptografar("segredo", chave), "segredo", true},
-        {"ANTIGO2", tarvio::Scrambler::Criptografar("segredo", chave).toUpper(), "segredo", true},
-        {"ANTIGO3", tarvio::Scrambler::Criptografar("segredo", chave), "segredos", false},
-        {"ANTIGO4", tarvio::Scrambler::Criptografar("segredo", "1111"), "segredo", false},
+        {"ANTIGO1", tarvio::scrambler::Criptografar("segredo", chave), "segredo", true},
+        {"ANTIGO2", tarvio::scrambler::Criptografar("segredo", chave).toUpper(), "segredo", true},
+        {"ANTIGO3", tarvio::scrambler::Criptografar("segredo", chave), "segredos", false},
+        {"ANTIGO4", tarvio::scrambler::Criptografar("segredo", "1111"), "segredo", false},
         // Hashed by this system, also upper-cased by Incluir.
-        {"NOVO1", tarvio::Secrets::hashPassword("Abc'1"), "Abc'1", true},
-        {"NOVO2", tarvio::Secrets::hashPassword("Abc'1").toUpper(), "Abc'1", true},
-        {"NOVO3", tarvio::Secrets::hashPassword("Abc'1"), "abc'1", false},
-        {"NOVO4", tarvio::Secrets::hashPassword(QString::fromUtf8("ação\u00ff")), "ação\u00ff", true},
-        {"NOVO5", tarvio::Secrets::hashPassword(longa), nullptr, true},
+        {"NOVO1", tarvio::secrets::hashPassword("Abc'1"), "Abc'1", true},
+        {"NOVO2", tarvio::secrets::hashPassword("Abc'1").toUpper(), "Abc'1", true},
+        {"NOVO3", tarvio::secrets::hashPassword("Abc'1"), "abc'1", false},
+        {"NOVO4", tarvio::secrets::hashPassword(QString::fromUtf8("ação\u00ff")), "ação\u00ff", true},
+        {"NOVO5", tarvio::secrets::hashPassword(longa), nullptr, true},
     };
     for (const Caso& c : casos)
         criarLogin(c.login, c.gravada, "Administração", 0);
@@ -150,7 +150,7 @@ TEST_F(LoginTest, StoredFormsOfEarlierAndCurrentInstallationsVerify) {
 }
 
 TEST_F(LoginTest, OddLoginNamesAreMatchedLiterally) {
-    const QString hash = tarvio::Secrets::hashPassword("pw");
+    const QString hash = tarvio::secrets::hashPassword("pw");
     const QString longo = QString(100, QChar('L')); // the column's limit
     const QStringList logins{"O'BRIEN", QString::fromUtf8("JOÃO"), longo, QString::fromUtf8("NOME\u00e9")};
     for (const QString& l : logins)
@@ -174,7 +174,7 @@ TEST_F(LoginTest, OddLoginNamesAreMatchedLiterally) {
 TEST_F(LoginTest, ControlCharactersInTheLoginNameAreRefusedBeforeTheDatabaseIsAsked) {
     // Each name would reach a live login: CARLOS itself, or a login stored with the
     // very same control character.
-    const QString hash = tarvio::Secrets::hashPassword("pw");
+    const QString hash = tarvio::secrets::hashPassword("pw");
     criarLogin(QStringLiteral("TAB\tNOME"), hash, "Administração", 0);
     criarLogin(QStringLiteral("ESC\x1bNOME"), hash, "Administração", 0);
     struct Caso {
@@ -209,7 +209,7 @@ TEST_F(LoginTest, ControlCharactersInTheLoginNameAreRefusedBeforeTheDatabaseIsAs
 TEST_F(LoginTest, TheLoginHasNoCloseBoxAndPasswordBoxesShowStars) {
     const QPalette paleta = QApplication::palette();
     const QString estilo = QApplication::style()->name();
-    tarvio::ui::Theme::apply(*qApp);
+    tarvio::ui::theme::apply(*qApp);
 
     auto* tela = new frmLogin;
     tela->show();
@@ -240,7 +240,7 @@ TEST_F(LoginTest, TheLoginHasNoCloseBoxAndPasswordBoxesShowStars) {
 }
 
 TEST_F(LoginTest, SellerCodeAndLevelDefaults) {
-    const QString hash = tarvio::Secrets::hashPassword("pw");
+    const QString hash = tarvio::secrets::hashPassword("pw");
     criarLogin("SEMVENDEDOR", hash, "Administração", QVariant());
     ASSERT_NE(entrar("SEMVENDEDOR", "pw"), nullptr);
     EXPECT_EQ(Module1::glngCodigoVendedor, 1);
@@ -272,11 +272,11 @@ TEST_F(LoginTest, SairAsksAndEndsOnlyOnYes) {
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Deseja Finalizar?"));
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages().shown()[0].buttons, MsgButtons::YesNo);
-    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_FALSE(tarvio::services::exitRequested());
     EXPECT_TRUE(tela->isVisible());
     messages().enqueue(MsgAnswer::Yes);
     QTest::mouseClick(tela->btnSair, Qt::LeftButton);
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
     EXPECT_EQ(loginAberto(), nullptr);
 }
 

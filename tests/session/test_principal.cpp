@@ -113,7 +113,7 @@ protected:
         return w;
     }
     int novoVendedor(const QStringList& concessoes) {
-        const int codigo = criarLogin("VENDEDOR9", tarvio::Secrets::hashPassword("1234"), "Vendedor", 3);
+        const int codigo = criarLogin("VENDEDOR9", tarvio::secrets::hashPassword("1234"), "Vendedor", 3);
         conceder(codigo, concessoes);
         return codigo;
     }
@@ -359,12 +359,12 @@ TEST_F(PrincipalTest, EveryWayOfClosingAsksAndNoCancels) {
         EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Question);
         EXPECT_EQ(messages().shown()[0].buttons, MsgButtons::YesNo);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_FALSE(tarvio::Services::exitRequested());
+        EXPECT_FALSE(tarvio::services::exitRequested());
     }
     messages().clear();
     messages().enqueue(MsgAnswer::Yes);
     w->Botao(7)->trigger();
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
     QApplication::processEvents();
     EXPECT_EQ(frmPrincipal::Instancia(), nullptr);
 }
@@ -430,7 +430,7 @@ TEST_F(PrincipalTest, TheHolidaysAndMailSettingsOpenBesideTheConnectionSettingsF
 
     // Every other level, a seller granted everything included, goes without it.
     QStringList todas;
-    for (const BaseSchema::ItemMenu& i : BaseSchema::ItensMenu())
+    for (const tarvio::schema::ItemMenu& i : tarvio::schema::ItensMenu())
         todas << i.nomeMenu;
     novoVendedor(todas);
     QStringList logins{"VENDEDOR9"};

@@ -10,7 +10,7 @@
 #include <functional>
 #include <utility>
 
-namespace S = tarvio::Scrambler;
+namespace S = tarvio::scrambler;
 
 namespace {
 
@@ -148,7 +148,7 @@ class ScramblerKeyTest : public tarvio::test::TempProgramTest {
 protected:
     void SetUp() override {
         TempProgramTest::SetUp();
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(programDir() + "/Connect.ado.mdb"));
         ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
     }
 };
@@ -175,7 +175,7 @@ TEST_F(ScramblerKeyTest, KeyIsASettingOfTheLocalConfigurationCreatedWithTheDefau
 TEST_F(ScramblerKeyTest, AReplacementRefusedKeepsTheOldRow) {
     auto& local = *Module1::gobjConexaoLocal;
     S::GravarChave(local, "5521");
-    ConfiguracaoLocal::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
+    tarvio::configuracao_local::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/srv/pdf");
     const struct {
         const char* tabela;
         std::function<void()> gravar;
@@ -183,7 +183,7 @@ TEST_F(ScramblerKeyTest, AReplacementRefusedKeepsTheOldRow) {
     } casos[] = {
         {"tbl_Chave", [&] { S::GravarChave(local, "9999"); }, "select Chave from tbl_Chave"},
         {"tbl_CaminhoPDF",
-         [&] { ConfiguracaoLocal::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/x"); },
+         [&] { tarvio::configuracao_local::GravarCaminho(local, "tbl_CaminhoPDF", "CaminhoPDF", "/x"); },
          "select CaminhoPDF from tbl_CaminhoPDF"},
     };
     QStringList antes;

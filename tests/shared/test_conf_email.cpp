@@ -24,7 +24,7 @@ class ConfEmailTest : public tarvio::test::TempProgramTest {
 protected:
     void SetUp() override {
         TempProgramTest::SetUp();
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(programDir() + "/Connect.ado.mdb"));
         ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
     }
     void TearDown() override {
@@ -74,14 +74,14 @@ TEST_F(ConfEmailTest, SavedSettingsComeBackWhenTheScreenOpensAgain) {
     EXPECT_EQ(tela->txtSenha->text(), "segredo");
     EXPECT_EQ(tela->txtSenha->echoMode(), QLineEdit::Password);
     EXPECT_EQ(tela->txtModeloCorpo->toPlainText(), "Olá {cliente}");
-    EXPECT_EQ(ConfiguracaoLocal::LerEmail(*Module1::gobjConexaoLocal).Seguranca, "NENHUMA");
+    EXPECT_EQ(tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal).Seguranca, "NENHUMA");
 
     // A port that is no number is refused and nothing changes.
     tela->txtPorta->setText("25x");
     messages().clear();
     QTest::keyClick(tela->txtServidor, Qt::Key_F7);
     EXPECT_EQ(messages().texts(), QStringList{"Porta inválida."});
-    EXPECT_EQ(ConfiguracaoLocal::LerEmail(*Module1::gobjConexaoLocal).Porta, 2525);
+    EXPECT_EQ(tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal).Porta, 2525);
 }
 
 TEST_F(ConfEmailTest, TestarSendsToTheAddressTypedAndAStoppedServerIsSaidInWords) {

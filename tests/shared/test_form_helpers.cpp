@@ -185,7 +185,7 @@ using FormHelpersTest = test::TempProgramTest;
 TEST_F(FormHelpersTest, ControlsComeInCreationOrderWithoutInnerPartsOrOtherWindows) {
     TelaCompleta t;
     QStringList names;
-    for (const QWidget* w : FormHelpers::Controles(&t.form))
+    for (const QWidget* w : tarvio::shared::form_helpers::Controles(&t.form))
         names << w->objectName();
     EXPECT_EQ(names,
               (QStringList{"Frame1",      "Label1",   "txtNome",     "txtObs",     "txtNotas",    "txtData",
@@ -321,7 +321,7 @@ TEST_F(FormHelpersTest, ValidaCamposListsEveryEmptyRequiredInput) {
     EXPECT_EQ(m.text, "Favor preencher o(s) campo(s):\r*\r*\r*\r*\r");
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_EQ(m.buttons, MsgButtons::Ok);
-    EXPECT_EQ(m.title, Services::defaultTitle());
+    EXPECT_EQ(m.title, services::defaultTitle());
 
     t.txtNome->setText("Maria");
     t.txtObs->setPlainText("ok");
@@ -374,7 +374,7 @@ TEST_F(FormHelpersTest, AShownDateBoxHoldingNoDateIsRefusedByItsCaption) {
         QTest::keyClicks(data2, c.digitado);
 
         const bool aceito = QString(c.mensagem).isEmpty();
-        EXPECT_EQ(FormHelpers::ValidaDatas(&form), aceito);
+        EXPECT_EQ(tarvio::shared::form_helpers::ValidaDatas(&form), aceito);
         EXPECT_EQ(Funcoes().ValidaCampos(&form), aceito);
         if (aceito) {
             EXPECT_TRUE(messages().shown().isEmpty());
@@ -410,13 +410,13 @@ TEST_F(FormHelpersTest, AShownValueBoxHoldingNoNumberIsRefusedByItsCaption) {
         nome->setText("abc"); // an ordinary box holding no number
         linhas->addRow("Nome:", nome);
         auto* meta = add<QLineEdit>(&form, "txtMeta");
-        FormHelpers::CaixaDeValor(meta);
+        tarvio::shared::form_helpers::CaixaDeValor(meta);
         linhas->addRow("Meta Mensal:", meta);
         meta->setText(QString::fromUtf8(c.digitado));
         meta->setVisible(!c.escondida);
 
         const bool aceito = QString(c.mensagem).isEmpty();
-        EXPECT_EQ(FormHelpers::ValidaValores(&form), aceito);
+        EXPECT_EQ(tarvio::shared::form_helpers::ValidaValores(&form), aceito);
         EXPECT_EQ(Funcoes().ValidaCampos(&form), aceito);
         if (aceito) {
             EXPECT_TRUE(messages().shown().isEmpty());
@@ -519,7 +519,7 @@ TEST_F(MessageBoxTest, QuestionsHaveSimAndNaoAndGiveTheButtonClicked) {
     seen.buttons.sort();
     EXPECT_EQ(seen.buttons, (QStringList{"Não", "Sim"}));
     EXPECT_EQ(seen.icon, QMessageBox::Question);
-    EXPECT_EQ(seen.title, Services::defaultTitle());
+    EXPECT_EQ(seen.title, services::defaultTitle());
     EXPECT_EQ(seen.text, "Linha 1\nLinha 2");
 
     Seen again;
@@ -540,8 +540,8 @@ TEST_F(MessageBoxTest, TheExitServiceMarksTheRequestAndEndsTheRunningLoop) {
     QEventLoop loop;
     QTimer::singleShot(0, [&] { exitService.exitProgram(3); });
     EXPECT_EQ(loop.exec(), 3);
-    EXPECT_TRUE(Services::exitRequested());
-    EXPECT_EQ(Services::exitCode(), 3);
+    EXPECT_TRUE(services::exitRequested());
+    EXPECT_EQ(services::exitCode(), 3);
 
     // QCoreApplication::exit outside exec() leaves every later loop ending at once;
     // one pass of the application loop clears that for the tests that follow.

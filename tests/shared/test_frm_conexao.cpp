@@ -44,7 +44,7 @@ protected:
         TempProgramTest::SetUp();
         dialog = std::make_shared<ScriptedFileDialog>();
         tarvio::test::instalar(dialog);
-        ASSERT_TRUE(ConfiguracaoLocal::CriarArquivo(programDir() + "/Connect.ado.mdb"));
+        ASSERT_TRUE(tarvio::configuracao_local::CriarArquivo(programDir() + "/Connect.ado.mdb"));
         ASSERT_TRUE(Module1::AbrirConfiguracaoLocal());
         dadosMdb = rootDir() + "/mdb/dados.mdb";
         tarvio::db::Connection c;
@@ -75,8 +75,8 @@ protected:
                         rs.field(3).toString(), rs.field(4).toString(), rs.field(5).toString()});
         return out;
     }
-    void gravar(const ConfiguracaoLocal::Conexao& c) {
-        ConfiguracaoLocal::GravarConexao(*Module1::gobjConexaoLocal, c);
+    void gravar(const tarvio::configuracao_local::Conexao& c) {
+        tarvio::configuracao_local::GravarConexao(*Module1::gobjConexaoLocal, c);
     }
 
     std::shared_ptr<ScriptedFileDialog> dialog;
@@ -112,7 +112,7 @@ TEST_F(FrmConexaoTest, EmptyTableShowsNoKindAndAGoodAccessSaveInsertsTheFirstRow
     QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
     ASSERT_EQ(messages().texts(), QStringList{kOk});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Information);
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
     const QList<Linha> l = linhas();
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].tipo, "3");
@@ -127,7 +127,7 @@ TEST_F(FrmConexaoTest, LoadingShowsTheStoredKindWithItsPasswordReadable) {
     gravar({"1", "sa", "p'ss\"w0rd", "servidor\\SQL", "Base", ""});
     // The password is not stored in the clear.
     ASSERT_EQ(linhas().size(), 1);
-    EXPECT_TRUE(tarvio::Secrets::isProtected(linhas()[0].senha));
+    EXPECT_TRUE(tarvio::secrets::isProtected(linhas()[0].senha));
     EXPECT_FALSE(linhas()[0].senha.contains("p'ss"));
 
     frmConexao* t = abrir();
@@ -196,7 +196,7 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         messages().clear();
-        tarvio::Services::clearExitRequest();
+        tarvio::services::clearExitRequest();
         frmConexao* t = abrir();
         c.preencher(t);
         QTest::keyClick(t->txtCaminho, Qt::Key_F7);
@@ -208,7 +208,7 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
         if (!messages().shown().isEmpty()) {
             EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
         }
-        EXPECT_FALSE(tarvio::Services::exitRequested());
+        EXPECT_FALSE(tarvio::services::exitRequested());
         EXPECT_TRUE(t->isVisible());
         EXPECT_EQ(linhas().size(), 1);
         EXPECT_EQ(linhas()[0].tipo, antes[0].tipo);
@@ -266,7 +266,7 @@ TEST_F(FrmConexaoTest, AValueLongerThanItsColumnIsRefusedBeforeAnythingChanges) 
         if (c.esperado != kErroConexao) {
             EXPECT_TRUE(caixa->hasFocus());
         }
-        EXPECT_FALSE(tarvio::Services::exitRequested());
+        EXPECT_FALSE(tarvio::services::exitRequested());
         ASSERT_EQ(linhas().size(), 1);
         EXPECT_EQ(linhas()[0].tipo, "3");
         EXPECT_EQ(linhas()[0].caminho, dadosMdb);
@@ -281,7 +281,7 @@ TEST_F(FrmConexaoTest, AValueLongerThanItsColumnIsRefusedBeforeAnythingChanges) 
     EXPECT_NO_THROW(gravar({"1", "sa", QString(senhaMaxima, 'x'), "srv", "base", ""}));
     ASSERT_EQ(linhas().size(), 1);
     EXPECT_LE(linhas()[0].senha.size(), 255);
-    EXPECT_EQ(tarvio::Secrets::unprotect(linhas()[0].senha), QString(senhaMaxima, 'x'));
+    EXPECT_EQ(tarvio::secrets::unprotect(linhas()[0].senha), QString(senhaMaxima, 'x'));
 }
 
 TEST_F(FrmConexaoTest, NoKindChosenUpdatesEveryRowToKindZeroAndEnds) {
@@ -292,7 +292,7 @@ TEST_F(FrmConexaoTest, NoKindChosenUpdatesEveryRowToKindZeroAndEnds) {
     EXPECT_FALSE(t->Option1->isChecked() || t->Option2->isChecked() || t->Option3->isChecked());
     QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{kOk});
-    EXPECT_TRUE(tarvio::Services::exitRequested());
+    EXPECT_TRUE(tarvio::services::exitRequested());
     const QList<Linha> l = linhas();
     ASSERT_EQ(l.size(), 2);
     for (const Linha& r : l) {
@@ -311,7 +311,7 @@ TEST_F(FrmConexaoTest, UnwritableConfigurationSaysSoAndStaysOpen) {
     QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar Configuração de Banco de Dados!"});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
-    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_FALSE(tarvio::services::exitRequested());
     EXPECT_TRUE(t->isVisible());
 }
 
@@ -327,7 +327,7 @@ TEST_F(FrmConexaoTest, CancelledFileDialogKeepsThePathAndEscClosesWithoutSaving)
     QApplication::processEvents();
     EXPECT_TRUE(tela.isNull() || !tela->isVisible());
     EXPECT_EQ(linhas()[0].caminho, "/antigo/dados.mdb");
-    EXPECT_FALSE(tarvio::Services::exitRequested());
+    EXPECT_FALSE(tarvio::services::exitRequested());
 }
 
 // What a driver says, as the person who typed the settings reads it.
@@ -365,14 +365,14 @@ TEST(ConnectionFailureReasonTest, SaysInWordsWhatTheDriverMeant) {
 
 TEST_F(FrmConexaoTest, TheLoginTimeOutIsASettingOfTheLocalConfiguration) {
     tarvio::db::Connection& local = *Module1::gobjConexaoLocal;
-    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+    EXPECT_EQ(tarvio::configuracao_local::TempoLimiteConexao(local), 15);
     local.execute("update tbl_TempoConexao set Segundos=4");
-    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 4);
+    EXPECT_EQ(tarvio::configuracao_local::TempoLimiteConexao(local), 4);
     local.execute("update tbl_TempoConexao set Segundos=0");
-    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+    EXPECT_EQ(tarvio::configuracao_local::TempoLimiteConexao(local), 15);
     // A configuration from before the setting.
     local.execute("drop table tbl_TempoConexao");
-    EXPECT_EQ(ConfiguracaoLocal::TempoLimiteConexao(local), 15);
+    EXPECT_EQ(tarvio::configuracao_local::TempoLimiteConexao(local), 15);
 }
 
 // The test waits for the server on a thread of its own: meanwhile the window paints,

@@ -114,7 +114,7 @@ void fotografar(QWidget* tela, const QString& nome) {
     if (pasta.isEmpty())
         return;
     static const bool tema = [] {
-        tarvio::ui::Theme::apply(*qApp);
+        tarvio::ui::theme::apply(*qApp);
         return true;
     }();
     Q_UNUSED(tema);

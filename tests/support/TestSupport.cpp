@@ -46,13 +46,13 @@ void reiniciarEstado() {
     for (auto it = c.crbegin(); it != c.crend(); ++it)
         (*it)();
     Module1::reset();
-    Services::reset();
+    services::reset();
     reiniciarRelogio();
     db::setWaitHooks({}, {});
     setProgramFolder({});
     scripted()->clear();
     scripted()->onShow({});
-    Services::setMessages(scripted());
+    services::setMessages(scripted());
 }
 
 void aoReiniciarEstado(std::function<void()> reiniciar) {
@@ -78,11 +78,11 @@ void fixarRelogio(const QDateTime& momento) {
 }
 
 void instalar(std::shared_ptr<FileDialogService> servico) {
-    Services::setFileDialog(std::move(servico));
+    services::setFileDialog(std::move(servico));
 }
 
 void instalar(std::shared_ptr<ViewerService> servico) {
-    Services::setViewer(std::move(servico));
+    services::setViewer(std::move(servico));
 }
 
 void TempProgramTest::SetUp() {

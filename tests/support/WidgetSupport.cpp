@@ -10,7 +10,7 @@ namespace tarvio::test {
 void registrarEstadoDasTelas() {
     aoReiniciarEstado([] {
         tarvio::ui::ScreenRegistry::reset();
-        tarvio::ui::PrintPreview::setService(nullptr);
+        tarvio::ui::print_preview::setService(nullptr);
         Funcoes().LimparSessao();
     });
 }
@@ -20,7 +20,7 @@ void usarArea(QMdiArea* area) {
 }
 
 void instalar(std::shared_ptr<tarvio::ui::PrintPreviewService> servico) {
-    tarvio::ui::PrintPreview::setService(std::move(servico));
+    tarvio::ui::print_preview::setService(std::move(servico));
 }
 
 void encerrarSessao() {

@@ -162,7 +162,7 @@ TEST_F(GridTest, LimpaCamposEmptiesTheGridThroughItsRowsProperty) {
     grid->setCols(3);
     grid->setRows(5);
     grid->setTextMatrix(0, 1, QStringLiteral("Título"));
-    ASSERT_TRUE(tarvio::FormHelpers::LimpaCampos(&form));
+    ASSERT_TRUE(tarvio::shared::form_helpers::LimpaCampos(&form));
     EXPECT_EQ(grid->rows(), 1);
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(grid->textMatrix(0, 1), QStringLiteral("Título"));

@@ -90,7 +90,7 @@ TEST_F(ToolkitTest, IconsAreNeverEmptyAndButtonsShowOnlyThePicture) {
                              "imprimir", "agenda", "agenda_diaria", "atualizar_banco", "cotacao_frete",
                              "romaneio", "importar_xml", "logo", "nome_que_nao_existe"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(Icons::get(QString::fromUtf8(name)).pixmap(32, 32).isNull());
+        EXPECT_FALSE(icons::get(QString::fromUtf8(name)).pixmap(32, 32).isNull());
     }
     ImageButton button(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"));
     EXPECT_EQ(button.objectName(), QStringLiteral("btnSalvar"));
@@ -120,20 +120,20 @@ TEST_F(ToolkitTest, FormBuilderNamesCaptionsAndMarksRequiredInputs) {
 
     // The required inputs are what ValidaCampos asks for, in creation order.
     motivo->addItemWithCode(ChoiceList::placeholder(), 0);
-    EXPECT_FALSE(tarvio::FormHelpers::ValidaCampos(&form));
-    EXPECT_EQ(tarvio::FormHelpers::Controles(&form).indexOf(nome) <
-                  tarvio::FormHelpers::Controles(&form).indexOf(motivo),
+    EXPECT_FALSE(tarvio::shared::form_helpers::ValidaCampos(&form));
+    EXPECT_EQ(tarvio::shared::form_helpers::Controles(&form).indexOf(nome) <
+                  tarvio::shared::form_helpers::Controles(&form).indexOf(motivo),
               true);
 }
 
 TEST_F(ToolkitTest, ScriptedPreviewRecordsAndDrawsThePages) {
     auto preview = std::make_shared<ScriptedPrintPreviewService>(rootDir());
     tarvio::test::instalar(preview);
-    PrintPreview::service().preview(QStringLiteral("Romaneio"), QPageLayout::Landscape,
-                                    [](QPrinter* printer) {
-                                        QPainter painter(printer);
-                                        painter.drawText(100, 100, QStringLiteral("Romaneio de carga"));
-                                    });
+    print_preview::service().preview(QStringLiteral("Romaneio"), QPageLayout::Landscape,
+                                     [](QPrinter* printer) {
+                                         QPainter painter(printer);
+                                         painter.drawText(100, 100, QStringLiteral("Romaneio de carga"));
+                                     });
     ASSERT_EQ(preview->requests().size(), 1);
     EXPECT_EQ(preview->requests().at(0).title, QStringLiteral("Romaneio"));
     EXPECT_EQ(preview->requests().at(0).orientation, QPageLayout::Landscape);
@@ -181,8 +181,8 @@ public:
         for (int c = 0; c < 5; ++c) {
             Grade->setTextMatrix(0, c, titulos.at(c));
             Grade->setColWidth(c, larguras.at(c));
-            Grade->setCellBackColor(0, c, Theme::kGridHeader);
-            Grade->setCellForeColor(0, c, Theme::kText);
+            Grade->setCellBackColor(0, c, theme::kGridHeader);
+            Grade->setCellForeColor(0, c, theme::kText);
         }
         const QStringList clientes{"HOSPITAL SANTA CLARA", "LABORATÓRIO VIDA",  "CLÍNICA SÃO LUCAS",
                                    "INSTITUTO BIOMÉDICO",  "HOSPITAL REGIONAL", "LAB. ANÁLISES CENTRO",
@@ -194,8 +194,8 @@ public:
             Grade->setTextMatrix(r, 3, QStringLiteral("%1/03/2016").arg(r + 3, 2, 10, QLatin1Char('0')));
             Grade->setTextMatrix(r, 4, QStringLiteral("%1,50").arg(1000 + r * 250));
             for (int c = 1; c < 5; ++c) {
-                Grade->setCellBackColor(r, c, r % 2 ? Theme::kGridOdd : Theme::kGridEven);
-                Grade->setCellForeColor(r, c, Theme::kGridText);
+                Grade->setCellBackColor(r, c, r % 2 ? theme::kGridOdd : theme::kGridEven);
+                Grade->setCellForeColor(r, c, theme::kGridText);
             }
         }
     }
@@ -207,7 +207,7 @@ TEST_F(ToolkitTest, SampleScreenHasTheDarkLook) {
     const QPalette savedPalette = QApplication::palette();
     QStyle* savedStyle = QApplication::style();
     const QString savedStyleName = savedStyle->name();
-    Theme::apply(*qApp);
+    theme::apply(*qApp);
 
     auto* tela = new frmAmostra;
     tela->resize(1000, 560);
@@ -220,12 +220,12 @@ TEST_F(ToolkitTest, SampleScreenHasTheDarkLook) {
     auto* ops = tela->findChild<OperationsFrame*>();
     ASSERT_NE(ops, nullptr);
     EXPECT_EQ(ops->title(), QStringLiteral("Operações:"));
-    EXPECT_EQ(image.pixelColor(3, 3), Theme::kBackground);
+    EXPECT_EQ(image.pixelColor(3, 3), theme::kBackground);
     EXPECT_EQ(tela->findChild<QLabel*>(QStringLiteral("LabelCliente"))->palette().color(QPalette::WindowText),
-              Theme::kText);
+              theme::kText);
     EXPECT_EQ(
         QColor::fromRgba(QApplication::style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, nullptr, ops)),
-        Theme::kFrameCaption);
+        theme::kFrameCaption);
     // A caption colour set by a screen wins over the theme's orange.
     QPalette red = ops->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -246,7 +246,7 @@ protected:
         ToolkitTest::SetUp();
         m_palette = QApplication::palette();
         m_style = QApplication::style()->name();
-        Theme::apply(*qApp);
+        theme::apply(*qApp);
     }
     void TearDown() override {
         QApplication::setStyle(m_style);

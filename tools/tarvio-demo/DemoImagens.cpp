@@ -144,12 +144,12 @@ QStringList GravarArquivosDoDocumento(const QString& pastaPrograma, const QStrin
             gravar(FotoDeProduto(p.codigo, p.referencia), imagens.filePath(NomeFotoProduto(p.codigo)));
 
     QStringList afm;
-    for (const QString& nome : tarvio::documents::StandardMetrics::fontNames()) {
+    for (const QString& nome : tarvio::documents::standard_metrics::fontNames()) {
         const QString path = programa.filePath(nome + QStringLiteral(".afm"));
         if (!QFileInfo::exists(path))
             afm << path;
     }
-    if (!tarvio::documents::StandardMetrics::writeAfmFiles(pastaPrograma))
+    if (!tarvio::documents::standard_metrics::writeAfmFiles(pastaPrograma))
         throw std::runtime_error(QStringLiteral("Não foi possível gravar as métricas de fonte em %1.")
                                      .arg(pastaPrograma)
                                      .toStdString());

@@ -72,7 +72,7 @@ public:
         Module1::gobjConexao = std::make_unique<Connection>();
         try {
             // Owner-only, as the configuration and the key file.
-            if (!ConfiguracaoLocal::CriarArquivoDoDono(caminho))
+            if (!tarvio::configuracao_local::CriarArquivoDoDono(caminho))
                 throw DbError(QStringLiteral("Não foi possível criar %1.").arg(caminho));
             Module1::gobjConexao->openSqliteFile(caminho, true);
         } catch (...) {
@@ -115,7 +115,7 @@ struct Logins {
 
 Logins gravarUsuarios(Connection& conn) {
     Logins l;
-    const QStringList niveis = BaseSchema::Niveis();
+    const QStringList niveis = tarvio::schema::Niveis();
     for (const UsuarioDemo& u : UsuariosDemo()) {
         const int nivel = int(niveis.indexOf(u.nivel)) + 1;
         const QVariant meta =
@@ -123,7 +123,7 @@ Logins gravarUsuarios(Connection& conn) {
         conn.execute(
             QStringLiteral("insert into Cad_Login(Login, Senha, CodigoNivel, CodigoVendedor, Meta, Ativo) "
                            "values(?, ?, ?, ?, ?, 'S')"),
-            {u.login, tarvio::Secrets::hashPassword(u.senha), nivel, u.vendedor, meta});
+            {u.login, tarvio::secrets::hashPassword(u.senha), nivel, u.vendedor, meta});
         const int codigo = ultimoCodigo(conn, "Cad_Login");
         l.codigo.insert(u.login, codigo);
         if (u.vendedor > 0)
@@ -755,10 +755,10 @@ QStringList CriarBancoDemo(const QString& caminho, const QString& pastaDemo, con
         Connection& conn = modulo.conn();
         QSqlDatabase db = conn.database();
         db.transaction();
-        BaseSchema::Criar(conn);
-        BaseSchema::Semear(conn);
-        Erp::CriarTabelas(conn);
-        Erp::CriarVisoes(conn);
+        tarvio::schema::Criar(conn);
+        tarvio::schema::Semear(conn);
+        erp::CriarTabelas(conn);
+        erp::CriarVisoes(conn);
         GravarErp(conn, erp);
         importar();
         const Logins logins = gravarUsuarios(conn);
@@ -828,25 +828,25 @@ QStringList GravarPlanilhasDemo(const QString& pastaDemo) {
 
 void CriarConfiguracaoDemo(const QString& caminho, const QString& pastaDemo) {
     removerBanco(caminho);
-    if (!ConfiguracaoLocal::CriarArquivo(caminho))
+    if (!tarvio::configuracao_local::CriarArquivo(caminho))
         throw std::runtime_error(QStringLiteral("Não foi possível criar %1.").arg(caminho).toStdString());
     try {
         Connection local;
         local.openSqliteFile(caminho, false);
-        ConfiguracaoLocal::Conexao c;
+        tarvio::configuracao_local::Conexao c;
         c.TipoBanco = QStringLiteral("3");
         // The settings screen shows and tests this path for the Access kind.
         c.Caminho = QDir::cleanPath(QFileInfo(caminho).absolutePath() + QStringLiteral("/../mdb/dados.mdb"));
-        ConfiguracaoLocal::GravarConexao(local, c);
-        ConfiguracaoLocal::GravarCaminho(local, QStringLiteral("tbl_CaminhoPDF"),
-                                         QStringLiteral("CaminhoPDF"),
-                                         QDir(pastaDemo).filePath(QStringLiteral("pdf")));
-        ConfiguracaoLocal::GravarCaminho(local, QStringLiteral("tbl_CaminhoIMG"),
-                                         QStringLiteral("CaminhoIMG"),
-                                         QDir(pastaDemo).filePath(QStringLiteral("img")));
+        tarvio::configuracao_local::GravarConexao(local, c);
+        tarvio::configuracao_local::GravarCaminho(local, QStringLiteral("tbl_CaminhoPDF"),
+                                                  QStringLiteral("CaminhoPDF"),
+                                                  QDir(pastaDemo).filePath(QStringLiteral("pdf")));
+        tarvio::configuracao_local::GravarCaminho(local, QStringLiteral("tbl_CaminhoIMG"),
+                                                  QStringLiteral("CaminhoIMG"),
+                                                  QDir(pastaDemo).filePath(QStringLiteral("img")));
         // No viewer named: documents open in the desktop's own.
-        ConfiguracaoLocal::GravarCaminho(local, QStringLiteral("CaminhoAcrobat"), QStringLiteral("Caminho"),
-                                         QString());
+        tarvio::configuracao_local::GravarCaminho(local, QStringLiteral("CaminhoAcrobat"),
+                                                  QStringLiteral("Caminho"), QString());
     } catch (...) {
         removerBanco(caminho);
         throw;

@@ -14,7 +14,7 @@ using tarvio::db::DbError;
 
 // ------------------------------------------------------------------ ERP schema
 
-namespace Erp {
+namespace erp {
 
 namespace {
 
@@ -226,7 +226,7 @@ QStringList ColunasDaVisao(const QString& visao, int versao) {
     const DefinicaoVisao* d = acharVisao(visao);
     if (!d)
         return {};
-    QStringList c = BaseSchema::Colunas(QLatin1String(d->copia), versao);
+    QStringList c = tarvio::schema::Colunas(QLatin1String(d->copia), versao);
     // The import appends null for the three columns the system fills itself.
     if (QLatin1String(d->copia) == QLatin1String("Cad_OrcamentoItens"))
         c.resize(c.size() - 3);
@@ -255,7 +255,7 @@ void CriarVisoes(Connection& conn, int versao) {
         conn.execute(s);
 }
 
-} // namespace Erp
+} // namespace erp
 
 // ------------------------------------------------------------------ helpers
 

@@ -16,7 +16,7 @@ namespace tarvio::demo {
 /// The ERP's side of a database: its own tables (erp_…) and the ten views through
 /// which the import reads them. Each view delivers exactly the columns of its copy,
 /// in the copy's order, as the copy stands at a schema version.
-namespace Erp {
+namespace erp {
 
 struct Visao {
     QString visao; // the ERP view ("Cad_cli")
@@ -28,14 +28,14 @@ QVector<Visao> Visoes();
 QStringList ComandosTabelas();
 void CriarTabelas(tarvio::db::Connection& conn);
 
-QStringList ComandosVisoes(int versao = BaseSchema::kVersaoAtual);
-void CriarVisoes(tarvio::db::Connection& conn, int versao = BaseSchema::kVersaoAtual);
+QStringList ComandosVisoes(int versao = tarvio::schema::kVersaoAtual);
+void CriarVisoes(tarvio::db::Connection& conn, int versao = tarvio::schema::kVersaoAtual);
 
 /// The columns a view delivers: those of its copy at that version, less the three
 /// columns the system itself keeps at the end of the quotation items.
-QStringList ColunasDaVisao(const QString& visao, int versao = BaseSchema::kVersaoAtual);
+QStringList ColunasDaVisao(const QString& visao, int versao = tarvio::schema::kVersaoAtual);
 
-} // namespace Erp
+} // namespace erp
 
 /// The demo's business: what the ERP holds and how each quotation and order has
 /// gone. Generated from a fixed seed with dates counted back from a given day.

@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
         err << "uso: tarvio-pdf-demo PASTA_DO_PROGRAMA SAIDA.pdf [CÓDIGO_DA_COTAÇÃO]\n";
         return 2;
     }
-    tarvio::Services::setMessages(std::make_shared<TerminalMessages>());
+    tarvio::services::setMessages(std::make_shared<TerminalMessages>());
     try {
         return gerar(QDir(args.at(0)).absolutePath(), QFileInfo(args.at(1)).absoluteFilePath(),
                      args.size() > 2 ? args.at(2) : QString(), err);

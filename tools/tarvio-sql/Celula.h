@@ -29,7 +29,7 @@ inline QString celula(const QVariant& v, bool data = false) {
     }
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    QString s = Formatters::TextoDoValor(v);
+    QString s = formatters::TextoDoValor(v);
     if (v.typeId() == QMetaType::QString && s.size() == 19) {
         static const QRegularExpression wholeSeconds(
             QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
