@@ -11,8 +11,10 @@ namespace tarvio::schema {
 namespace {
 
 struct Passo {
-    enum Tipo { Sql, AvisoViewNotas, ImportarClientesProdutos } tipo = Sql;
+    enum Tipo { Sql, AvisoViewNotas, ImportarClientesProdutos, IndiceSeFaltar } tipo = Sql;
     QString sql;
+    // IndiceSeFaltar: the index's name and table; `sql` creates it.
+    QString indice = {}, tabela = {};
 };
 
 Passo sql(const char* s) {
@@ -138,6 +140,34 @@ QVector<Passo> versao7() {
     };
 }
 
+// The client's file: its tickets, agenda notes and transport documents are read by
+// client and by file. The copy's index on the ERP's item pair (the import's look-up of
+// new items) exists in the databases this system created; older ones get it here.
+QVector<Passo> versao8() {
+    return {
+        sql("create index idx_Mov_SAC on Mov_SAC(CodigoCliente)"),
+        sql("create index idx_Cad_Agenda on Cad_Agenda(CodCliente)"),
+        sql("create index idx_Mov_NotaEntrada on Mov_NotaEntrada(Arquivo)"),
+        sql("create index idx_Mov_NotaEntradaChaves on Mov_NotaEntradaChaves(chave)"),
+        {Passo::IndiceSeFaltar,
+         QStringLiteral(
+             "create index ix_Cad_OrcamentoItens_Codigo on Cad_OrcamentoItens(Codigo, Codigo_Produto)"),
+         QStringLiteral("ix_Cad_OrcamentoItens_Codigo"), QStringLiteral("Cad_OrcamentoItens")},
+        sql("Insert into cfg_Database(acao) values(8)"),
+    };
+}
+
+// Whether the table has an index of this name, in the catalog of either engine.
+bool temIndice(db::Connection& conn, const QString& indice, const QString& tabela) {
+    const bool sqlServer = conn.dialect() == db::Dialect::SqlServer;
+    const db::Recordset rs = conn.execute(
+        sqlServer ? QStringLiteral("select count(*) from sys.indexes where name=? and object_id=object_id(?)")
+                  : QStringLiteral("select count(*) from sqlite_master where type='index' and "
+                                   "lower(name)=lower(?) and lower(tbl_name)=lower(?)"),
+        {indice, tabela});
+    return !rs.eof() && rs.field(0).toInt() > 0;
+}
+
 } // namespace
 
 void AjustesDatabase() {
@@ -181,8 +211,11 @@ void AjustesDatabase() {
         case 6:
             passos = versao7();
             break;
+        case 7:
+            passos = versao8();
+            break;
         default:
-            return; // version 7 or higher: up to date
+            return; // version 8 or higher: up to date
         }
     }
 
@@ -198,6 +231,10 @@ void AjustesDatabase() {
             case Passo::ImportarClientesProdutos:
                 Module1::ImportarClientes();
                 Module1::ImportarProdutos();
+                break;
+            case Passo::IndiceSeFaltar:
+                if (!temIndice(conn, p.indice, p.tabela))
+                    conn.execute(p.sql);
                 break;
             }
         }

@@ -400,12 +400,17 @@ const QVector<Indice>& indices() {
         {"idx_Mov_Prospeccao", "Mov_Prospeccao", "Motivo, CodCliente, CodigoVendedor, Status, Ativo", 5},
         {"idx_Cad_Feriados", "Cad_Feriados", "Data", 6},
         {"idx_Mov_EmailEnviado", "Mov_EmailEnviado", "Cotacao", 7},
+        {"idx_Mov_SAC", "Mov_SAC", "CodigoCliente", 8},
+        {"idx_Cad_Agenda", "Cad_Agenda", "CodCliente", 8},
+        {"idx_Mov_NotaEntrada", "Mov_NotaEntrada", "Arquivo", 8},
+        {"idx_Mov_NotaEntradaChaves", "Mov_NotaEntradaChaves", "chave", 8},
         // The look-ups of the screens and the import's "codigo not in(select codigo ...)".
         {"ix_Cad_Clientes_Codigo", "Cad_Clientes", "Codigo", 0},
         {"ix_Cad_Clientes_Vendedor", "Cad_Clientes", "Codigo_Vendedor", 0},
         {"ix_Cad_Orcamentos_Codigo", "Cad_Orcamentos", "Codigo", 0},
         {"ix_Cad_Orcamentos_Cliente", "Cad_Orcamentos", "Codigo_Cliente", 0},
         {"ix_Cad_Orcamentos_Vendedor", "Cad_Orcamentos", "Codigo_Vendedor", 0},
+        // Version 8 adds it where it is missing.
         {"ix_Cad_OrcamentoItens_Codigo", "Cad_OrcamentoItens", "Codigo, Codigo_Produto", 0},
         {"ix_Cad_OrcamentoItens_Orcamento", "Cad_OrcamentoItens", "Codigo_Orcamento", 0},
         {"ix_Cad_Pedidos_Cliente", "Cad_Pedidos", "Cliente_Codigo", 0},

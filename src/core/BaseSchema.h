@@ -15,7 +15,7 @@ class Connection;
 /// system's dialect and run through the access layer.
 namespace tarvio::schema {
 
-inline constexpr int kVersaoAtual = 7;
+inline constexpr int kVersaoAtual = 8;
 
 /// Builds the schema of version `versao` (0 to kVersaoAtual) on an empty database: what a later
 /// upgrade step adds (tables, columns, indexes) is left out. cfg_Database holds one

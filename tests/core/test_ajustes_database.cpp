@@ -1,10 +1,16 @@
 #include "ErpFixture.h"
 #include "core/AjustesDatabase.h"
 #include "core/BaseSchema.h"
+#include "core/FichaCliente.h"
 #include "core/Module1.h"
+#include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlTranslator.h"
 #include "support/TestSupport.h"
 
+#include <sqlite3.h>
+
 using tarvio::MsgIcon;
+using tarvio::ficha::Aba;
 using tarvio::test::count;
 using tarvio::test::messages;
 using tarvio::test::run;
@@ -171,6 +177,90 @@ TEST_F(AjustesDatabaseTest, VersionSixGetsTheMailRecordAndTheUsersAddress) {
     EXPECT_TRUE(hasColumn("Cad_Login", "Email"));
     EXPECT_TRUE(hasObject("Mov_EmailEnviado") && hasObject("idx_Mov_EmailEnviado"));
     EXPECT_EQ(count("Cad_Login", "Email is null"), 1);
+}
+
+// The plan SQLite makes for the statement the access layer ran last, one detail a line.
+QString planoDoUltimoComando(const QString& arquivoDoBanco) {
+    const tarvio::db::Translation t = tarvio::db::TsqlTranslator::shared().translate(Module1::gstrSQL);
+    EXPECT_TRUE(t.ok()) << t.error.toStdString();
+    if (!t.ok() || t.statements.isEmpty())
+        return {};
+    sqlite3* db = nullptr;
+    const QByteArray arquivo = arquivoDoBanco.toUtf8();
+    EXPECT_EQ(sqlite3_open_v2(arquivo.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    tarvio::db::registerSqliteFunctions(db);
+    QStringList linhas;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "explain query plan " + t.statements.first().sql.toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        linhas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return linhas.join('\n');
+}
+
+// A version-7 database of an older installation: without the copy's index on the
+// ERP's item pair, and the client file's tickets, agenda notes and transport
+// documents read by scanning their tables. One start takes it to version 8, after
+// which each is reached from the client.
+TEST_F(AjustesDatabaseTest, VersionSevenGetsTheClientFileIndexesAndTheItemPairIndex) {
+    openAt(7);
+    run("drop index ix_Cad_OrcamentoItens_Codigo");
+    run("insert into Cad_Clientes(Codigo, Ativo) values(10, 'S')");
+    run("insert into Cad_OrcamentoItens(Codigo, Codigo_Produto, Ativo) values(1, 23, 'S')");
+
+    const struct {
+        Aba aba;
+        const char* tabela;
+        const char* indice;
+        bool varridaAntes; // else read by a worse index, or in a worse order
+    } casos[] = {
+        {Aba::Chamados, "tblSAC", "idx_Mov_SAC", true},
+        {Aba::Agenda, "tblAgd", "idx_Cad_Agenda", true},
+        {Aba::Fretes, "tblEnt", "idx_Mov_NotaEntrada", true},
+        {Aba::Fretes, "tblCha", "idx_Mov_NotaEntradaChaves", false},
+    };
+    const auto planoDaAba = [this](Aba aba) {
+        tarvio::ficha::linhas(tarvio::ficha::consulta(aba, 10));
+        return planoDoUltimoComando(rootDir() + "/mdb/dados.mdb");
+    };
+    for (const auto& c : casos) {
+        const QString plano = planoDaAba(c.aba);
+        EXPECT_FALSE(plano.contains(c.indice)) << plano.toStdString();
+        if (c.varridaAntes) {
+            EXPECT_TRUE(plano.contains(QString("SCAN ") + c.tabela + '\n') ||
+                        plano.contains(QString("SEARCH ") + c.tabela + " USING AUTOMATIC"))
+                << plano.toStdString();
+        }
+    }
+
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    for (const auto& c : casos) {
+        const QString plano = planoDaAba(c.aba);
+        EXPECT_TRUE(plano.contains(QString("SEARCH ") + c.tabela + " USING INDEX " + c.indice))
+            << plano.toStdString();
+    }
+    EXPECT_TRUE(hasObject("ix_Cad_OrcamentoItens_Codigo"));
+    EXPECT_EQ(count("pragma_index_info('ix_Cad_OrcamentoItens_Codigo')"), 2);
+    EXPECT_EQ(count("Cad_OrcamentoItens"), 1);
+}
+
+// A version-7 database this system created already has the item pair's index: the
+// upgrade keeps it and adds no second one.
+TEST_F(AjustesDatabaseTest, VersionSevenOfThisSystemKeepsItsItemPairIndex) {
+    openAt(7);
+    ASSERT_TRUE(hasObject("ix_Cad_OrcamentoItens_Codigo"));
+    const int indices = count("sqlite_master", "type='index' and tbl_name='Cad_OrcamentoItens'");
+    tarvio::schema::AjustesDatabase();
+    EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join("|").toStdString();
+    EXPECT_EQ(versions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(count("sqlite_master", "type='index' and tbl_name='Cad_OrcamentoItens'"), indices);
+    for (const char* i :
+         {"idx_Mov_SAC", "idx_Cad_Agenda", "idx_Mov_NotaEntrada", "idx_Mov_NotaEntradaChaves"})
+        EXPECT_TRUE(hasObject(i)) << i;
 }
 
 TEST_F(AjustesDatabaseTest, CurrentDatabasesAreLeftAlone) {

@@ -55,6 +55,10 @@ const Marco kMarcos[] = {
     {"table", "Mov_EmailEnviado", nullptr, 7},
     {"column", "Cad_Login", "Email", 7},
     {"index", "idx_Mov_EmailEnviado", nullptr, 7},
+    {"index", "idx_Mov_SAC", nullptr, 8},
+    {"index", "idx_Cad_Agenda", nullptr, 8},
+    {"index", "idx_Mov_NotaEntrada", nullptr, 8},
+    {"index", "idx_Mov_NotaEntradaChaves", nullptr, 8},
 };
 
 TEST_F(BaseSchemaTest, CadaVersaoTemOsObjetosQueOUpgradeLhePrometeu) {
