@@ -346,22 +346,62 @@ QList<QStringList> linhas(const Consulta& c) {
 qint32 clienteDe(Origem origem, qint32 codigo) {
     if (codigo <= 0)
         return 0;
-    const auto [tabela, coluna] = [origem]() -> std::pair<QString, QString> {
+    struct Busca {
+        const char* tabela;
+        const char* sigla;
+        const char* cliente;
+        const char* juncao;
+    };
+    // The live-row rule holds for the record itself; the order or invoice it goes
+    // through must be live too.
+    const Busca b = [origem]() -> Busca {
         switch (origem) {
         case Origem::Orcamento:
-            return {QStringLiteral("Cad_Orcamentos"), QStringLiteral("Codigo_Cliente")};
+            return {"Cad_Orcamentos tblOri", "tblOri", "tblOri.Codigo_Cliente", ""};
         case Origem::Agenda:
-            return {QStringLiteral("Cad_Agenda"), QStringLiteral("CodCliente")};
+            return {"Cad_Agenda tblOri", "tblOri", "tblOri.CodCliente", ""};
         case Origem::Prospeccao:
-            return {QStringLiteral("Mov_Prospeccao"), QStringLiteral("CodCliente")};
+            return {"Mov_Prospeccao tblOri", "tblOri", "tblOri.CodCliente", ""};
         case Origem::Chamado:
-            return {QStringLiteral("Mov_SAC"), QStringLiteral("CodigoCliente")};
+            return {"Mov_SAC tblOri", "tblOri", "tblOri.CodigoCliente", ""};
+        case Origem::Pedido:
+            return {"Cad_Pedidos tblOri", "tblOri", "tblOri.Cliente_Codigo", ""};
+        case Origem::Frete:
+            return {"Mov_Frete tblOri", "tblOri", "tblPed.Cliente_Codigo",
+                    "inner join Cad_Pedidos tblPed on (tblPed.Codigo=tblOri.Codigo_Pedido and "
+                    "tblPed.Ativo='S')"};
+        case Origem::Romaneio:
+            return {"Mov_RomaneioEmbarque tblOri", "tblOri", "tblNot.CodCliente",
+                    "inner join Cad_Notas tblNot on (tblNot.Codigo=tblOri.NumNota and tblNot.Ativo='S')"};
+        case Origem::ChaveDeConhecimento:
+            return {
+                "Mov_NotaEntradaChaves tblOri", "tblOri", "tblNot.CodCliente",
+                "inner join Cad_Notas tblNot on (ltrim(rtrim(tblNot.Chave))=ltrim(rtrim(tblOri.chave)) and "
+                "tblNot.Ativo='S')"};
         case Origem::Nota:
             break;
         }
-        return {QStringLiteral("Cad_Notas"), QStringLiteral("CodCliente")};
+        return {"Cad_Notas tblOri", "tblOri", "tblOri.CodCliente", ""};
     }();
-    if (Dados().Consultar(tabela, coluna, QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {codigo}) <= 0)
+    if (Dados().Consultar(QLatin1String(b.tabela), QLatin1String(b.cliente),
+                          QStringLiteral("tblOri.Codigo=?"), QLatin1String(b.juncao), {}, false,
+                          QLatin1String(b.sigla), {}, {codigo}) <= 0)
+        return 0;
+    return Module1::gobjRegistros.field(0).toInt();
+}
+
+qint32 clienteDe(Origem origem, const QString& codigo) {
+    bool ok = false;
+    const qint32 n = codigo.trimmed().toInt(&ok);
+    return ok ? clienteDe(origem, n) : 0;
+}
+
+qint32 clienteDaChave(const QString& chave) {
+    const QString k = chave.trimmed();
+    if (k.isEmpty())
+        return 0;
+    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("CodCliente"),
+                          QStringLiteral("ltrim(rtrim(Chave))=?"), {}, {}, false, {}, {}, {k}) <= 0)
         return 0;
     return Module1::gobjRegistros.field(0).toInt();
 }

@@ -38,10 +38,27 @@ Consulta passosDoChamado(qint32 chamado);
 /// Runs a Consulta: each row as text, the key column first. Empty on failure.
 QList<QStringList> linhas(const Consulta& c);
 
-/// What the key of a list's row stands for, when the list carries a client.
-enum class Origem { Orcamento, Agenda, Prospeccao, Chamado, Nota };
+/// What the key of a list's row stands for, when the list carries a client: a
+/// quotation, an agenda note, a prospecting contact, a ticket, an invoice, an order,
+/// a freight quote (through its order), a manifest line (through its invoice), a
+/// transport document's invoice key (through the invoice of that key).
+enum class Origem {
+    Orcamento,
+    Agenda,
+    Prospeccao,
+    Chamado,
+    Nota,
+    Pedido,
+    Frete,
+    Romaneio,
+    ChaveDeConhecimento
+};
 /// The client of that record; 0 when none (or no such live record).
 qint32 clienteDe(Origem origem, qint32 codigo);
+/// The same from a code as a list shows it; 0 when it is no code.
+qint32 clienteDe(Origem origem, const QString& codigo);
+/// The client of the live invoice with this access key; 0 when none.
+qint32 clienteDaChave(const QString& chave);
 
 /// The levels whose screens show every client; a salesperson sees their own.
 bool veTodosOsClientes(const QString& nivel);

@@ -1,5 +1,9 @@
 #include "finance/frmFinConciliacaoFrete.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Services.h"
 #include "core/clsDados.h"
 #include "logistics/PecasDeFrete.h"
@@ -47,6 +51,9 @@ frmFinConciliacaoFrete::frmFinConciliacaoFrete(QWidget* parent) : tarvio::ui::Sc
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* layoutNotas = new QVBoxLayout(Frame2);
     GRadeNotas = tarvio::ui::newGrid(QStringLiteral("GRadeNotas"), Frame2);
+    tarvio::ui::declareClientOfKey(GRadeNotas, [](qint32 chave) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::ChaveDeConhecimento, chave);
+    });
     layoutNotas->addWidget(GRadeNotas);
     layoutBaixo->addWidget(Frame2, 3);
 

@@ -1,5 +1,9 @@
 #include "finance/frmFinLancamentoFrete.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Formatters.h"
 
 #include "core/ConhecimentoTransporte.h"
@@ -80,6 +84,8 @@ frmFinLancamentoFrete::frmFinLancamentoFrete(QWidget* parent) : tarvio::ui::Scre
     Frame5 = quadro(QStringLiteral("Frame5"), QStringLiteral("Chaves de Notas:"), body());
     auto* layoutChaves = new QVBoxLayout(Frame5);
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), Frame5);
+    // The keys of the invoices the document carries, as the file lists them.
+    tarvio::ui::declareClientOfCell(Grade, 0, tarvio::ficha::clienteDaChave);
     layoutChaves->addWidget(Grade);
     esquerda->addWidget(Frame5, 1);
     setFirstFocus(Grade);

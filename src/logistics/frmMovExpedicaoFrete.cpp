@@ -1,5 +1,9 @@
 #include "logistics/frmMovExpedicaoFrete.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Expedicao.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
@@ -63,6 +67,10 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
 
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());
     esquerda->addWidget(Grade, 3);
+    // The list keeps no key: its order's number stands in its own column.
+    tarvio::ui::declareClientOfCell(Grade, 5, [](const QString& pedido) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Pedido, pedido);
+    });
 
     auto* pedido = new QWidget(body());
     tarvio::ui::FormBuilder fp(pedido);
@@ -80,6 +88,9 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
 
     gradeCotacoes = tarvio::ui::newGrid(QStringLiteral("gradeCotacoes"), body());
     esquerda->addWidget(gradeCotacoes, 2);
+    tarvio::ui::declareClientOfKey(gradeCotacoes, [](qint32 cotacao) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Frete, cotacao);
+    });
 
     auto* baixo = new QHBoxLayout;
     fraCubagem = new QGroupBox(QStringLiteral("Cubagem"), body());

@@ -1,5 +1,9 @@
 #include "logistics/frmMovRomaneioEmbarque.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Formatters.h"
 
 #include "core/DadosDocumentos.h"
@@ -74,6 +78,9 @@ frmMovRomaneioEmbarque::frmMovRomaneioEmbarque(QWidget* parent) : tarvio::ui::Sc
     fd.layout()->addWidget(btnAdicionar, fd.currentRow(), 2, Qt::AlignLeft);
     layoutFrame2->addWidget(dados);
     GradeRomaneio = tarvio::ui::newGrid(QStringLiteral("GradeRomaneio"), Frame2);
+    tarvio::ui::declareClientOfKey(GradeRomaneio, [](qint32 linha) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Romaneio, linha);
+    });
     layoutFrame2->addWidget(GradeRomaneio, 2);
 
     FraMotivo = new QGroupBox(QStringLiteral("Justificativa"), Frame2);

@@ -45,7 +45,7 @@ Listas empilharListas(QWidget* pai, QVBoxLayout* layout) {
                    tarvio::ui::newGrid(QStringLiteral("gradeProspeccao"), pai),
                    tarvio::ui::newGrid(QStringLiteral("GradeAgenda"), pai)};
     // Every list of the agenda carries a client, found from its row's key. The
-    // after-sales list keeps no key.
+    // after-sales list keeps no key: each agenda declares its column.
     using tarvio::ficha::Origem;
     const auto de = [](Origem origem) {
         return [origem](qint32 chave) { return tarvio::ficha::clienteDe(origem, chave); };

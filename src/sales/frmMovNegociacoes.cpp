@@ -1,5 +1,9 @@
 #include "sales/frmMovNegociacoes.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "sales/frmMovNegociacoesDetalhes.h"
 #include "shared/clsComponentes.h"
 #include "shared/clsFuncoes.h"
@@ -16,6 +20,9 @@ frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(paren
     setWindowTitle(QStringLiteral("Negociações"));
 
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());
+    tarvio::ui::declareClientOfKey(Grade, [](qint32 orcamento) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Orcamento, orcamento);
+    });
     workArea()->addWidget(Grade, 1);
     setFirstFocus(Grade);
     btnPesquisar =

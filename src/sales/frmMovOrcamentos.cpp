@@ -1,5 +1,9 @@
 #include "sales/frmMovOrcamentos.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Module1.h"
 #include "core/Relogio.h"
 #include "core/Services.h"
@@ -58,6 +62,10 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     GradePosVenda = l.GradePosVenda;
     gradeProspeccao = l.gradeProspeccao;
     GradeAgenda = l.GradeAgenda;
+    // The after-sales list keeps no key: its invoice's number stands in its own column.
+    tarvio::ui::declareClientOfCell(GradePosVenda, 2, [](const QString& nota) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Nota, nota);
+    });
     setFirstFocus(Grade);
 
     auto* layoutFrame = static_cast<QVBoxLayout*>(operations()->layout());

@@ -1,5 +1,9 @@
 #include "sales/frmMovOrcamentosGeral.h"
 
+#include "ui/ClientFile.h"
+
+#include "core/FichaCliente.h"
+
 #include "core/Relogio.h"
 #include "core/ResultadoOrcamento.h"
 #include "sales/AgendaComum.h"
@@ -42,6 +46,10 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
     GradePosVenda = l.GradePosVenda;
     gradeProspeccao = l.gradeProspeccao;
     GradeAgenda = l.GradeAgenda;
+    // The after-sales list keeps no key: its invoice's number stands in its own column.
+    tarvio::ui::declareClientOfCell(GradePosVenda, 3, [](const QString& nota) {
+        return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Nota, nota);
+    });
     setFirstFocus(Grade);
 
     btnPesquisar =

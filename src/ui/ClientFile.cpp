@@ -100,4 +100,11 @@ void declareClientColumn(Grid* grid, int column) {
     });
 }
 
+void declareClientOfCell(Grid* grid, int column, std::function<qint32(const QString& cell)> clientOfCell) {
+    declareClientOfRow(grid, [grid, column, clientOfCell = std::move(clientOfCell)](int row) {
+        const QString cell = grid->textMatrix(row, column).trimmed();
+        return cell.isEmpty() ? 0 : clientOfCell(cell);
+    });
+}
+
 } // namespace tarvio::ui

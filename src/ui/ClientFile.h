@@ -22,6 +22,9 @@ void declareClientOfRow(Grid* grid, std::function<qint32(int row)> clientOfRow);
 void declareClientOfKey(Grid* grid, std::function<qint32(qint32 key)> clientOfKey);
 /// The same, for a grid whose column holds the client's code.
 void declareClientColumn(Grid* grid, int column);
+/// The same, from the text of a column that names the client's record (an order or
+/// invoice number, an invoice's access key): `clientOfCell` finds its client.
+void declareClientOfCell(Grid* grid, int column, std::function<qint32(const QString& cell)> clientOfCell);
 
 /// What opens a client's file: the program sets it once (the toolkit knows no
 /// screen). Without it the entry and the key do nothing.

@@ -227,6 +227,60 @@ TEST_F(FichaClienteTest, QuemVeAFichaDeQuem) {
     EXPECT_EQ(ficha::abrir(kOutro, "Administração", 0, kHoje).recusa, "Cliente não encontrado!");
 }
 
+// The record behind a list's row gives its client; through an order or an invoice
+// when the record names none itself. Dead records, and dead orders or invoices on
+// the way, give none.
+TEST_F(FichaClienteTest, ClienteDeCadaRegistroDeUmaLista) {
+    using ficha::Origem;
+    ex("insert into Cad_Pedidos(Codigo, Nro_Nota, Cliente_Codigo, Ativo) values(503, 104, 10, 'N')");
+    ex("insert into Mov_Frete(Codigo_Pedido, Num_Nota, Codigo_TRansportadora, Ativo) values(503, '104', 7, "
+       "'S'), (501, '101', 7, 'N')");
+    ex("insert into Mov_RomaneioEmbarque(CodigoTransportadora, NumNota, chave, status, ativo) values(7, 201, "
+       "'', 'A', 'S'), (7, 104, '', 'A', 'S')");
+    ex("insert into Mov_NotaEntradaChaves(Arquivo, Tipo, Numero_Conhecimento, chave, Situacao, Ativo) "
+       "values('a.xml', 'C', '9001', 'NENHUMA', 'A', 'S')");
+    const struct {
+        Origem origem;
+        qint32 codigo;
+        qint32 cliente;
+    } casos[] = {
+        {Origem::Orcamento, 2, kCliente},
+        {Origem::Orcamento, 4, kOutro},
+        {Origem::Agenda, 2, kOutro},
+        {Origem::Prospeccao, 1, kCliente},
+        {Origem::Prospeccao, 2, 0},
+        {Origem::Chamado, 3, kOutro},
+        {Origem::Nota, 101, kCliente},
+        {Origem::Nota, 104, 0},
+        {Origem::Pedido, 601, kOutro},
+        {Origem::Pedido, 503, 0},
+        {Origem::Frete, 2, kOutro},
+        {Origem::Frete, 3, kCliente},
+        {Origem::Frete, 4, 0},
+        {Origem::Frete, 5, 0},
+        {Origem::Romaneio, 1, kCliente},
+        {Origem::Romaneio, 2, kOutro},
+        {Origem::Romaneio, 3, 0},
+        {Origem::ChaveDeConhecimento, 1, kCliente},
+        {Origem::ChaveDeConhecimento, 2, 0},
+        {Origem::Nota, 999, 0},
+        {Origem::Pedido, 0, 0},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(ficha::clienteDe(c.origem, c.codigo), c.cliente) << int(c.origem) << " " << c.codigo;
+        EXPECT_EQ(ficha::clienteDe(c.origem, QString(" %1 ").arg(c.codigo)), c.cliente) << int(c.origem);
+    }
+    for (const char* texto : {"", "abc", "101x", "99999999999"})
+        EXPECT_EQ(ficha::clienteDe(Origem::Nota, QString(texto)), 0) << texto;
+
+    // An invoice's access key as a transport document lists it, blanks around it.
+    EXPECT_EQ(ficha::clienteDaChave(" K101 "), kCliente);
+    for (const char* chave : {"", "K10", "K101' or '1'='1", "%"})
+        EXPECT_EQ(ficha::clienteDaChave(chave), 0) << chave;
+    ex("update Cad_Notas set Ativo='N' where Codigo=101");
+    EXPECT_EQ(ficha::clienteDaChave("K101"), 0);
+}
+
 TEST_F(FichaClienteTest, ValoresDigitadosNuncaMudamOComando) {
     // The code is bound: a ticket's text with quotes reads back as typed.
     ex("insert into Mov_SACItens(CodigoSAC, Referencia, CodigoStatusSAC, Descricao, CodigoResponsavel, Data, "

@@ -6,6 +6,7 @@
 #include "core/Module1.h"
 #include "finance/frmFinConciliacaoFrete.h"
 #include "support/OutroUsuario.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -117,6 +118,39 @@ protected:
     int transportadora = 0, outra = 0;
     QString cnpj, nome;
 };
+
+// Each invoice key of the document opens the file of that invoice's client; a key of
+// no invoice opens none. The documents' list is the carrier's, with no client.
+TEST_F(ConciliacaoTest, ChaveDoConhecimentoAbreAFichaDoClienteDaNota) {
+    const int deOutro =
+        valor("select min(Codigo) from Cad_Notas where Ativo='S' and ltrim(rtrim(Chave))<>'' and "
+              "CodCliente<>(select min(Codigo) from Cad_Clientes)")
+            .toInt();
+    const QString nova = notaNoRomaneio({150});
+    const QString chaves[] = {chaveDa(deOutro), nova,
+                              QStringLiteral("35240512345678000199550010000000000000000777")};
+    lancar("ficha.xml", "150.00", {chaves[0], chaves[1], chaves[2]});
+    frmFinConciliacaoFrete* tela = abrir();
+    EXPECT_TRUE(tela->keyHints().contains("F6 - Ficha do Cliente"));
+    conciliar(tela, "ficha.xml");
+    ASSERT_EQ(tela->GRadeNotas->rows(), 6); // the three keys, a blank row, the total
+    QList<QList<qint32>> abertas, esperadas;
+    for (const QString& chave : chaves) {
+        const int linha = linhaCom(tela->GRadeNotas, 1, chave.trimmed());
+        ASSERT_GT(linha, 0) << chave.toStdString();
+        tela->GRadeNotas->setRow(linha);
+        const qint32 cliente =
+            valor("select CodCliente from Cad_Notas where ltrim(rtrim(Chave))=?", {chave.trimmed()}).toInt();
+        esperadas << QList<qint32>{cliente, cliente};
+        abertas << tarvio::test::clientesDaFichaPelaGrade(tela->GRadeNotas);
+    }
+    EXPECT_EQ(abertas, esperadas);
+    EXPECT_NE(esperadas[0][0], esperadas[1][0]);
+    EXPECT_EQ(esperadas[2][0], 0);
+    tela->GRadeNotas->setRow(5);
+    EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GRadeNotas), (QList<qint32>{0, 0}));
+    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(tela->Grade).isEmpty());
+}
 
 TEST_F(ConciliacaoTest, EnterOnADocumentOpensItAsADoubleClickDoes) {
     const QString chave = notaNoRomaneio({150});

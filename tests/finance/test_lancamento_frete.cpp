@@ -6,6 +6,7 @@
 #include "core/Module1.h"
 #include "finance/frmFinLancamentoFrete.h"
 #include "support/OutroUsuario.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -148,6 +149,30 @@ TEST_F(LancamentoTest, ReaderTakesFirstMatchesWhateverTheNamespace) {
 
 // Each party's name and CNPJ come from that party's own element, in whatever order the
 // parties stand and whatever other element carries a name or a CNPJ.
+// Before it is posted, each key the document lists opens the file of its invoice's
+// client; a key of no invoice of ours opens none.
+TEST_F(LancamentoTest, ChaveLidaDoArquivoAbreAFichaDoClienteDaNota) {
+    const QList<QVariantList> notas =
+        linhas("select Chave, CodCliente from Cad_Notas where Ativo='S' and ltrim(rtrim(Chave))<>'' order by "
+               "CodCliente desc, Codigo");
+    ASSERT_GT(notas.size(), 1);
+    const QVariantList primeira = notas.first(), ultima = notas.last();
+    ASSERT_NE(primeira.at(1), ultima.at(1));
+    Doc d;
+    d.chaves = {primeira.at(0).toString().trimmed(), chave(4), ultima.at(0).toString().trimmed()};
+    frmFinLancamentoFrete* tela = abrir();
+    EXPECT_TRUE(tela->keyHints().contains("F6 - Ficha do Cliente"));
+    dialogo->caminho = gravar("ficha.xml", xmlDe(d));
+    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    ASSERT_EQ(tela->Grade->rows(), 4);
+    const qint32 esperados[] = {primeira.at(1).toInt(), 0, ultima.at(1).toInt()};
+    for (int linha = 1; linha <= 3; ++linha) {
+        tela->Grade->setRow(linha);
+        const qint32 c = esperados[linha - 1];
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->Grade), (QList<qint32>{c, c})) << linha;
+    }
+}
+
 TEST_F(LancamentoTest, EachPartysNameAndCnpjComeFromItsOwnElement) {
     const QByteArray xml =
         "<cteProc><CTe><infCte><ide><cCT>55</cCT><xNome>IDE</xNome><CNPJ>00000000000000</CNPJ></ide>"

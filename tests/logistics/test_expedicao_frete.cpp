@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "logistics/frmMovExpedicaoFrete.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace tarvio::test::frete;
@@ -57,7 +59,8 @@ protected:
 TEST_F(ExpedicaoFreteTest, AbreComOsPedidosEmAbertoEAsListas) {
     frmMovExpedicaoFrete* tela = abrir();
     EXPECT_EQ(tela->windowTitle(), QString::fromUtf8("Expedição - Cotação Frete"));
-    EXPECT_EQ(tela->keyHints(), (QStringList{"F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
+    EXPECT_EQ(tela->keyHints(),
+              (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
     const int abertos =
         valor("select count(*) from Cad_Pedidos p inner join Mov_Pedidos m on m.Codigo=p.Codigo "
               "inner join Cad_Clientes c on c.Codigo=p.Cliente_Codigo where m.Concluido<>'S'")
@@ -78,6 +81,35 @@ TEST_F(ExpedicaoFreteTest, AbreComOsPedidosEmAbertoEAsListas) {
               valor("select count(*) from Cad_Transportadoras").toInt());
     EXPECT_EQ(tela->cboEmpresa->count() - 1, valor("select count(*) from Cad_Empresa").toInt());
     fotografar(tela, "expedicao_frete");
+}
+
+// The list keeps no key: the order's number in its column finds the client. The
+// quotes of the chosen order open the file of that order's client.
+TEST_F(ExpedicaoFreteTest, PedidoECotacaoAbremAFichaDoCliente) {
+    const int pedido = 3059; // quoted by several carriers
+    frmMovExpedicaoFrete* tela = abrir();
+    ASSERT_GT(tela->Grade->rows(), 2);
+    const auto clienteDoPedido = [this](const QString& numero) {
+        return valor("select Cliente_Codigo from Cad_Pedidos where Codigo=?", {numero.toInt()}).toInt();
+    };
+    QSet<int> clientes;
+    for (int linha : {1, tela->Grade->rows() - 1, linhaCom(tela->Grade, 5, QString::number(pedido))}) {
+        tela->Grade->setRow(linha);
+        const int cliente = clienteDoPedido(tela->Grade->textMatrix(linha, 5));
+        ASSERT_GT(cliente, 0);
+        clientes << cliente;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->Grade), (QList<qint32>{cliente, cliente}))
+            << linha;
+    }
+    EXPECT_GT(clientes.size(), 1); // rows of different clients, each its own
+
+    escolher(tela, pedido);
+    ASSERT_GT(tela->gradeCotacoes->rows(), 2);
+    tela->gradeCotacoes->setRow(tela->gradeCotacoes->rows() - 1);
+    const int cliente = clienteDoPedido(QString::number(pedido));
+    EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->gradeCotacoes), (QList<qint32>{cliente, cliente}));
+    // The packages carry none.
+    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(tela->GradeCubagem).isEmpty());
 }
 
 TEST_F(ExpedicaoFreteTest, PesquisaUmPedidoPeloNumero) {

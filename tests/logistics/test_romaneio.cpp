@@ -4,6 +4,7 @@
 #include "core/Module1.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
 #include "support/OutroUsuario.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/ImageButton.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 
@@ -63,7 +65,7 @@ protected:
 TEST_F(RomaneioTest, AbreSemTransportadorasEPesquisaPorParteDoNome) {
     frmMovRomaneioEmbarque* tela = abrir();
     EXPECT_EQ(tela->windowTitle(), "Romaneio de Embarque");
-    EXPECT_EQ(tela->keyHints(), (QStringList{"F5 - Pesquisar", "Esc - Fechar"}));
+    EXPECT_EQ(tela->keyHints(), (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "Esc - Fechar"}));
     EXPECT_EQ(tela->Grade->rows(), 1);
     EXPECT_EQ(tela->Grade->textMatrix(0, 1), "Nome/Razao Social");
     EXPECT_TRUE(tela->FraMotivo->isHidden());
@@ -94,6 +96,35 @@ TEST_F(RomaneioTest, AbreSemTransportadorasEPesquisaPorParteDoNome) {
 
 // Wildcards of both dialects and an apostrophe are found as typed; the decoy matches
 // only if they act as patterns.
+// Each invoice of the carrier's open manifest opens its client's file; the carriers'
+// list carries no client.
+TEST_F(RomaneioTest, NotaDoRomaneioAbreAFichaDoCliente) {
+    const int deOutro =
+        valor("select min(Codigo) from Cad_Notas where Ativo='S' and CodCliente<>(select min(Codigo) from "
+              "Cad_Clientes)")
+            .toInt();
+    const int nova = novaNota();
+    for (int nota : {deOutro, nova})
+        executar("insert into Mov_RomaneioEmbarque(CodigoTransportadora, NumNota, chave, status, ativo) "
+                 "values(1, ?, '', 'A', 'S')",
+                 {nota});
+    frmMovRomaneioEmbarque* tela = abrir();
+    escolher(tela, 1);
+    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(tela->Grade).isEmpty());
+    QSet<int> clientes;
+    for (int nota : {deOutro, nova}) {
+        const int linha = linhaCom(tela->GradeRomaneio, 2, QString::number(nota));
+        ASSERT_GT(linha, 0) << nota;
+        tela->GradeRomaneio->setRow(linha);
+        const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?", {nota}).toInt();
+        clientes << cliente;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GradeRomaneio),
+                  (QList<qint32>{cliente, cliente}))
+            << nota;
+    }
+    EXPECT_EQ(clientes.size(), 2);
+}
+
 TEST_F(RomaneioTest, APesquisaTomaCuringasComoDigitados) {
     const int codigo = valor("select max(Codigo) from Cad_Transportadoras").toInt() + 1;
     executar("insert into Cad_Transportadoras(Codigo, Nome, CNPJ, Ativo) values(?, ?, '1', 'S')",

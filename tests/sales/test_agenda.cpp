@@ -6,6 +6,7 @@
 #include "sales/frmMovAgenda.h"
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovPosVendas.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/ImageButton.h"
@@ -282,6 +283,25 @@ TEST_F(AgendaDiariaTest, DuploCliqueNaNotaPreencheDadosDaAgenda) {
     EXPECT_EQ(nota->txtData->text(), tela->GradeAgenda->textMatrix(1, 6));
     EXPECT_EQ(nota->txtMensagem->toPlainText(), tela->GradeAgenda->textMatrix(1, 7));
     EXPECT_FALSE(nota->txtMensagem->toPlainText().isEmpty());
+}
+
+// The after-sales list keeps no key: each row's invoice number finds the client.
+TEST_F(AgendaDiariaTest, PosVendaAbreAFichaDoClienteDaNota) {
+    frmMovOrcamentos* tela = abrir();
+    ASSERT_GT(tela->GradePosVenda->rows(), 2);
+    QSet<int> clientes;
+    for (int linha = 1; linha < tela->GradePosVenda->rows(); ++linha) {
+        tela->GradePosVenda->setRow(linha);
+        const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?",
+                                  {tela->GradePosVenda->textMatrix(linha, 2).toInt()})
+                                .toInt();
+        ASSERT_GT(cliente, 0);
+        clientes << cliente;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GradePosVenda),
+                  (QList<qint32>{cliente, cliente}))
+            << linha;
+    }
+    EXPECT_GT(clientes.size(), 1);
 }
 
 TEST_F(AgendaDiariaTest, DuploCliqueNoPosVendaCarregaOPedido) {

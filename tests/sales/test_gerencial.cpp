@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "sales/frmMovOrcamentosGeral.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -65,6 +66,27 @@ TEST_F(AgendaGerencialTest, SelecioneMostraTodosMenosProspeccao) {
     for (int r = 1; r < tela->Grade->rows(); ++r)
         EXPECT_EQ(tela->Grade->cellBackColor(r, 6), cores.value(tela->Grade->textMatrix(r, 6)));
     EXPECT_EQ(distintos(tela->Grade, 6), QSet<QString>({"A", "S", "R"}));
+}
+
+// Every salesperson's after-sales rows: the invoice number, here in column 3, finds
+// the client.
+TEST_F(AgendaGerencialTest, PosVendaAbreAFichaDoClienteDaNota) {
+    frmMovOrcamentosGeral* tela = abrir();
+    carregar(tela, 0);
+    ASSERT_GT(tela->GradePosVenda->rows(), 2);
+    QSet<int> clientes;
+    for (int linha = 1; linha < tela->GradePosVenda->rows(); ++linha) {
+        tela->GradePosVenda->setRow(linha);
+        const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?",
+                                  {tela->GradePosVenda->textMatrix(linha, 3).toInt()})
+                                .toInt();
+        ASSERT_GT(cliente, 0);
+        clientes << cliente;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GradePosVenda),
+                  (QList<qint32>{cliente, cliente}))
+            << linha;
+    }
+    EXPECT_GT(clientes.size(), 1);
 }
 
 TEST_F(AgendaGerencialTest, UmVendedorSemLimiteInferiorEComRegraDaSegunda) {

@@ -3,6 +3,7 @@
 #include "core/Module1.h"
 #include "sales/frmMovNegociacoes.h"
 #include "sales/frmMovNegociacoesDetalhes.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 
 #include <QLineEdit>
@@ -79,6 +80,21 @@ TEST_F(Negociacoes, ListsEveryWaitingQuotationOfEverySalesperson) {
     EXPECT_EQ(coluna(grade, 4), QStringList(esperados.size(), "S"));
     EXPECT_EQ(grade->row(), 1);
     fotografar(ScreenRegistry::find<frmMovNegociacoes>(), "negociacoes");
+}
+
+// Each waiting quotation opens the file of its client, the one its row shows.
+TEST_F(Negociacoes, EachQuotationOpensItsClientsFile) {
+    orcamentoNegociado(3, "S");
+    auto* lista = ScreenRegistry::open<frmMovNegociacoes>();
+    Grid* grade = gradeDaLista();
+    ASSERT_GT(grade->rows(), 2);
+    EXPECT_TRUE(lista->keyHints().contains("F6 - Ficha do Cliente"));
+    for (int linha = 1; linha < grade->rows(); ++linha) {
+        grade->setRow(linha);
+        const qint32 cliente = grade->textMatrix(linha, 2).toInt();
+        ASSERT_GT(cliente, 0);
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(grade), (QList<qint32>{cliente, cliente})) << linha;
+    }
 }
 
 TEST_F(Negociacoes, CounterProposalTypedWithADotIsShownWithACommaAndTheAnswerHandsTheQuotationBack) {

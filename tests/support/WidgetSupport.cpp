@@ -2,8 +2,13 @@
 
 #include "core/Module1.h"
 #include "shared/clsFuncoes.h"
+#include "ui/ClientFile.h"
+#include "ui/Grid.h"
 #include "ui/PrintPreviewService.h"
 #include "ui/Screen.h"
+
+#include <QAction>
+#include <QTest>
 
 namespace tarvio::test {
 
@@ -26,6 +31,26 @@ void instalar(std::shared_ptr<tarvio::ui::PrintPreviewService> servico) {
 void encerrarSessao() {
     entrarComo({}, {});
     Funcoes().LimparSessao();
+}
+
+QList<qint32> clientesDaFichaPelaGrade(tarvio::ui::Grid* grade) {
+    QAction* entrada = nullptr;
+    for (QAction* a : grade->contextActions())
+        if (a->objectName() == QLatin1String("acaoFichaCliente"))
+            entrada = a;
+    if (!entrada)
+        return {};
+    qint32 aberto = 0;
+    tarvio::ui::setClientFileOpener([&aberto](qint32 cliente) { aberto = cliente; });
+    QList<qint32> out;
+    entrada->trigger();
+    out << aberto;
+    aberto = 0;
+    grade->setFocus();
+    QTest::keyClick(grade, tarvio::ui::kClientFileKey);
+    out << aberto;
+    tarvio::ui::setClientFileOpener({});
+    return out;
 }
 
 } // namespace tarvio::test

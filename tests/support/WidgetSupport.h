@@ -7,8 +7,9 @@
 class QMdiArea;
 
 namespace tarvio::ui {
+class Grid;
 class PrintPreviewService;
-}
+} // namespace tarvio::ui
 
 namespace tarvio::test {
 
@@ -23,5 +24,11 @@ void usarArea(QMdiArea* area);
 void instalar(std::shared_ptr<tarvio::ui::PrintPreviewService> servico);
 /// No one logged in: the program's session and the toolbox's values emptied.
 void encerrarSessao();
+
+/// The clients whose file the current row of `grade` opens: through the entry
+/// "Ficha do Cliente" of its context menu, then through F6 on the grid (0 for one
+/// that opens none; empty without the entry). Opening is recorded, not done; the
+/// program's opener is left unset.
+QList<qint32> clientesDaFichaPelaGrade(tarvio::ui::Grid* grade);
 
 } // namespace tarvio::test
