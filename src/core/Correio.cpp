@@ -75,6 +75,47 @@ QByteArray comNome(const QString& nome, const QString& endereco) {
     return texto + ' ' + entreAngulos(endereco);
 }
 
+bool somenteAscii(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.unicode() < 0x20 || c.unicode() >= 0x7f)
+            return false;
+    return true;
+}
+
+// A parameter value outside ASCII as RFC 2231 writes it: UTF-8, percent-encoded, in
+// pieces (name*0*, name*1*, ...) on lines of their own that never split a character.
+QByteArray parametroEstendido(const QByteArray& nome, const QString& valor) {
+    static const QByteArray livres = "!#$&+-.^_`|~";
+    QByteArrayList pecas;
+    QByteArray peca = "UTF-8''";
+    for (int i = 0; i < valor.size(); ++i) {
+        const int n = valor.at(i).isHighSurrogate() && i + 1 < valor.size() ? 2 : 1;
+        QByteArray caractere;
+        for (const char b : valor.mid(i, n).toUtf8()) {
+            const auto u = static_cast<unsigned char>(b);
+            if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                livres.contains(b))
+                caractere += b;
+            else
+                caractere += '%' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
+        }
+        i += n - 1;
+        if (peca.size() + caractere.size() > 60) {
+            pecas << peca;
+            peca.clear();
+        }
+        peca += caractere;
+    }
+    pecas << peca;
+    if (pecas.size() == 1)
+        return "\r\n " + nome + "*=" + pecas.first();
+    QByteArray saida;
+    for (int k = 0; k < pecas.size(); ++k)
+        saida +=
+            (k ? ";" : "") + QByteArray("\r\n ") + nome + '*' + QByteArray::number(k) + "*=" + pecas.at(k);
+    return saida;
+}
+
 // Line ends as mail carries them: CRLF, never a lone CR or LF.
 QByteArray emCrLf(const QString& texto) {
     QString t = texto;
@@ -390,15 +431,27 @@ Resultado enviar(const Servidor& servidor, const Mensagem& mensagem, const std::
     curl_mime_type(texto, "text/plain; charset=UTF-8");
     curl_mime_encoder(texto, "quoted-printable");
     QByteArray nomeAnexo;
+    QByteArray tipoAnexo = "application/pdf";
+    std::unique_ptr<curl_slist, CurlLista> cabecalhosAnexo;
     if (!mensagem.nomeAnexo.isEmpty()) {
         // Quotes and line ends would break the header's parameter.
         QString nome = mensagem.nomeAnexo;
         nome.remove(QRegularExpression(QStringLiteral("[\"\\\\\\r\\n]")));
-        nomeAnexo = nome.toUtf8();
         curl_mimepart* anexo = curl_mime_addpart(mime.get());
         curl_mime_data(anexo, mensagem.anexo.constData(), size_t(mensagem.anexo.size()));
-        curl_mime_type(anexo, "application/pdf");
-        curl_mime_filename(anexo, nomeAnexo.constData());
+        if (somenteAscii(nome)) {
+            nomeAnexo = nome.toLatin1();
+            curl_mime_filename(anexo, nomeAnexo.constData());
+        } else {
+            // libcurl would write the name's bytes as they are: 8-bit, read by no reader
+            // alike. The disposition carries it as RFC 2231 wants; the type's name, as
+            // encoded words, is what older readers look at instead.
+            tipoAnexo += ";\r\n name=\"" + codificarCabecalho(nome) + '"';
+            adicionar(cabecalhosAnexo,
+                      "Content-Disposition: attachment;" + parametroEstendido("filename", nome));
+            curl_mime_headers(anexo, cabecalhosAnexo.release(), 1);
+        }
+        curl_mime_type(anexo, tipoAnexo.constData());
         curl_mime_encoder(anexo, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());

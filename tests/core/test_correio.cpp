@@ -190,6 +190,38 @@ TEST(CorreioEnvio, TheServerReceivesHeadersEncodedSubjectBodyAndTheAttachmentByt
     EXPECT_EQ(servidor.anexo(1, 1), m.anexo);
 }
 
+// The document is named after the client's trade name, accents and all: the name must
+// reach the reader whole, in 7-bit headers, short or long enough to be cut in pieces.
+TEST(CorreioEnvio, AnAttachmentNameWithAccentsArrivesWholeIn7BitHeaders) {
+    ServidorSmtp servidor;
+    ASSERT_GT(servidor.porta(), 0);
+    const QString nomes[] = {
+        QStringLiteral("Clínica São José_1234.pdf"),
+        QStringLiteral("Laboratório de Análises Clínicas Ação & Saúde (Unidade Três Corações) "
+                       "— 𝄞 Música Ltda_98765.pdf"),
+    };
+    int n = 0;
+    for (const QString& nome : nomes) {
+        C::Mensagem m = mensagemDeCotacao();
+        m.nomeAnexo = nome;
+        const C::Resultado r = C::enviar(local(servidor.porta()), m);
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        ++n;
+        ASSERT_EQ(servidor.recebidas(), n);
+        const QByteArray bruta = servidor.bruta(n);
+        for (const char b : bruta)
+            ASSERT_LT(static_cast<unsigned char>(b), 0x80) << "8-bit byte in the message";
+        for (const QByteArray& linha : bruta.split('\n'))
+            EXPECT_LE(linha.size(), 100) << linha.toStdString();
+        const QJsonArray partes = servidor.mensagem(n).value(QStringLiteral("partes")).toArray();
+        ASSERT_EQ(partes.size(), 2);
+        EXPECT_EQ(partes.at(1).toObject().value(QStringLiteral("arquivo")).toString(), nome);
+        EXPECT_EQ(bruta.count("Content-Disposition"), 1);
+        EXPECT_TRUE(bruta.contains("name=\"=?UTF-8?B?")) << "no name for older readers";
+        EXPECT_EQ(servidor.anexo(n, 1), m.anexo);
+    }
+}
+
 TEST(CorreioEnvio, ALoginTheServerRequiresIsSentAndAWrongOneOrNoneIsRefusedInWords) {
     ServidorSmtp servidor({QStringLiteral("--login"), QStringLiteral("vendas:senha çerta")});
     ASSERT_GT(servidor.porta(), 0);
