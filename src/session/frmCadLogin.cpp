@@ -1,6 +1,7 @@
 #include "session/frmCadLogin.h"
 
 #include "core/BaseSchema.h"
+#include "core/Correio.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/NiveisDeAcesso.h"
@@ -60,9 +61,9 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     : RegisterScreen(
           {QStringLiteral("Cad_Login"),
            QStringLiteral("Código:"),
-           QStringLiteral("Login, Senha, CodigoNivel, CodigoVendedor, Meta"),
+           QStringLiteral("Login, Senha, CodigoNivel, CodigoVendedor, Meta, Email"),
            {QStringLiteral("Login"), QStringLiteral("Meta"), QStringLiteral("Senha"),
-            QStringLiteral("CodigoNivel"), QStringLiteral("CodigoVendedor")},
+            QStringLiteral("CodigoNivel"), QStringLiteral("CodigoVendedor"), QStringLiteral("Email")},
            QStringLiteral("Favor Selecionar um Login")},
           [] { tarvio::ui::ScreenRegistry::open<frmCadLoginPesquisa>(); }, parent) {
     setObjectName(QStringLiteral("frmCadLogin"));
@@ -85,6 +86,9 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     // Checked only while shown: a level other than the seller's hides it.
     tarvio::shared::form_helpers::CaixaDeValor(txtMeta);
     f.newRow();
+    // The copy of the quotations this user sends by e-mail comes here.
+    txtEmail = f.text(QStringLiteral("txtEmail"), QStringLiteral("E-mail:"), false, 255);
+    f.newRow();
     criarPermissoes();
 
     bind(QStringLiteral("Login"), txtLogin);
@@ -96,6 +100,10 @@ frmCadLogin::frmCadLogin(QWidget* parent)
     });
     bind(QStringLiteral("CodigoNivel"), cboNivel);
     bind(QStringLiteral("CodigoVendedor"), cboVendedor);
+    computed(
+        QStringLiteral("Email"),
+        [this]() -> std::optional<SqlParam> { return SqlParam(txtEmail->text().trimmed()); },
+        [this](const QVariant& v) { txtEmail->setText(v.toString().trimmed()); });
     computed(
         QStringLiteral("Meta"),
         [this]() -> std::optional<SqlParam> {
@@ -204,6 +212,11 @@ bool frmCadLogin::checkBeforeSave() {
     }
     if (senha.isEmpty() && codigo() == 0) {
         erro(QStringLiteral("Favor informar a Senha!"), txtSenha);
+        return false;
+    }
+    if (const QString email = txtEmail->text().trimmed();
+        !email.isEmpty() && !tarvio::correio::enderecoValido(email)) {
+        erro(QStringLiteral("O E-mail informado não é válido!"), txtEmail);
         return false;
     }
     const qint32 total =

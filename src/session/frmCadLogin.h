@@ -13,7 +13,8 @@ class ChoiceList;
 }
 
 /// "Cadastro de Login": a user, their level, the salesperson they act as with the
-/// monthly goal, and their menu permissions.
+/// monthly goal, the address that gets a copy of the quotations they send by e-mail,
+/// and their menu permissions.
 ///
 /// The permission boxes (named after the menu item they grant) sit in the panel
 /// Frame2, shown to the Administração level only: a loaded login's grants travel
@@ -50,6 +51,7 @@ private:
     tarvio::ui::ChoiceList* cboNivel = nullptr;
     tarvio::ui::ChoiceList* cboVendedor = nullptr;
     QLineEdit* txtMeta = nullptr;
+    QLineEdit* txtEmail = nullptr;
     QGroupBox* Frame2 = nullptr;
 
     QStringList m_semCaixa;        // grants of the loaded login that no box shows

@@ -89,13 +89,13 @@ void clsFuncoes::ValidaMenus(QWidget* lobjForm) {
     tarvio::shared::menu_permissions::ValidaMenus(lobjForm);
 }
 
-void clsFuncoes::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,
-                         const QString& pstrNomeFantasia, const EntradaCotacaoPDF& entrada) {
+QString clsFuncoes::GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes,
+                            const QString& pstrNomeFantasia, const EntradaCotacaoPDF& entrada) {
     EntradaCotacaoPDF e = entrada;
     if (e.NomeVendedor.isEmpty() && e.TelefoneVendedor.isEmpty() && e.EmailVendedor.isEmpty()) {
         e.NomeVendedor = m_NomeVendedor;
         e.TelefoneVendedor = m_TelefoneVendedor;
         e.EmailVendedor = m_EmailVendedor;
     }
-    CotacaoPDF::GeraPDF(pstrNumeroCotacao, pstrMes, pstrNomeFantasia, Module1::gobjRegistros, e);
+    return CotacaoPDF::GeraPDF(pstrNumeroCotacao, pstrMes, pstrNomeFantasia, Module1::gobjRegistros, e);
 }

@@ -39,9 +39,9 @@ public:
     void ValidaMenus(QWidget* lobjForm);
     // The quotation document of the item rows in Module1::gobjRegistros, from its
     // current row on. The salesperson stored here signs it unless the entry names one.
-    // Failures only reach the error log.
-    void GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes, const QString& pstrNomeFantasia,
-                 const EntradaCotacaoPDF& entrada);
+    // Failures only reach the error log. The document's path; empty when none was written.
+    QString GeraPDF(const QString& pstrNumeroCotacao, const QString& pstrMes, const QString& pstrNomeFantasia,
+                    const EntradaCotacaoPDF& entrada);
 
     // Stored values: set and read, nothing more.
     const QString& NomeVendedor() const { return m_NomeVendedor; }

@@ -153,6 +153,41 @@ TEST_F(CadastroLoginTest, MudarAMetaGuardaAsConcessoesSemCaixa) {
     EXPECT_TRUE(vistos.contains(QString::fromUtf8("Movimento/Negociações Supervisor")));
 }
 
+// The user's own address, the copy of the quotations they send: kept trimmed, shown
+// again, emptied, and refused when it is no address.
+TEST_F(CadastroLoginTest, OEmailDoUsuarioGravaVoltaEUmInvalidoERecusado) {
+    ASSERT_NE(abrir(), nullptr);
+    const int carlos = codigoDoLogin("CARLOS");
+    struct Caso {
+        const char* digitado;
+        bool aceito;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"  carlos.souza@distribuidora.example.com ", true, "carlos.souza@distribuidora.example.com"},
+        {"carlos@", false, "carlos.souza@distribuidora.example.com"},
+        {"carlos souza@distribuidora.example.com", false, "carlos.souza@distribuidora.example.com"},
+        {"", true, ""},
+    };
+    for (const Caso& c : casos) {
+        tela->PesquisarDados(carlos);
+        caixa("txtEmail")->setText(QString::fromUtf8(c.digitado));
+        messages().clear();
+        salvar();
+        EXPECT_EQ(campo("Email", carlos).toString(), QString::fromUtf8(c.gravado)) << c.digitado;
+        if (c.aceito) {
+            EXPECT_TRUE(caixa("txtCodigo")->text().isEmpty()) << c.digitado;
+        } else {
+            EXPECT_EQ(messages().texts(), QStringList{"O E-mail informado não é válido!"});
+            EXPECT_EQ(tela->focusWidget(), caixa("txtEmail"));
+        }
+        if (c.aceito && *c.gravado) {
+            tela->PesquisarDados(carlos);
+            EXPECT_EQ(caixa("txtEmail")->text(), QString::fromUtf8(c.gravado));
+        }
+    }
+}
+
 TEST_F(CadastroLoginTest, CarregarOutroLoginSemLimparGravaSoAsDele) {
     ASSERT_NE(abrir(), nullptr);
     const int carlos = codigoDoLogin("CARLOS"), mariana = codigoDoLogin("MARIANA");
