@@ -1,5 +1,6 @@
 #include "sales/frmMovOrcamentosDetalhes.h"
 
+#include "core/ConfiguracaoLocal.h"
 #include "core/DadosDocumentos.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
@@ -8,6 +9,7 @@
 #include "core/clsDados.h"
 #include "documents/CotacaoPDF.h"
 #include "sales/DetalhesItens.h"
+#include "sales/frmEnviarEmail.h"
 #include "sales/frmMovOrcamentos.h"
 #include "shared/FormHelpers.h"
 #include "shared/clsComponentes.h"
@@ -283,6 +285,9 @@ void frmMovOrcamentosDetalhes::montarTela() {
                           {}, [this] { Salvar(); });
     btnGerarPDF = operation(QStringLiteral("btnGerarPDF"), QStringLiteral("imprimir"),
                             QStringLiteral("Gerar PDF"), 0, {}, [this] { GerarPDF(); });
+    btnEnviarEmail = operation(QStringLiteral("btnEnviarEmail"), QStringLiteral("email"),
+                               QStringLiteral("Enviar por E-mail"), Qt::Key_F4,
+                               QStringLiteral("Enviar por E-mail"), [this] { EnviarEmail(); });
     btnFechar = closeOperation();
 
     // The choice frames keep their own width; the detail frames take the rest.
@@ -567,10 +572,10 @@ void frmMovOrcamentosDetalhes::afterClose() {
         [](frmMovOrcamentos* agenda) { agenda->CarregarGrade(true); });
 }
 
-void frmMovOrcamentosDetalhes::GerarPDF() {
+QString frmMovOrcamentosDetalhes::GerarPDF() {
     const QString numero = txtCodigoOrcamento->text().trimmed();
     if (numero.isEmpty())
-        return;
+        return {};
     // The firm's letterhead and the viewer are read where a document is made, before
     // the item rows take the shared result set.
     tarvio::VerificaDadosEmpresa(objectName());
@@ -597,5 +602,42 @@ void frmMovOrcamentosDetalhes::GerarPDF() {
     entrada.Hoje = tarvio::hoje();
     const QString mes =
         QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(entrada.Hoje.month());
-    Funcoes().GeraPDF(numero, mes, txtNome->text(), entrada);
+    return Funcoes().GeraPDF(numero, mes, txtNome->text(), entrada);
+}
+
+void frmMovOrcamentosDetalhes::EnviarEmail() {
+    const qint32 cotacao = txtCodigoOrcamento->text().trimmed().toInt();
+    if (cotacao <= 0)
+        return;
+    // Said before a document is made for nothing.
+    bool configurado = false;
+    try {
+        const tarvio::configuracao_local::Email e =
+            tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal);
+        configurado = !e.Servidor.trimmed().isEmpty() && !e.Remetente.trimmed().isEmpty();
+    } catch (const std::exception&) {
+    }
+    if (!configurado) {
+        message(QStringLiteral("O envio de e-mail não está configurado nesta estação.\n"
+                               "Peça ao administrador que preencha a Configuração de E-mail."),
+                MsgIcon::Warning);
+        return;
+    }
+    const QString arquivo = GerarPDF();
+    if (arquivo.isEmpty()) {
+        message(QStringLiteral("O PDF da cotação não foi gerado; o e-mail não foi preparado."),
+                MsgIcon::Critical);
+        return;
+    }
+    EmailDaCotacao dados;
+    dados.cotacao = cotacao;
+    dados.cliente = txtNome->text();
+    dados.emailCliente = txtEmail->text();
+    dados.arquivo = arquivo;
+    // Back to this quotation once the mail is sent or given up.
+    dados.volta = [] {
+        if (ScreenRegistry::find<frmMovOrcamentosDetalhes>())
+            ScreenRegistry::open<frmMovOrcamentosDetalhes>();
+    };
+    ScreenRegistry::open<frmEnviarEmail>()->Preparar(dados);
 }

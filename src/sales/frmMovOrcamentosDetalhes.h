@@ -36,8 +36,12 @@ public:
     void Salvar();
     /// Closes the screen; the daily agenda comes back (afterClose).
     void Fechar();
-    /// Writes the quotation document of the loaded quotation.
-    void GerarPDF();
+    /// Writes the quotation document of the loaded quotation; its path, empty when none
+    /// was written.
+    QString GerarPDF();
+    /// Writes the document as GerarPDF does and opens the compose window to send it to
+    /// the client.
+    void EnviarEmail();
     /// The loaded quotation only shown, for someone who is not its salesperson: no
     /// choice can change and nothing is saved; closing runs `volta` instead of
     /// bringing the daily agenda back. The next load ends it.
@@ -82,5 +86,6 @@ private:
                               *txtDataLicData3 = nullptr;
     tarvio::ui::ChoiceList* cboConcorrente = nullptr;
     tarvio::ui::LimitedTextBox* txtObservacao = nullptr;
-    tarvio::ui::ImageButton *btnSalvar = nullptr, *btnGerarPDF = nullptr, *btnFechar = nullptr;
+    tarvio::ui::ImageButton *btnSalvar = nullptr, *btnGerarPDF = nullptr, *btnEnviarEmail = nullptr,
+                            *btnFechar = nullptr;
 };

@@ -57,11 +57,11 @@ bool enviarEmSegundoPlano(QWidget* dono, const correio::Servidor& servidor, cons
     QApplication::setOverrideCursor(Qt::BusyCursor);
 
     // The application, not the screen, hears the end: a screen closed meanwhile
-    // still gets the pointer back and the next send allowed.
-    QPointer<QWidget> vivo(dono);
+    // still gets the pointer back, the next send allowed and the answer (a message
+    // sent is recorded whoever is left to show it).
     QPointer<QProgressDialog> janela(espera);
     QObject::connect(trabalho, &QThread::finished, qApp,
-                     [trabalho, janela, resultado, pronto = std::move(pronto), vivo] {
+                     [trabalho, janela, resultado, pronto = std::move(pronto)] {
                          trabalho->deleteLater();
                          // Gone before the answer is shown, not left painted behind it.
                          if (janela) {
@@ -70,8 +70,7 @@ bool enviarEmSegundoPlano(QWidget* dono, const correio::Servidor& servidor, cons
                          }
                          QApplication::restoreOverrideCursor();
                          g_enviando = false;
-                         if (vivo)
-                             pronto(*resultado);
+                         pronto(*resultado);
                      });
     espera->show();
     trabalho->start();

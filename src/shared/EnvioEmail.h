@@ -15,7 +15,8 @@ correio::Servidor servidorDe(const tarvio::configuracao_local::Email& configurac
 void remetenteDe(const tarvio::configuracao_local::Email& configuracao, correio::Mensagem& mensagem);
 
 /// Sends in a worker thread so that the screen keeps drawing: a busy pointer and a
-/// small window with "Cancelar" while it runs, then `pronto` on the screen's thread.
+/// small window with "Cancelar" while it runs, then `pronto` on the screen's thread,
+/// even when `dono` has gone meanwhile (pronto checks what it touches).
 /// False (and nothing sent) when a send of this process is still running.
 bool enviarEmSegundoPlano(QWidget* dono, const correio::Servidor& servidor, const correio::Mensagem& mensagem,
                           std::function<void(const correio::Resultado&)> pronto);
