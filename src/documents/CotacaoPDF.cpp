@@ -723,7 +723,7 @@ QString Gerador::gerar(const QString& numeroCotacao, const QString& mes, const Q
     m_pdf.PDFUseOutlines(false);
     m_pdf.PDFUseThumbs(false);
     m_pdf.PDFOrientation(0);
-    m_pdf.PDFView(true);
+    m_pdf.PDFView(m_e.Visualizar);
     m_pdf.PDFSetViewerPath(m_e.CaminhoAcrobat);
     m_pdf.PDFBeginDoc();
     m_pdf.PDFSetDrawColor(QVariantList{255, 255, 255});

@@ -30,6 +30,8 @@ struct EntradaCotacaoPDF {
 
     /// The date of the date line; today when null.
     QDate Hoje;
+    /// False: the document is written and not opened (it is about to be sent).
+    bool Visualizar = true;
 
     /// The folders, the viewer and the firm's record as the process state holds them.
     static EntradaCotacaoPDF DoProcesso();

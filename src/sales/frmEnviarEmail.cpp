@@ -165,22 +165,25 @@ void frmEnviarEmail::Enviar() {
             // What the server took is recorded even when the window has gone.
             registro.data = tarvio::agora();
             registro.resposta = r.respostaServidor;
+            bool registrado = true;
             try {
                 tarvio::registro_email::Registrar(*Module1::gobjConexao, registro);
             } catch (const std::exception& ex) {
+                registrado = false;
                 Funcoes().trataerro(QString::fromUtf8(ex.what()), QStringLiteral("Enviar"),
                                     QStringLiteral("frmEnviarEmail"));
-                message(QStringLiteral("O e-mail foi enviado, mas o envio não pôde ser registrado."),
-                        MsgIcon::Warning);
-                if (tela)
-                    tela->closeScreen();
-                return;
             }
-            message(QStringLiteral("E-mail enviado para ") + registro.para.join(QStringLiteral(", ")) +
-                        QLatin1Char('.'),
-                    MsgIcon::Information);
+            // Closed before the answer is said: the key that dismisses it finds the
+            // quotation in front, not a window on its way out.
             if (tela)
                 tela->closeScreen();
+            if (registrado)
+                message(QStringLiteral("E-mail enviado para ") + registro.para.join(QStringLiteral(", ")) +
+                            QLatin1Char('.'),
+                        MsgIcon::Information);
+            else
+                message(QStringLiteral("O e-mail foi enviado, mas o envio não pôde ser registrado."),
+                        MsgIcon::Warning);
         });
     if (!iniciado)
         message(QStringLiteral("Aguarde o fim do envio em andamento."), MsgIcon::Warning);

@@ -572,7 +572,7 @@ void frmMovOrcamentosDetalhes::afterClose() {
         [](frmMovOrcamentos* agenda) { agenda->CarregarGrade(true); });
 }
 
-QString frmMovOrcamentosDetalhes::GerarPDF() {
+QString frmMovOrcamentosDetalhes::GerarPDF(bool visualizar) {
     const QString numero = txtCodigoOrcamento->text().trimmed();
     if (numero.isEmpty())
         return {};
@@ -600,6 +600,7 @@ QString frmMovOrcamentosDetalhes::GerarPDF() {
     entrada.lblTelefone = txtTelefone->text();
     entrada.lblEmail = txtEmail->text();
     entrada.Hoje = tarvio::hoje();
+    entrada.Visualizar = visualizar;
     const QString mes =
         QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(entrada.Hoje.month());
     return Funcoes().GeraPDF(numero, mes, txtNome->text(), entrada);
@@ -623,7 +624,8 @@ void frmMovOrcamentosDetalhes::EnviarEmail() {
                 MsgIcon::Warning);
         return;
     }
-    const QString arquivo = GerarPDF();
+    // The window shows the document's name and size; a viewer over it would only hide it.
+    const QString arquivo = GerarPDF(false);
     if (arquivo.isEmpty()) {
         message(QStringLiteral("O PDF da cotação não foi gerado; o e-mail não foi preparado."),
                 MsgIcon::Critical);

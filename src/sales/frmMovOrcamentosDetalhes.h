@@ -36,9 +36,9 @@ public:
     void Salvar();
     /// Closes the screen; the daily agenda comes back (afterClose).
     void Fechar();
-    /// Writes the quotation document of the loaded quotation; its path, empty when none
-    /// was written.
-    QString GerarPDF();
+    /// Writes the quotation document of the loaded quotation and opens it when asked;
+    /// its path, empty when none was written.
+    QString GerarPDF(bool visualizar = true);
     /// Writes the document as GerarPDF does and opens the compose window to send it to
     /// the client.
     void EnviarEmail();

@@ -7,6 +7,7 @@
 
 #include "core/ConfiguracaoLocal.h"
 #include "core/Module1.h"
+#include "core/Services.h"
 #include "sales/frmEnviarEmail.h"
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "support/ServidorSmtp.h"
@@ -59,6 +60,8 @@ protected:
                  {QStringLiteral("Clínica São José"),
                   QStringLiteral("compras@cliente.example.com; lab@cliente.example.com"), orc});
         executar("update Cad_Login set Email=? where Codigo=1", {kCopia});
+        visor = std::make_shared<Visor>();
+        tarvio::test::instalar(visor);
     }
     void configurar(int porta) {
         tarvio::configuracao_local::Email e;
@@ -104,6 +107,14 @@ protected:
     }
     int registros() { return valor("select count(*) from Mov_EmailEnviado").toInt(); }
 
+    struct Visor : tarvio::ViewerService {
+        QStringList abertos;
+        bool open(const QString& arquivo, const QString&) override {
+            abertos << arquivo;
+            return true;
+        }
+    };
+    std::shared_ptr<Visor> visor;
     QString pdf;
     int orc = 0;
     frmMovOrcamentosDetalhes* detalhes = nullptr;
@@ -130,6 +141,8 @@ TEST_F(EmailCotacaoTest, TheDocumentGoesToTheClientWithACopyToTheUserAndIsRecord
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
 
+    // Written, not opened: the window shows it, a viewer would hide the window.
+    EXPECT_TRUE(visor->abertos.isEmpty());
     const QString firma = Module1::gDadosEmpresa.RazaoSocial.trimmed();
     ASSERT_FALSE(firma.isEmpty());
     EXPECT_EQ(caixa(tela, "txtPara"), "compras@cliente.example.com, lab@cliente.example.com");
@@ -195,6 +208,9 @@ TEST_F(EmailCotacaoTest, TheDocumentGoesToTheClientWithACopyToTheUserAndIsRecord
     EXPECT_EQ(ScreenRegistry::find<frmEnviarEmail>(), nullptr);
     EXPECT_NE(ScreenRegistry::find<frmMovOrcamentosDetalhes>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // "Gerar PDF" still opens the document.
+    clicar(detalhes, "btnGerarPDF");
+    EXPECT_EQ(visor->abertos, QStringList{arquivo});
 }
 
 TEST_F(EmailCotacaoTest, AWrongAddressOrAServerGoneSendsNothingAndLeavesTheDocument) {

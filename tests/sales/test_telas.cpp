@@ -5,6 +5,7 @@
 #include "support_negociacoes.h"
 
 #include "core/Module1.h"
+#include "sales/frmEnviarEmail.h"
 #include "sales/frmMovAgenda.h"
 #include "sales/frmMovNegociacoes.h"
 #include "sales/frmMovNegociacoesDetalhes.h"
@@ -150,6 +151,20 @@ protected:
              "Grade"},
             {"results board", [](TelasTest*) { return ScreenRegistry::open<frmMovPainelResultados>(); },
              nullptr, "txtDe"},
+            // Opened over the outcome screen to mail its document: back to the quotation.
+            {"compose",
+             [](TelasTest* t) {
+                 abrirDetalhes(t->orcamentoEmAberto());
+                 EmailDaCotacao dados;
+                 dados.cotacao = 1;
+                 dados.emailCliente = QStringLiteral("compras@cliente.example.com");
+                 dados.arquivo = QStringLiteral("Cliente_1.pdf");
+                 dados.volta = [] { ScreenRegistry::open<frmMovOrcamentosDetalhes>(); };
+                 auto* tela = ScreenRegistry::open<frmEnviarEmail>();
+                 tela->Preparar(dados);
+                 return tela;
+             },
+             [] { return ScreenRegistry::find<frmMovOrcamentosDetalhes>(); }, "txtMensagem"},
             // Opened from the results board for someone else's quotation: only read, and back there.
             {"outcome, read-only",
              [](TelasTest* t) {
