@@ -316,6 +316,26 @@ TEST_F(EmailCotacaoTest, AMessageSentIsRecordedEvenWhenItsWindowHasGoneMeanwhile
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The server took the message but the record could not be written: the user is told
+// it went (not to send it again) and that it is not on record; the error is logged.
+TEST_F(EmailCotacaoTest, ASendTheDatabaseCannotRecordIsSaidAsSentAndLogged) {
+    ServidorSmtp servidor;
+    ASSERT_GT(servidor.porta(), 0);
+    configurar(servidor.porta());
+    frmEnviarEmail* tela = comporPorTecla();
+    ASSERT_NE(tela, nullptr);
+    executar("alter table Mov_EmailEnviado rename to Mov_EmailEnviado_fora");
+    enviar(tela);
+    executar("alter table Mov_EmailEnviado_fora rename to Mov_EmailEnviado");
+    EXPECT_EQ(servidor.recebidas(), 1);
+    ASSERT_EQ(messages().shown().size(), 1) << messages().texts().join('|').toStdString();
+    EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Warning);
+    EXPECT_EQ(messages().texts().at(0), "O e-mail foi enviado, mas o envio não pôde ser registrado.");
+    EXPECT_TRUE(readErrorLog().contains("frmEnviarEmail")) << readErrorLog().toStdString();
+    EXPECT_EQ(registros(), 0);
+    EXPECT_EQ(ScreenRegistry::find<frmEnviarEmail>(), nullptr);
+}
+
 TEST_F(EmailCotacaoTest, WithNoServerSetTheUserIsToldAndNoDocumentIsMade) {
     detalhes = abrir(orc);
     messages().clear();
