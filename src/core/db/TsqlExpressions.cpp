@@ -3,6 +3,8 @@
 
 #include "core/db/SqliteFunctions.h"
 
+#include <functional>
+
 #include <QSet>
 
 namespace tarvio::db::tsql {
@@ -295,148 +297,187 @@ std::optional<QString> numberText(const QString& text, bool integer) {
     return t;
 }
 
-Node rewriteCall(const Node& nameNode, const Node& argGroup) {
-    const bool space = nameNode.space;
-    const bool plainName = nameNode.kind == Node::Leaf;
-    const QString fname = plainName ? lowerText(nameNode) : QString();
-    const QVector<Seq> raw = splitArgs(argGroup.kids);
-    auto need = [&](int min, int max) {
+namespace {
+
+// One call as written: its name, its arguments not yet translated.
+struct CallSite {
+    const Node& name;
+    QString fname; // lower case
+    QVector<Seq> raw;
+    bool space = false;
+
+    void need(int min, int max) const {
         if (raw.size() < min || raw.size() > max)
-            throw Failure{QStringLiteral("Número de argumentos inválido para %1.").arg(nameNode.tok.text)};
-    };
-    auto translated = [&](int from = 0) {
+            throw Failure{QStringLiteral("Número de argumentos inválido para %1.").arg(name.tok.text)};
+    }
+    QVector<Seq> translated(int from = 0) const {
         QVector<Seq> out;
         for (int i = from; i < raw.size(); ++i)
             out.append(translateSeq(raw[i]));
         return out;
-    };
-    auto renamed = [&](const QString& to, VT type, int min, int max) {
-        need(min, max);
-        return call(to, translated(), space, type);
-    };
-    auto withPart = [&](const QString& to, VT type, int args) {
-        need(args, args);
-        QVector<Seq> out{Seq{stringLit(datepartName(raw[0], nameNode.tok.text), false)}};
-        out += translated(1);
-        return call(to, out, space, type);
-    };
+    }
+};
 
-    if (fname == QLatin1String("isnull")) {
-        need(2, 2);
-        QVector<Seq> a = translated();
-        // The result has the first argument's type: a text fallback is converted to it.
-        if (a[0].size() == 1 && a[1].size() == 1 && isKind(a[1][0], TokenKind::String)) {
-            const ColumnType ct = columnType(a[0][0]);
-            if (isNumericType(ct)) {
-                if (const auto n = numberText(a[1][0].tok.text, ct == ColumnType::Integer))
-                    a[1][0] = leaf(TokenKind::Number, *n, a[1][0].space);
-            } else if (isDateType(ct)) {
-                if (const auto d = canonicalDateText(a[1][0].tok.text, ct == ColumnType::Date))
-                    a[1][0].tok.text = *d;
-            }
+using Rewrite = std::function<Node(const CallSite&)>;
+
+// The same arguments under the function pack's or SQLite's name.
+Rewrite renamed(const char* to, VT type, int min, int max) {
+    return [=](const CallSite& c) {
+        c.need(min, max);
+        return call(QLatin1String(to), c.translated(), c.space, type);
+    };
+}
+
+// The date part, a bare word, goes as text.
+Rewrite withPart(const char* to, VT type, int args) {
+    return [=](const CallSite& c) {
+        c.need(args, args);
+        QVector<Seq> out{Seq{stringLit(datepartName(c.raw[0], c.name.tok.text), false)}};
+        out += c.translated(1);
+        return call(QLatin1String(to), out, c.space, type);
+    };
+}
+
+Node isnullCall(const CallSite& c) {
+    c.need(2, 2);
+    QVector<Seq> a = c.translated();
+    // The result has the first argument's type: a text fallback is converted to it.
+    if (a[0].size() == 1 && a[1].size() == 1 && isKind(a[1][0], TokenKind::String)) {
+        const ColumnType ct = columnType(a[0][0]);
+        if (isNumericType(ct)) {
+            if (const auto n = numberText(a[1][0].tok.text, ct == ColumnType::Integer))
+                a[1][0] = leaf(TokenKind::Number, *n, a[1][0].space);
+        } else if (isDateType(ct)) {
+            if (const auto d = canonicalDateText(a[1][0].tok.text, ct == ColumnType::Date))
+                a[1][0].tok.text = *d;
         }
-        const VT first = exprTypeOf(a[0]);
-        Node c = call(QStringLiteral("ifnull"), a, space, first != VT::Unknown ? first : mergedType(a));
-        c.num = a[0].size() == 1 ? numKindOf(a[0][0]) : NoNumKind;
-        c.scale = a[0].size() == 1 ? scaleOf(a[0][0]) : 0;
-        return c;
     }
-    if (fname == QLatin1String("coalesce")) {
-        const QVector<Seq> a = translated();
-        // The type of highest precedence wins: a number among texts makes them numbers.
-        bool text = false, numeric = false, fraction = false;
-        for (const Seq& arg : a) {
-            const VT t = exprTypeOf(arg);
-            text = text || t == VT::String;
-            numeric = numeric || t == VT::Number;
-            fraction = fraction || (t == VT::Number && arg.size() == 1 && numKindOf(arg[0]) != NoNumKind) ||
-                       (t == VT::Number && arg.size() == 1 && isColumnRef(arg[0]) &&
-                        columnType(arg[0]) != ColumnType::Integer);
-        }
-        Node c = call(nameNode.tok.text, a, false, mergedType(a));
-        if (text && numeric)
-            return call(fraction ? QStringLiteral("tsql_float") : QStringLiteral("tsql_int"), {Seq{c}}, space,
-                        VT::Number);
-        c.space = space;
-        return c;
+    const VT first = exprTypeOf(a[0]);
+    Node r = call(QStringLiteral("ifnull"), a, c.space, first != VT::Unknown ? first : mergedType(a));
+    r.num = a[0].size() == 1 ? numKindOf(a[0][0]) : NoNumKind;
+    r.scale = a[0].size() == 1 ? scaleOf(a[0][0]) : 0;
+    return r;
+}
+
+Node coalesceCall(const CallSite& c) {
+    const QVector<Seq> a = c.translated();
+    // The type of highest precedence wins: a number among texts makes them numbers.
+    bool text = false, numeric = false, fraction = false;
+    for (const Seq& arg : a) {
+        const VT t = exprTypeOf(arg);
+        text = text || t == VT::String;
+        numeric = numeric || t == VT::Number;
+        fraction = fraction || (t == VT::Number && arg.size() == 1 && numKindOf(arg[0]) != NoNumKind) ||
+                   (t == VT::Number && arg.size() == 1 && isColumnRef(arg[0]) &&
+                    columnType(arg[0]) != ColumnType::Integer);
     }
-    if (fname == QLatin1String("getdate") || fname == QLatin1String("sysdatetime"))
-        return renamed(QStringLiteral("tsql_getdate"), VT::Date, 0, 0);
-    if (fname == QLatin1String("getutcdate") || fname == QLatin1String("sysutcdatetime")) {
-        need(0, 0);
-        return call(QStringLiteral("datetime"), {Seq{stringLit(QStringLiteral("now"), false)}}, space,
-                    VT::Date);
-    }
-    if (fname == QLatin1String("convert") || fname == QLatin1String("try_convert")) {
-        need(2, 3);
-        std::optional<Seq> style;
-        if (raw.size() == 3)
-            style = translateSeq(raw[2]);
-        return conversion(parseTypeSpec(raw[0], nameNode.tok.text), translateSeq(raw[1]), style, space,
-                          nameNode.tok.text);
-    }
-    if (fname == QLatin1String("cast") || fname == QLatin1String("try_cast")) {
-        need(1, 1);
-        int as = -1;
-        for (int i = 0; i < raw[0].size(); ++i)
-            if (isWord(raw[0][i], QLatin1String("as")))
-                as = i;
-        if (as <= 0 || as == raw[0].size() - 1)
-            throw Failure{QStringLiteral("CAST sem AS: %1").arg(renderSeq(raw[0]))};
-        return conversion(parseTypeSpec(raw[0].mid(as + 1), nameNode.tok.text),
-                          translateSeq(raw[0].mid(0, as)), std::nullopt, space, nameNode.tok.text);
-    }
-    if (fname == QLatin1String("datediff") || fname == QLatin1String("datediff_big"))
-        return withPart(QStringLiteral("tsql_datediff"), VT::Number, 3);
-    if (fname == QLatin1String("dateadd"))
-        return withPart(QStringLiteral("tsql_dateadd"), VT::Date, 3);
-    if (fname == QLatin1String("datepart"))
-        return withPart(QStringLiteral("tsql_datepart"), VT::Number, 2);
-    if (fname == QLatin1String("datename"))
-        return withPart(QStringLiteral("tsql_datename"), VT::String, 2);
-    if (fname == QLatin1String("day") || fname == QLatin1String("month") || fname == QLatin1String("year")) {
-        need(1, 1);
-        QVector<Seq> out{Seq{stringLit(fname, false)}};
-        out += translated();
-        return call(QStringLiteral("tsql_datepart"), out, space, VT::Number);
-    }
-    if (fname == QLatin1String("len"))
-        return renamed(QStringLiteral("tsql_len"), VT::Number, 1, 1);
-    if (fname == QLatin1String("charindex"))
-        return renamed(QStringLiteral("tsql_charindex"), VT::Number, 2, 3);
-    if (fname == QLatin1String("left"))
-        return renamed(QStringLiteral("tsql_left"), VT::String, 2, 2);
-    if (fname == QLatin1String("right"))
-        return renamed(QStringLiteral("tsql_right"), VT::String, 2, 2);
-    if (fname == QLatin1String("substring"))
-        return renamed(QStringLiteral("tsql_substring"), VT::String, 3, 3);
-    if (fname == QLatin1String("isnumeric"))
-        return renamed(QStringLiteral("tsql_isnumeric"), VT::Number, 1, 1);
-    if (fname == QLatin1String("space"))
-        return renamed(QStringLiteral("tsql_space"), VT::String, 1, 1);
-    if (fname == QLatin1String("str"))
-        return renamed(QStringLiteral("tsql_str"), VT::String, 1, 3);
-    if (fname == QLatin1String("replicate"))
-        return renamed(QStringLiteral("tsql_replicate"), VT::String, 2, 2);
-    if (fname == QLatin1String("reverse"))
-        return renamed(QStringLiteral("tsql_reverse"), VT::String, 1, 1);
-    if (fname == QLatin1String("concat"))
-        return renamed(QStringLiteral("tsql_concat"), VT::String, 1, 254);
-    if (fname == QLatin1String("char") || fname == QLatin1String("nchar"))
-        return renamed(QStringLiteral("char"), VT::String, 1, 1);
-    if (fname == QLatin1String("ascii") || fname == QLatin1String("unicode"))
-        return renamed(QStringLiteral("unicode"), VT::Number, 1, 1);
-    if (fname == QLatin1String("scope_identity"))
-        return renamed(QStringLiteral("last_insert_rowid"), VT::Number, 0, 0);
-    if (fname == QLatin1String("log")) {
-        need(1, 2);
-        const QVector<Seq> a = translated();
-        if (a.size() == 1)
-            return call(QStringLiteral("ln"), a, space, VT::Number);
-        // log(x, base): SQLite's two-argument log takes the base first; dividing keeps the order of '?'.
-        return compound({call(QStringLiteral("ln"), {a[0]}, space, VT::Number), op(QStringLiteral("/")),
-                         call(QStringLiteral("ln"), {a[1]}, true, VT::Number)},
-                        space, VT::Number, false);
+    Node r = call(c.name.tok.text, a, false, mergedType(a));
+    if (text && numeric)
+        return call(fraction ? QStringLiteral("tsql_float") : QStringLiteral("tsql_int"), {Seq{r}}, c.space,
+                    VT::Number);
+    r.space = c.space;
+    return r;
+}
+
+Node utcNowCall(const CallSite& c) {
+    c.need(0, 0);
+    return call(QStringLiteral("datetime"), {Seq{stringLit(QStringLiteral("now"), false)}}, c.space,
+                VT::Date);
+}
+
+Node convertCall(const CallSite& c) {
+    c.need(2, 3);
+    std::optional<Seq> style;
+    if (c.raw.size() == 3)
+        style = translateSeq(c.raw[2]);
+    return conversion(parseTypeSpec(c.raw[0], c.name.tok.text), translateSeq(c.raw[1]), style, c.space,
+                      c.name.tok.text);
+}
+
+Node castCall(const CallSite& c) {
+    c.need(1, 1);
+    const Seq& x = c.raw[0];
+    int as = -1;
+    for (int i = 0; i < x.size(); ++i)
+        if (isWord(x[i], QLatin1String("as")))
+            as = i;
+    if (as <= 0 || as == x.size() - 1)
+        throw Failure{QStringLiteral("CAST sem AS: %1").arg(renderSeq(x))};
+    return conversion(parseTypeSpec(x.mid(as + 1), c.name.tok.text), translateSeq(x.mid(0, as)), std::nullopt,
+                      c.space, c.name.tok.text);
+}
+
+// day(x), month(x), year(x): the part is the function's own name.
+Node datePartOfCall(const CallSite& c) {
+    c.need(1, 1);
+    QVector<Seq> out{Seq{stringLit(c.fname, false)}};
+    out += c.translated();
+    return call(QStringLiteral("tsql_datepart"), out, c.space, VT::Number);
+}
+
+Node logCall(const CallSite& c) {
+    c.need(1, 2);
+    const QVector<Seq> a = c.translated();
+    if (a.size() == 1)
+        return call(QStringLiteral("ln"), a, c.space, VT::Number);
+    // log(x, base): SQLite's two-argument log takes the base first; dividing keeps the order of '?'.
+    return compound({call(QStringLiteral("ln"), {a[0]}, c.space, VT::Number), op(QStringLiteral("/")),
+                     call(QStringLiteral("ln"), {a[1]}, true, VT::Number)},
+                    c.space, VT::Number, false);
+}
+
+// The functions whose name, arguments or type change, by their lower-case name.
+const QHash<QString, Rewrite>& rewrites() {
+    static const QHash<QString, Rewrite> table = {
+        {QStringLiteral("isnull"), isnullCall},
+        {QStringLiteral("coalesce"), coalesceCall},
+        {QStringLiteral("getdate"), renamed("tsql_getdate", VT::Date, 0, 0)},
+        {QStringLiteral("sysdatetime"), renamed("tsql_getdate", VT::Date, 0, 0)},
+        {QStringLiteral("getutcdate"), utcNowCall},
+        {QStringLiteral("sysutcdatetime"), utcNowCall},
+        {QStringLiteral("convert"), convertCall},
+        {QStringLiteral("try_convert"), convertCall},
+        {QStringLiteral("cast"), castCall},
+        {QStringLiteral("try_cast"), castCall},
+        {QStringLiteral("datediff"), withPart("tsql_datediff", VT::Number, 3)},
+        {QStringLiteral("datediff_big"), withPart("tsql_datediff", VT::Number, 3)},
+        {QStringLiteral("dateadd"), withPart("tsql_dateadd", VT::Date, 3)},
+        {QStringLiteral("datepart"), withPart("tsql_datepart", VT::Number, 2)},
+        {QStringLiteral("datename"), withPart("tsql_datename", VT::String, 2)},
+        {QStringLiteral("day"), datePartOfCall},
+        {QStringLiteral("month"), datePartOfCall},
+        {QStringLiteral("year"), datePartOfCall},
+        {QStringLiteral("len"), renamed("tsql_len", VT::Number, 1, 1)},
+        {QStringLiteral("charindex"), renamed("tsql_charindex", VT::Number, 2, 3)},
+        {QStringLiteral("left"), renamed("tsql_left", VT::String, 2, 2)},
+        {QStringLiteral("right"), renamed("tsql_right", VT::String, 2, 2)},
+        {QStringLiteral("substring"), renamed("tsql_substring", VT::String, 3, 3)},
+        {QStringLiteral("isnumeric"), renamed("tsql_isnumeric", VT::Number, 1, 1)},
+        {QStringLiteral("space"), renamed("tsql_space", VT::String, 1, 1)},
+        {QStringLiteral("str"), renamed("tsql_str", VT::String, 1, 3)},
+        {QStringLiteral("replicate"), renamed("tsql_replicate", VT::String, 2, 2)},
+        {QStringLiteral("reverse"), renamed("tsql_reverse", VT::String, 1, 1)},
+        {QStringLiteral("concat"), renamed("tsql_concat", VT::String, 1, 254)},
+        {QStringLiteral("char"), renamed("char", VT::String, 1, 1)},
+        {QStringLiteral("nchar"), renamed("char", VT::String, 1, 1)},
+        {QStringLiteral("ascii"), renamed("unicode", VT::Number, 1, 1)},
+        {QStringLiteral("unicode"), renamed("unicode", VT::Number, 1, 1)},
+        {QStringLiteral("scope_identity"), renamed("last_insert_rowid", VT::Number, 0, 0)},
+        {QStringLiteral("log"), logCall},
+    };
+    return table;
+}
+
+} // namespace
+
+Node rewriteCall(const Node& nameNode, const Node& argGroup) {
+    const bool space = nameNode.space;
+    const bool plainName = nameNode.kind == Node::Leaf;
+    const QString fname = plainName ? lowerText(nameNode) : QString();
+    if (plainName) {
+        const auto rewrite = rewrites().constFind(fname);
+        if (rewrite != rewrites().constEnd())
+            return (*rewrite)(CallSite{nameNode, fname, splitArgs(argGroup.kids), space});
     }
 
     Node c;

@@ -122,6 +122,64 @@ TEST(TsqlTranslatorText, UntranslatableTextsReportAnError) {
     }
 }
 
+// Every function the translator renames or reshapes, and a few it leaves alone.
+TEST(TsqlTranslatorText, EachRewrittenFunctionGivesThisText) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"select isnull(a, 'x') from t", "select ifnull(a, 'x') from t"},
+        {"select coalesce(a, 1, 'x') from t", "select tsql_int(coalesce(a, 1, 'x')) from t"},
+        {"select coalesce(a, b) from t", "select coalesce(a, b) from t"},
+        {"select getdate() from t", "select tsql_getdate() from t"},
+        {"select sysdatetime() from t", "select tsql_getdate() from t"},
+        {"select getutcdate() from t", "select datetime('now') from t"},
+        {"select sysutcdatetime() from t", "select datetime('now') from t"},
+        {"select convert(varchar(10), a, 103) from t", "select tsql_varchar(a, 10, 103) from t"},
+        {"select try_convert(int, '5') from t", "select tsql_int('5') from t"},
+        {"select cast(a as int) from t", "select tsql_int(a) from t"},
+        {"select try_cast(a as float) from t", "select tsql_float(a) from t"},
+        {"select datediff(day, a, b) from t", "select tsql_datediff('day', a, b) from t"},
+        {"select datediff_big(dd, a, b) from t", "select tsql_datediff('day', a, b) from t"},
+        {"select dateadd(month, 1, a) from t", "select tsql_dateadd('month', 1, a) from t"},
+        {"select datepart(dw, a) from t", "select tsql_datepart('weekday', a) from t"},
+        {"select datename(month, a) from t", "select tsql_datename('month', a) from t"},
+        {"select day(a) from t", "select tsql_datepart('day', a) from t"},
+        {"select MONTH(a) from t", "select tsql_datepart('month', a) from t"},
+        {"select year(a) from t", "select tsql_datepart('year', a) from t"},
+        {"select len(a) from t", "select tsql_len(a) from t"},
+        {"select charindex('x', a) from t", "select tsql_charindex('x', a) from t"},
+        {"select charindex('x', a, 2) from t", "select tsql_charindex('x', a, 2) from t"},
+        {"select left(a, 2) from t", "select tsql_left(a, 2) from t"},
+        {"select right(a, 2) from t", "select tsql_right(a, 2) from t"},
+        {"select substring(a, 1, 2) from t", "select tsql_substring(a, 1, 2) from t"},
+        {"select isnumeric(a) from t", "select tsql_isnumeric(a) from t"},
+        {"select space(3) from t", "select tsql_space(3) from t"},
+        {"select str(a, 5, 2) from t", "select tsql_str(a, 5, 2) from t"},
+        {"select replicate('0', 3) from t", "select tsql_replicate('0', 3) from t"},
+        {"select reverse(a) from t", "select tsql_reverse(a) from t"},
+        {"select concat(a, 'x', 1) from t", "select tsql_concat(a, 'x', 1) from t"},
+        {"select char(65) from t", "select char(65) from t"},
+        {"select nchar(65) from t", "select char(65) from t"},
+        {"select ascii(a) from t", "select unicode(a) from t"},
+        {"select unicode(a) from t", "select unicode(a) from t"},
+        {"select scope_identity() from t", "select last_insert_rowid() from t"},
+        {"select log(a) from t", "select ln(a) from t"},
+        {"select log(a, 2) from t", "select ln(a) / ln(2) from t"},
+        {"select upper(a) from t", "select upper(a) from t"},
+        {"select max(a) from t", "select max(a) from t"},
+        {"select dbo.f(a) from t", "select f(a) from t"},
+        {"select abs(len(a)) from t", "select abs(tsql_len(a)) from t"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(str(single(QString::fromUtf8(c.in))), c.out) << c.in;
+    for (const char* c :
+         {"select len() from t", "select getdate(1)", "select cast(a) from t", "select log(a, 2, 3) from t",
+          "select substring(a, 1) from t", "select day(a, b) from t", "select convert(int) from t",
+          "select dateadd(month, 1) from t"})
+        EXPECT_FALSE(tr(QString::fromLatin1(c)).ok()) << c;
+}
+
 TEST(TsqlTranslatorText, SharedCacheIsSafeAcrossThreads) {
     const QStringList texts = {
         "select isnull(a,b) from t",
