@@ -151,6 +151,30 @@ TEST_F(ImportadorTest, DatesAndNumbersAreConvertedToTheirColumns) {
     EXPECT_DOUBLE_EQ(l[2][2].toDouble(), 1234.56);
 }
 
+// The cell of a date column: dd/mm/yyyy, an ISO date (what follows its first ten
+// characters aside) or a workbook's day count up to 31/12/9999; nothing looser.
+TEST_F(ImportadorTest, DateCellsAreDayMonthYearIsoOrADayCount) {
+    ler("orcamentos.csv", "Codigo;Cliente;Data;Valor;Vendedor\n"
+                          "1;10; 05/03/2016 ;1;1\n"
+                          "2;10;2016/03/05;1;1\n"
+                          "3;10;2016-03-05T10:00;1;1\n"
+                          "4;10;2958465;1;1\n"
+                          "5;10;2958466;1;1\n"
+                          "6;10;0;1;1\n"
+                          "7;10;05/03/16;1;1\n"
+                          "8;10;5/3/2016;1;1\n"
+                          "9;10;05.03.2016;1;1\n");
+    opcao("optOrcamentos")->setChecked(true);
+    tela->btnSalvar->click();
+    EXPECT_TRUE(
+        messages().texts().last().contains(QString::fromUtf8("Linhas gravadas: 4\nLinhas rejeitadas: 5\n")))
+        << messages().texts().last().toStdString();
+    QStringList datas;
+    for (const auto& linha : linhas("select Codigo, Data_Orcamento from Cad_Orcamentos order by Codigo"))
+        datas << linha[0].toString() + QLatin1Char('=') + linha[1].toString().left(10);
+    EXPECT_EQ(datas, QStringList({"1=2016-03-05", "2=2016-03-05", "3=2016-03-05", "4=9999-12-31"}));
+}
+
 TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
     const int antes = clientes();
     struct Caso {
