@@ -1,5 +1,7 @@
 #include "core/Chamados.h"
 
+#include "core/Datas.h"
+
 namespace tarvio::chamados {
 
 bool veTodos(const QString& nivel) {
@@ -23,8 +25,8 @@ bool lerData(const QString& texto, std::optional<QDate>& data) {
     const QString t = texto.trimmed();
     if (t.isEmpty() || t == QStringLiteral("/  /"))
         return true;
-    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
+    const std::optional<QDate> d = datas::ler(t, datas::Forma::Caixa);
+    if (!d)
         return false;
     data = d;
     return true;

@@ -1,5 +1,6 @@
 #include "core/ConhecimentoTransporte.h"
 
+#include "core/Datas.h"
 #include "core/ErrorLog.h"
 #include "core/Module1.h"
 #include "core/clsDados.h"
@@ -190,10 +191,10 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
     }
     QVariant prevista{QMetaType(QMetaType::QDate)};
     if (!c.dataPrevista.trimmed().isEmpty()) {
-        const QDate d = QDate::fromString(c.dataPrevista.trimmed().left(10), Qt::ISODate);
-        if (!d.isValid())
+        const std::optional<QDate> d = datas::ler(c.dataPrevista.trimmed(), datas::Forma::Iso);
+        if (!d)
             return erroGravacao;
-        prevista = d;
+        prevista = *d;
     }
 
     // The duplicate check runs inside the transaction, whose write lock keeps another

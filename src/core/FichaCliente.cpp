@@ -1,5 +1,6 @@
 #include "core/FichaCliente.h"
 
+#include "core/Datas.h"
 #include "core/Module1.h"
 
 #include <QDateTime>
@@ -427,8 +428,7 @@ QDate dataDe(const QVariant& v) {
     if (v.canConvert<QDateTime>() && v.toDateTime().isValid())
         return v.toDateTime().date();
     const QString t = v.toString().trimmed();
-    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    return d;
+    return datas::ler(t, datas::Forma::Iso).value_or(QDate());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "core/Formatters.h"
 
+#include "core/Datas.h"
 #include "core/ErrorLog.h"
 
 #include <QDate>
 #include <QLocale>
 #include <QMetaType>
 #include <QRegularExpression>
-#include <QTime>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -92,43 +92,6 @@ bool semData(const QString& texto) {
     return true;
 }
 
-// Day first, as the Brazilian regional settings read a date; a time part is allowed
-// and ignored. Two-digit years follow the usual window: 00-29 is 2000-2029.
-std::optional<QDate> lerDataTela(const QString& texto) {
-    static const QRegularExpression diaMesAno(
-        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{4}|[0-9]{2})(?:[ "
-                       "T]+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$"));
-    static const QRegularExpression anoMesDia(
-        QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?:[ "
-                       "T]+([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:\\.[0-9]+)?)?)?$"));
-    const QString t = texto.trimmed();
-    int dia = 0;
-    int mes = 0;
-    int ano = 0;
-    QRegularExpressionMatch m = diaMesAno.match(t);
-    if (m.hasMatch()) {
-        dia = m.captured(1).toInt();
-        mes = m.captured(2).toInt();
-        ano = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            ano += ano < 30 ? 2000 : 1900;
-    } else {
-        m = anoMesDia.match(t);
-        if (!m.hasMatch())
-            return std::nullopt;
-        ano = m.captured(1).toInt();
-        mes = m.captured(2).toInt();
-        dia = m.captured(3).toInt();
-    }
-    if (m.hasCaptured(4) &&
-        !QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid())
-        return std::nullopt;
-    const QDate data(ano, mes, dia);
-    if (!data.isValid())
-        return std::nullopt;
-    return data;
-}
-
 QString dataInvalida(const QString& sData) {
     error_log::write(QStringLiteral("Data inválida: '") + sData + QStringLiteral("'"),
                      QStringLiteral("FormataData"), kOrigem);
@@ -143,19 +106,16 @@ QString FormataData(const QString& sData, int Formato) {
     if (semData(sData))
         return {};
     if (Formato == 0) {
-        const std::optional<QDate> data = lerDataTela(sData);
+        const std::optional<QDate> data = datas::ler(sData, datas::Forma::Digitada);
         if (!data)
             return dataInvalida(sData);
         return data->toString(QStringLiteral("yyyyMMdd"));
     }
     // The database gives yyyy-mm-dd, possibly followed by a time.
-    static const QRegularExpression banco(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})"));
     const QString t = sData.trimmed();
-    const QRegularExpressionMatch m = banco.match(t.left(10));
-    if (!m.hasMatch() ||
-        !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid())
+    if (!datas::ler(t, datas::Forma::Banco))
         return dataInvalida(sData);
-    return m.captured(3) + QLatin1Char('/') + m.captured(2) + QLatin1Char('/') + m.captured(1);
+    return t.mid(8, 2) + QLatin1Char('/') + t.mid(5, 2) + QLatin1Char('/') + t.left(4);
 }
 
 QString TextoDoValor(const QVariant& valor) {

@@ -1,5 +1,6 @@
 #include "core/ImportadorPlanilha.h"
 
+#include "core/Datas.h"
 #include "core/ErrorLog.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
@@ -7,7 +8,6 @@
 #include "core/db/Connection.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -73,17 +73,11 @@ std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
         return QVariant(qint64(d));
     }
     if (t.genero == 'D') {
-        QDate d = QDate::fromString(v, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
-            d = QDate::fromString(v.left(10), Qt::ISODate);
-        if (!d.isValid()) {
-            static const QRegularExpression serial(QStringLiteral("^\\d{1,7}$"));
-            if (serial.match(v).hasMatch() && v.toInt() >= 1 && v.toInt() <= 2958465)
-                d = QDate(1899, 12, 30).addDays(v.toInt());
-        }
-        if (!d.isValid())
+        const std::optional<QDate> d =
+            datas::ler(v, {datas::Forma::Caixa, datas::Forma::Iso, datas::Forma::Serial});
+        if (!d)
             return std::nullopt;
-        return QVariant(d);
+        return QVariant(*d);
     }
     if (t.limite > 0 && v.size() > t.limite)
         return std::nullopt;

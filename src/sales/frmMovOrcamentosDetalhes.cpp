@@ -2,6 +2,7 @@
 
 #include "core/ConfiguracaoLocal.h"
 #include "core/DadosDocumentos.h"
+#include "core/Datas.h"
 #include "core/Formatters.h"
 #include "core/Module1.h"
 #include "core/Relogio.h"
@@ -51,13 +52,9 @@ QDate dataDe(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString t = v.toString().trimmed();
-    for (const char* formato :
-         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-        const QDate d = QDate::fromString(t.left(int(qstrlen(formato))), QLatin1String(formato));
-        if (d.isValid())
-            return d;
-    }
-    return {};
+    if (const auto d = tarvio::datas::ler(t, tarvio::datas::Forma::Banco))
+        return *d;
+    return tarvio::datas::ler(QStringView(t).left(10), tarvio::datas::Forma::Caixa).value_or(QDate());
 }
 
 // A box shows nothing for an absent date, so that saving again keeps it absent.
@@ -457,9 +454,8 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
 }
 
 QDate frmMovOrcamentosDetalhes::dataOrcamento() const {
-    const QDate d =
-        QDate::fromString(txtDataOrcamento->text().trimmed().left(10), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? d : kSemData;
+    const QString t = txtDataOrcamento->text().trimmed();
+    return tarvio::datas::ler(QStringView(t).left(10), tarvio::datas::Forma::Caixa).value_or(kSemData);
 }
 
 tarvio::EscolhasOrcamento frmMovOrcamentosDetalhes::escolhas() const {

@@ -1,5 +1,6 @@
 #include "shared/clsComponentes.h"
 
+#include "core/Datas.h"
 #include "ui/Grids.h"
 
 #include "core/Formatters.h"
@@ -68,21 +69,14 @@ QString textoDeData(const QVariant& valor) {
     }
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(valor.constData());
-        if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-' ||
-            (t.size() > 10 && t.at(10) != u' ' && t.at(10) != u'T'))
+        if (t.size() > 10 && t.at(10) != u' ' && t.at(10) != u'T')
             return {};
-        auto numero = [&t](int de, int ate, int& into) {
-            into = 0;
-            for (int i = de; i < ate; ++i) {
-                const char16_t c = t.at(i).unicode();
-                if (c < u'0' || c > u'9')
-                    return false;
-                into = into * 10 + (c - u'0');
-            }
-            return true;
-        };
-        if (!numero(0, 4, ano) || !numero(5, 7, mes) || !numero(8, 10, dia) || !QDate::isValid(ano, mes, dia))
+        const std::optional<QDate> d = tarvio::datas::ler(t, tarvio::datas::Forma::Banco);
+        if (!d)
             return {};
+        ano = d->year();
+        mes = d->month();
+        dia = d->day();
         break;
     }
     default:

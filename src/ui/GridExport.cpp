@@ -1,5 +1,6 @@
 #include "ui/GridExport.h"
 
+#include "core/Datas.h"
 #include "core/Services.h"
 #include "core/TextCut.h"
 #include "core/db/SharedFolder.h"
@@ -95,7 +96,7 @@ bool readDate(const QString& t, SheetCell& cell) {
     const qsizetype n = t.size();
     if ((n != 10 && n != 16 && n != 19) || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/'))
         return false;
-    const QDate date(digitsAt(t, 6, 4), digitsAt(t, 3, 2), digitsAt(t, 0, 2));
+    const QDate date = datas::ler(QStringView(t).left(10), datas::Forma::Caixa).value_or(QDate());
     // Sheets count days from 1900.
     if (!date.isValid() || date.year() < 1900)
         return false;

@@ -1,5 +1,7 @@
 #include "ui/MaskedDateBox.h"
 
+#include "core/Datas.h"
+
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -28,7 +30,7 @@ void MaskedDateBox::setDateText(const QString& value) {
 }
 
 QDate MaskedDateBox::date() const {
-    return QDate::fromString(dateText().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return datas::ler(dateText().trimmed(), datas::Forma::Caixa).value_or(QDate());
 }
 
 void MaskedDateBox::setDate(const QDate& value) {
