@@ -36,10 +36,14 @@ Stamp addMs(Stamp s, qint64 ms) {
     return s;
 }
 
+namespace {
+
 // SQL Server reads a number as days since 1900-01-01, the fraction as the time of day.
 Stamp fromDays(double days) {
     return addMs(Stamp{baseDate(), 0}, qint64(std::llround(days * 86400000.0)));
 }
+
+} // namespace
 
 Order orderForStyle(int style) {
     switch (style) {
@@ -75,6 +79,8 @@ Order orderForStyle(int style) {
         return Order::Default;
     }
 }
+
+namespace {
 
 bool allDigits(QStringView s) {
     if (s.isEmpty())
@@ -217,6 +223,8 @@ std::optional<Stamp> parseNamedMonth(const QString& s) {
     }
     return Stamp{d, ms};
 }
+
+} // namespace
 
 std::optional<Stamp> parseStampText(const QString& text, Order order) {
     const QString s = text.trimmed();

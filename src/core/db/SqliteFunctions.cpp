@@ -19,6 +19,8 @@
 
 namespace tarvio::db::sqlite_functions {
 
+namespace {
+
 void fnGetdate(sqlite3_context* ctx, int, Args) {
     resultText(ctx, sqlNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
@@ -916,6 +918,8 @@ const Definition kFunctions[] = {
     {"like", 2, fnLike, true},
     {"like", 3, fnLike, true},
 };
+
+} // namespace
 
 } // namespace tarvio::db::sqlite_functions
 

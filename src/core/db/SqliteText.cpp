@@ -64,6 +64,8 @@ Pattern compilePattern(const QString& p, QChar escape) {
     return out;
 }
 
+namespace {
+
 bool matchesOne(const PatternItem& item, QChar c) {
     switch (item.kind) {
     case PatternItem::Literal:
@@ -104,6 +106,8 @@ bool matchPattern(const Pattern& p, QStringView t) {
     return pi == m;
 }
 
+} // namespace
+
 // The text's trailing blanks may be left out of the match, each or all: 'a  ' is like
 // 'a ' and 'a ' is like 'a_', but 'a' is not like 'a '.
 bool likeMatches(const Pattern& p, QStringView text) {
@@ -117,6 +121,8 @@ bool likeMatches(const Pattern& p, QStringView text) {
 }
 
 // ---------------------------------------------------------------- collation
+
+namespace {
 
 class CaseInsensitiveCompare {
 public:
@@ -199,6 +205,8 @@ private:
     bool m_usable = false;
     QString m_a, m_b; // kept between calls: no allocation once they have grown
 };
+
+} // namespace
 
 QStringView withoutTrailingBlanks(QStringView s) {
     while (!s.isEmpty() && s.back() == ' ')

@@ -38,6 +38,8 @@ QString rawText(sqlite3_value* v) {
     return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
 }
 
+namespace {
+
 // SQL Server prints a whole number without decimals ("15", not "15.0").
 QString printNumber(double d) {
     if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
@@ -45,6 +47,8 @@ QString printNumber(double d) {
     // Fifteen digits, what a double holds: no binary remainder (0.1 + 0.2 is 0.3).
     return QString::number(d, 'g', 15);
 }
+
+} // namespace
 
 // The text SQL Server gives a value converted to a character type.
 QString valueText(sqlite3_value* v) {

@@ -11,12 +11,16 @@ bool isTableName(const Node& n) {
            isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n));
 }
 
+namespace {
+
 void noteTable(Context& c, const QString& table, const QString& alias) {
     c.tables.append(table);
     c.aliases[table.toLower()].append(table);
     if (!alias.isEmpty())
         c.aliases[alias.toLower()].append(table);
 }
+
+} // namespace
 
 // Subqueries count too: a name resolves through every table of the statement.
 void gatherTables(const Seq& s, Context& c) {
@@ -46,6 +50,8 @@ void gatherTables(const Seq& s, Context& c) {
     }
 }
 
+namespace {
+
 // The column all these tables agree a name stands for (those without it aside); its
 // type is Unknown when they disagree.
 CatalogColumn agreedColumn(const Context& c, const QStringList& tables, const QString& column, bool* found) {
@@ -64,9 +70,13 @@ CatalogColumn agreedColumn(const Context& c, const QStringList& tables, const QS
     return agreed;
 }
 
+} // namespace
+
 bool isColumnRef(const Node& n) {
     return isTableName(n) && !isWord(n, QLatin1String("null"));
 }
+
+namespace {
 
 // The declared column a name stands for, when the catalog tells it.
 CatalogColumn columnOf(const Node& n) {
@@ -90,6 +100,8 @@ CatalogColumn columnOf(const Node& n) {
             return {}; // the statement's tables are known and none has it
     return CatalogColumn{QString(), c->catalog.anyTableColumn(n.tok.text)}; // its scale untold
 }
+
+} // namespace
 
 ColumnType columnType(const Node& n) {
     return columnOf(n).type;

@@ -9,6 +9,8 @@
 
 namespace tarvio::db::tsql {
 
+namespace {
+
 VT typeOf(const Seq& s) {
     return s.size() == 1 ? s[0].type : VT::Unknown;
 }
@@ -60,6 +62,8 @@ void typeCaseResult(Node& c) {
     c.scale = scale;
 }
 
+} // namespace
+
 Seq collapseCase(const Seq& in) {
     Seq out;
     for (int i = 0; i < in.size(); ++i) {
@@ -87,6 +91,8 @@ Seq collapseCase(const Seq& in) {
     }
     return out;
 }
+
+namespace {
 
 QString datepartName(const Seq& arg, const QString& function) {
     static const QHash<QString, QString> parts = {
@@ -149,6 +155,8 @@ TypeSpec parseTypeSpec(const Seq& s, const QString& function) {
         throw Failure{QStringLiteral("Tipo de dados inválido em %1: %2").arg(function, renderSeq(s))};
     return t;
 }
+
+} // namespace
 
 bool isCharType(const QString& t) {
     static const QSet<QString> types = {QStringLiteral("char"),      QStringLiteral("nchar"),
@@ -278,6 +286,8 @@ Node conversion(const TypeSpec& t, Seq x, std::optional<Seq> style, bool space, 
     return compound({word(QStringLiteral("CAST"), space), group(inner, false)}, space, VT::Unknown, true);
 }
 
+namespace {
+
 // A text as SQL Server converts it to a number column's type: blanks are 0.
 std::optional<QString> numberText(const QString& text, bool integer) {
     const QString t = text.trimmed();
@@ -296,8 +306,6 @@ std::optional<QString> numberText(const QString& text, bool integer) {
         return std::nullopt;
     return t;
 }
-
-namespace {
 
 // One call as written: its name, its arguments not yet translated.
 struct CallSite {
@@ -468,8 +476,6 @@ const QHash<QString, Rewrite>& rewrites() {
     return table;
 }
 
-} // namespace
-
 Node rewriteCall(const Node& nameNode, const Node& argGroup) {
     const bool space = nameNode.space;
     const bool plainName = nameNode.kind == Node::Leaf;
@@ -512,6 +518,8 @@ bool isCallable(const Node& n) {
         return false;
     return !isKeyword(n) || isWord(n, QLatin1String("left")) || isWord(n, QLatin1String("right"));
 }
+
+} // namespace
 
 Node mapCollation(const Node& name) {
     const QString t = name.tok.text.toUpper();

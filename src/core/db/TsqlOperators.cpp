@@ -8,6 +8,8 @@
 
 namespace tarvio::db::tsql {
 
+namespace {
+
 bool isOperand(const Node& n) {
     if (n.kind != Node::Leaf)
         return true;
@@ -24,9 +26,13 @@ bool isOperand(const Node& n) {
     }
 }
 
+} // namespace
+
 bool isUnary(const Node& n) {
     return isOp(n, QLatin1String("-")) || isOp(n, QLatin1String("+")) || isOp(n, QLatin1String("~"));
 }
+
+namespace {
 
 bool canStartTerm(const Seq& s, int i) {
     while (i < s.size() && isUnary(s[i]))
@@ -426,6 +432,8 @@ void collateLists(Seq& s) {
         }
     }
 }
+
+} // namespace
 
 Seq translateSeq(const Seq& in) {
     struct Depth {

@@ -23,6 +23,8 @@ void applyChange(SqlCatalog& catalog, const CatalogChange& change) {
     }
 }
 
+namespace {
+
 // A change is seen by the statements after it in the same text, and reported.
 void noteChange(CatalogChange change) {
     if (!t_context)
@@ -395,6 +397,8 @@ Seq asWritten(const Seq& value, const QString& table, const QString& column) {
     return {word(QStringLiteral("tsql_datecol"), value[0].space), group(inner, false)};
 }
 
+} // namespace
+
 // The expression of a select-list item, without its alias.
 int aliasStart(const Seq& item) {
     if (item.size() >= 3 && isWord(item[item.size() - 2], QLatin1String("as")))
@@ -411,6 +415,8 @@ bool endsSelectList(const Node& n) {
            isWord(n, QLatin1String("group")) || isWord(n, QLatin1String("order")) ||
            isWord(n, QLatin1String("having")) || isSetOperator(n);
 }
+
+namespace {
 
 // insert into T [(columns)] values (...), ... | select ...
 void convertInsert(Seq& s) {
@@ -580,6 +586,8 @@ SqlCatalog::Columns viewColumns(const Seq& select, const Node* names) {
     }
     return out;
 }
+
+} // namespace
 
 QVector<Output> translateStatement(const Seq& raw) {
     const Seq stmt = collapseNames(raw);

@@ -31,6 +31,8 @@ QString lowerText(const Node& n) {
     return n.tok.text.toLower();
 }
 
+namespace {
+
 const QSet<QString>& keywords() {
     static const QSet<QString> k = {
         QStringLiteral("add"),          QStringLiteral("all"),        QStringLiteral("alter"),
@@ -61,6 +63,9 @@ const QSet<QString>& keywords() {
     };
     return k;
 }
+
+} // namespace
+
 bool isKeyword(const Node& n) {
     return isWord(n) && keywords().contains(lowerText(n));
 }
@@ -171,6 +176,8 @@ bool containsParam(const Seq& s) {
 
 // ---------------------------------------------------------------- rendering
 
+namespace {
+
 bool wordChar(QChar c) {
     return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$';
 }
@@ -247,6 +254,8 @@ private:
     }
 };
 
+} // namespace
+
 QString renderSeq(const Seq& s, int* params) {
     Renderer r;
     r.seq(s, false);
@@ -295,9 +304,13 @@ Seq buildTree(const QVector<Token>& tokens) {
 
 // ---------------------------------------------------------------- names and hints
 
+namespace {
+
 bool isNamePart(const Node& n) {
     return isKind(n, TokenKind::QuotedName) || (isWord(n) && !isKeyword(n));
 }
+
+} // namespace
 
 // a.b, [a].[b], t.* become one node; a leading dbo. is dropped (SQLite has no schemas of that name).
 Seq collapseNames(const Seq& in) {
@@ -343,6 +356,8 @@ QString lastNamePart(const Node& n) {
     return n.kind == Node::Compound ? n.kids.last().tok.text : n.tok.text;
 }
 
+namespace {
+
 bool isTableHint(const Seq& kids) {
     static const QSet<QString> hints = {
         QStringLiteral("nolock"),   QStringLiteral("readuncommitted"), QStringLiteral("readcommitted"),
@@ -358,6 +373,8 @@ bool isTableHint(const Seq& kids) {
             return false;
     return true;
 }
+
+} // namespace
 
 // Table hints (locking) mean nothing to SQLite: "with (nolock)" and "(nolock)" go.
 Seq dropHints(const Seq& in) {
