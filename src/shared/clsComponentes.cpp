@@ -5,6 +5,7 @@
 
 #include "core/Formatters.h"
 #include "core/Module1.h"
+#include "core/Moeda.h"
 #include "core/Valores.h"
 #include "shared/clsFuncoes.h"
 #include "ui/BusyCursor.h"
@@ -125,6 +126,13 @@ public:
     QString text(int row, int col) const override {
         const QVariant valor = m_registros.cell(row, col);
         return m_tipos.at(col) == Tipo::Data ? textoDeData(valor) : textoDeValor(valor);
+    }
+    // As the query gave it; a text with the apostrophe it shows.
+    QVariant value(int row, int col) const override {
+        const QVariant valor = m_registros.cell(row, col);
+        if (!valor.isNull() && valor.typeId() == QMetaType::QString && m_tipos.at(col) == Tipo::Valor)
+            return textoDeValor(valor);
+        return valor;
     }
 
 private:
@@ -380,18 +388,28 @@ void clsComponentes::GradeCalculaTotal(QWidget* lobjForm, tarvio::ui::Grid* lobj
     lobjGrade->setRows(separador + 2);
     const int linhaTotal = separador + 1;
     const QLocale locale;
-    double soma = 0;
+    // Added in fixed point from the values the cells keep; a cell written by hand
+    // holds its text, read in the regional format.
+    tarvio::Moeda soma;
     for (int r = 1; r < separador; ++r) {
-        const QString texto = lobjGrade->textMatrix(r, lintColuna).trimmed();
+        const QVariant valor = lobjGrade->value(r, lintColuna);
+        if (valor.typeId() != QMetaType::QString && tarvio::isNumber(valor)) {
+            soma = soma + tarvio::Moeda::doValor(valor);
+            continue;
+        }
+        const QString texto = valor.toString().trimmed();
         bool ok = false;
-        const double valor = locale.toDouble(texto, &ok);
+        const double numero = locale.toDouble(texto, &ok);
         if (!ok)
             throw std::invalid_argument(
                 QStringLiteral("Tipo incompatível: \"%1\" na linha %2").arg(texto).arg(r).toStdString());
-        soma += valor;
+        soma = soma + tarvio::Moeda::doValor(numero);
     }
+    // The total is what it shows: the sum rounded to two decimals, half away from zero.
+    const qint64 u = soma.unidades();
+    const double total = double((u >= 0 ? u + 50 : u - 50) / 100) / 100.0;
     lobjGrade->setTextMatrix(linhaTotal, lintColuna - 1, QStringLiteral("Total:"));
-    lobjGrade->setTextMatrix(linhaTotal, lintColuna, Funcoes().FormataMoeda(soma));
+    lobjGrade->setCell(linhaTotal, lintColuna, Funcoes().FormataMoeda(total), total);
     for (int c = 1; c < lobjGrade->cols(); ++c)
         lobjGrade->setCellBackColor(separador, c, lobjGrade->backColorBkg());
 }

@@ -93,11 +93,7 @@ void declareClientOfKey(Grid* grid, std::function<qint32(qint32 key)> clientOfKe
 }
 
 void declareClientColumn(Grid* grid, int column) {
-    declareClientOfRow(grid, [grid, column](int row) {
-        bool ok = false;
-        const qint32 code = grid->textMatrix(row, column).trimmed().toInt(&ok);
-        return ok ? code : 0;
-    });
+    declareClientOfRow(grid, [grid, column](int row) { return codigoDoValor(grid->value(row, column)); });
 }
 
 void declareClientOfCell(Grid* grid, int column, std::function<qint32(const QString& cell)> clientOfCell) {

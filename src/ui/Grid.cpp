@@ -109,6 +109,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         }
         return t;
     }
+    case ValueRole:
+        return value(r, c);
     case Qt::BackgroundRole:
         if (const QRgb back = colorIn(m_back, r, c, true))
             return QBrush(QColor::fromRgba(back));
@@ -169,6 +171,12 @@ void GridModel::cut(int rows, int cols) {
             ++it;
         else
             it = m_blockText.erase(it);
+    }
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (int(it.key() >> 32) < rows && int(it.key() & 0xffffffffu) < cols)
+            ++it;
+        else
+            it = m_values.erase(it);
     }
 }
 
@@ -243,13 +251,38 @@ void GridModel::cellChanged(int row, int col, int role) {
     emit dataChanged(i, i, {role});
 }
 
-void GridModel::setText(int row, int col, const QString& text) {
-    if (!valid(row, col))
-        return;
+void GridModel::writeText(int row, int col, const QString& text) {
     if (m_block.holds(row, col))
         m_blockText.insert(key(row, col), text);
     else if (!text.isEmpty() || m_text.find(row, col, m_cols))
         m_text.make(row, col, m_cols, m_rows) = text;
+}
+
+void GridModel::setText(int row, int col, const QString& text) {
+    if (!valid(row, col))
+        return;
+    m_values.remove(key(row, col));
+    writeText(row, col, text);
+    cellChanged(row, col, Qt::DisplayRole);
+}
+
+QVariant GridModel::value(int row, int col) const {
+    if (!valid(row, col))
+        return {};
+    const quint64 k = key(row, col);
+    if (const auto it = m_values.constFind(k); it != m_values.constEnd())
+        return *it;
+    if (m_block.holds(row, col) && !m_blockText.contains(k))
+        return m_block.values->value(row - m_block.row, col - m_block.col);
+    const QString t = text(row, col);
+    return t.isNull() ? QVariant() : QVariant(t);
+}
+
+void GridModel::setCell(int row, int col, const QString& text, const QVariant& value) {
+    if (!valid(row, col))
+        return;
+    writeText(row, col, text);
+    m_values.insert(key(row, col), value);
     cellChanged(row, col, Qt::DisplayRole);
 }
 
@@ -302,6 +335,7 @@ void GridModel::clearCells() {
     m_fore.clear();
     m_block = Block();
     m_blockText.clear();
+    m_values.clear();
     if (!inBulk())
         endResetModel();
 }
@@ -310,6 +344,13 @@ void GridModel::setBlock(int row, int col, int rows, int cols, std::shared_ptr<c
                          const QColor& oddBack, const QColor& evenBack, const QColor& fore) {
     if (!inBulk())
         beginResetModel();
+    // The texts written over the earlier block go with it, and so do their values.
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (m_block.holds(int(it.key() >> 32), int(it.key() & 0xffffffffu)))
+            it = m_values.erase(it);
+        else
+            ++it;
+    }
     m_blockText.clear();
     m_block = Block();
     // Only what lies inside the grid; what the planes held there is the block's now.
@@ -333,6 +374,12 @@ void GridModel::setBlock(int row, int col, int rows, int cols, std::shared_ptr<c
         for (int r = row; r < qMin(row + rows, m_text.rows); ++r)
             for (int c = col; c < col + cols; ++c)
                 m_text.cells[qsizetype(r) * m_cols + c] = QString();
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            if (m_block.holds(int(it.key() >> 32), int(it.key() & 0xffffffffu)))
+                it = m_values.erase(it);
+            else
+                ++it;
+        }
     }
     if (!inBulk())
         endResetModel();

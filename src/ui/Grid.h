@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QSet>
 #include <QTableView>
+#include <QVariant>
 #include <QVector>
 #include <memory>
+#include <type_traits>
 
 class QAction;
 
@@ -21,7 +23,14 @@ public:
     virtual ~GridCells() = default;
     /// Row and col count from the block's first cell.
     virtual QString text(int row, int col) const = 0;
+    /// The value the cell's text shows, as stored; by default the text itself.
+    virtual QVariant value(int row, int col) const { return text(row, col); }
 };
+
+/// A list's columns are named by an enum of its own, whose values are the grid's
+/// column numbers (0 the hidden code column).
+template <typename C>
+concept GridColumn = std::is_enum_v<C>;
 
 /// One layer of per-cell values kept from row 0 down to the last row written, so
 /// the title row's colours or a few rows set by hand cost only those rows.
@@ -59,8 +68,17 @@ public:
     void setRows(int rows);
     int cols() const { return m_cols; }
     void setCols(int cols);
+    /// The data role of the value a cell keeps beside its text.
+    static constexpr int ValueRole = Qt::UserRole + 1;
+
     QString text(int row, int col) const;
+    /// Writes a text; the cell's value is then that text.
     void setText(int row, int col, const QString& text);
+    /// What the cell holds beside its text: the loaded value, the one given with
+    /// setCell, or the text written by setText; nothing for a cell never filled.
+    QVariant value(int row, int col) const;
+    /// Writes the text shown and the value kept beside it.
+    void setCell(int row, int col, const QString& text, const QVariant& value);
     QColor backColor(int row, int col) const;
     void setBackColor(int row, int col, const QColor& color);
     QColor foreColor(int row, int col) const;
@@ -100,6 +118,7 @@ private:
     bool valid(int row, int col) const { return row >= 0 && col >= 0 && row < m_rows && col < m_cols; }
     static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
     void cellChanged(int row, int col, int role);
+    void writeText(int row, int col, const QString& text);
     QRgb colorIn(const GridPlane<QRgb>& plane, int row, int col, bool back) const;
     void setColorIn(GridPlane<QRgb>& plane, int row, int col, const QColor& color, int role);
     void cut(int rows, int cols);
@@ -113,6 +132,7 @@ private:
     GridPlane<QRgb> m_fore;
     Block m_block;
     QHash<quint64, QString> m_blockText; // texts written over the block's cells
+    QHash<quint64, QVariant> m_values;   // values given with setCell
     int m_bulk = 0;
     QColor m_defaultBack{255, 255, 255};
     QHash<int, Shown> m_shown;
@@ -140,6 +160,21 @@ public:
 
     QString textMatrix(int row, int col) const { return m_model->text(row, col); }
     void setTextMatrix(int row, int col, const QString& text) { m_model->setText(row, col, text); }
+    /// The value a cell keeps beside its text (GridModel::value): what rules read, so
+    /// nothing is parsed back from the text shown.
+    QVariant value(int row, int col) const { return m_model->value(row, col); }
+    void setCell(int row, int col, const QString& text, const QVariant& value) {
+        m_model->setCell(row, col, text, value);
+    }
+    // The same by the list's column names.
+    template <GridColumn C> QString textMatrix(int row, C col) const { return textMatrix(row, int(col)); }
+    template <GridColumn C> void setTextMatrix(int row, C col, const QString& text) {
+        setTextMatrix(row, int(col), text);
+    }
+    template <GridColumn C> QVariant value(int row, C col) const { return value(row, int(col)); }
+    template <GridColumn C> void setCell(int row, C col, const QString& text, const QVariant& value) {
+        setCell(row, int(col), text, value);
+    }
 
     /// Width in twips (15 per pixel); 0 hides the column. A width the user chose for
     /// the column is shown instead, until "Restaurar larguras".

@@ -19,8 +19,13 @@ Grid* newGrid(const QString& name, QWidget* parent, int minimumHeight) {
 qint32 codigoDaLinha(const Grid* grid, int row) {
     if (!grid || row < 1 || row >= grid->rows())
         return 0;
+    return codigoDoValor(grid->value(row, 0));
+}
+
+qint32 codigoDoValor(const QVariant& valor) {
     bool ok = false;
-    const qint32 codigo = grid->textMatrix(row, 0).trimmed().toInt(&ok);
+    const qint32 codigo =
+        valor.typeId() == QMetaType::QString ? valor.toString().trimmed().toInt(&ok) : valor.toInt(&ok);
     return ok ? codigo : 0;
 }
 

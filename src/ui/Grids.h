@@ -4,6 +4,7 @@
 #include <functional>
 
 class QObject;
+class QVariant;
 class QWidget;
 
 namespace tarvio::ui {
@@ -14,8 +15,10 @@ class Grid;
 /// minimumHeight of 0 leaves the height to the layout.
 Grid* newGrid(const QString& name, QWidget* parent, int minimumHeight = 90);
 
-/// The key of a grid row (column 0); a text that is not a number counts as 0.
+/// The key of a grid row (the value of column 0); what is not a number counts as 0.
 qint32 codigoDaLinha(const Grid* grid, int row);
+/// A cell's value as a code: a number, or a text of digits; 0 for anything else.
+qint32 codigoDoValor(const QVariant& valor);
 
 /// Row 1, column 1 current when the grid has data rows, as every list opens.
 void selectFirstRow(Grid* grid);

@@ -7,6 +7,7 @@
 #include "shared/clsFuncoes.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
+#include "ui/Grids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -108,6 +109,46 @@ TEST_F(ComponentesTest, LoadsCodeColumnDatesNumbersAndTextsWithTheirColours) {
     }
     EXPECT_EQ(grid.fixedRows(), 1);
     EXPECT_EQ(grid.fixedCols(), 0);
+}
+
+// Beside each text the grid keeps the value the query gave, for rules to take.
+TEST_F(ComponentesTest, EachCellKeepsTheValueTheQueryGave) {
+    Grid grid;
+    ASSERT_TRUE(carrega(grid, "Cliente,Valor,Qtde,Data,Obs", "2000,1000,800,1200,1500",
+                        "p.Cliente, p.Valor, p.Qtde, p.Data_Orcamento, p.Obs"));
+    EXPECT_EQ(tarvio::ui::codigoDaLinha(&grid, 1), 11);
+    EXPECT_EQ(grid.value(1, 2).toDouble(), 10.5);
+    EXPECT_EQ(grid.value(3, 2).toDouble(), 30.25);
+    EXPECT_EQ(grid.value(1, 3).toInt(), 1);
+    EXPECT_EQ(grid.value(1, 4).toString().left(10), QStringLiteral("2016-03-05"));
+    EXPECT_TRUE(grid.value(3, 4).isNull());
+    EXPECT_TRUE(grid.value(2, 5).isNull());
+    // A text is the one shown, with its apostrophe.
+    EXPECT_EQ(grid.value(1, 5), QVariant(QStringLiteral("D'AGUA")));
+    EXPECT_EQ(grid.value(2, 1), QVariant(QStringLiteral("BETA ")));
+
+    // The total keeps its value too: the sum rounded to two decimals.
+    Componentes().GradeCalculaTotal(nullptr, &grid, 2);
+    EXPECT_EQ(grid.textMatrix(grid.rows() - 1, 2), QStringLiteral("63,75"));
+    EXPECT_EQ(grid.value(grid.rows() - 1, 2).toDouble(), 63.75);
+}
+
+// The sum is taken from the values, in fixed point: a value with more decimals than the
+// text shows counts as stored, and a value written by hand is read as typed.
+TEST_F(ComponentesTest, TheTotalAddsTheValuesAndRoundsOnlyTheSum) {
+    exec("update Cad_Pedidos set Valor = 0.005 where Codigo in (11, 12, 13)");
+    exec("update Cad_Pedidos set Valor = 1234567890123.5 where Codigo = 14");
+    Grid grid;
+    ASSERT_TRUE(carrega(grid, "Cliente,Valor", "2000,1000", "p.Cliente, p.Valor", 0, "p.Codigo < 14"));
+    Componentes().GradeCalculaTotal(nullptr, &grid, 2);
+    EXPECT_EQ(grid.textMatrix(grid.rows() - 1, 2), QStringLiteral("0,02"));
+    EXPECT_EQ(grid.value(grid.rows() - 1, 2).toDouble(), 0.02);
+
+    ASSERT_TRUE(carrega(grid, "Cliente,Valor", "2000,1000", "p.Cliente, p.Valor", 0, "p.Codigo = 14"));
+    grid.setRows(3);
+    grid.setTextMatrix(2, 2, QStringLiteral("0,5"));
+    Componentes().GradeCalculaTotal(nullptr, &grid, 2);
+    EXPECT_EQ(grid.value(grid.rows() - 1, 2).toDouble(), 1234567890124.0);
 }
 
 TEST_F(ComponentesTest, DateTextOnlyForFieldsNamedData) {

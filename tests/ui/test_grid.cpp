@@ -283,4 +283,66 @@ TEST_F(GridBlockTest, WhatIsSetOnABlockCellWinsAndCuttingTheGridCutsTheBlock) {
     EXPECT_EQ(grid.rows(), 8);
 }
 
+// A block whose cells keep a number beside the text they show.
+class CelulasComValor : public tarvio::ui::GridCells {
+public:
+    QString text(int row, int col) const override { return QStringLiteral("%1,%2 R$").arg(row).arg(col); }
+    QVariant value(int row, int col) const override { return row * 10.0 + col + 0.25; }
+};
+
+enum class Colunas { Codigo, Nome, Valor };
+
+// Rules read the value a cell keeps, never its text: the block's, one given with the
+// text, or the text written by hand; what goes with a cell's text goes with its value.
+TEST_F(GridBlockTest, EachCellKeepsItsValueBesideItsText) {
+    Grid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setCols(4);
+    grid.setRows(6);
+    grid.setTextMatrix(0, Colunas::Nome, QStringLiteral("Nome"));
+    grid.setCell(5, 1, QStringLiteral("fora"), 7);
+    grid.gridModel()->setBlock(1, 1, 4, 2, std::make_shared<CelulasComValor>(), Qt::white, Qt::gray,
+                               Qt::blue);
+    const auto papel = [&grid](int r, int c) {
+        return grid.model()->index(r - 1, c).data(tarvio::ui::GridModel::ValueRole);
+    };
+
+    EXPECT_EQ(grid.textMatrix(2, Colunas::Valor), QStringLiteral("1,1 R$"));
+    EXPECT_EQ(grid.value(2, Colunas::Valor), QVariant(11.25));
+    EXPECT_EQ(papel(2, 2), QVariant(11.25));
+    EXPECT_EQ(grid.value(0, Colunas::Nome), QVariant(QStringLiteral("Nome")));
+    EXPECT_EQ(grid.value(5, 1), QVariant(7));
+    EXPECT_FALSE(grid.value(5, 2).isValid()) << "never filled";
+    EXPECT_FALSE(grid.value(9, 1).isValid()) << "outside the grid";
+
+    // A text written over a cell is its value; setCell gives both.
+    grid.setTextMatrix(1, 1, QStringLiteral("12,5"));
+    grid.setCell(1, 2, QStringLiteral("doze"), 12);
+    grid.setCell(3, 1, QStringLiteral("x"), 3);
+    grid.setTextMatrix(3, 1, QStringLiteral("y"));
+    EXPECT_EQ(grid.value(1, 1), QVariant(QStringLiteral("12,5")));
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("doze"));
+    EXPECT_EQ(grid.value(1, 2), QVariant(12));
+    EXPECT_EQ(papel(1, 2), QVariant(12));
+    EXPECT_EQ(grid.value(3, 1), QVariant(QStringLiteral("y")));
+
+    // Cut rows and columns lose their values; a new block or a clear drops the old ones.
+    grid.setRows(2);
+    grid.setRows(6);
+    EXPECT_EQ(grid.value(1, 2), QVariant(12));
+    EXPECT_FALSE(grid.value(5, 1).isValid());
+    grid.setCell(4, 3, QStringLiteral("c"), 4);
+    grid.setCols(3);
+    grid.setCols(4);
+    EXPECT_FALSE(grid.value(4, 3).isValid());
+    // (1, 2) was written over the earlier block: its text and value go with it.
+    grid.gridModel()->setBlock(2, 1, 2, 2, std::make_shared<CelulasComValor>(), Qt::white, Qt::gray,
+                               Qt::blue);
+    EXPECT_EQ(grid.value(2, 2), QVariant(1.25));
+    EXPECT_EQ(grid.textMatrix(1, 2), QString());
+    EXPECT_FALSE(grid.value(1, 2).isValid());
+    grid.clear();
+    EXPECT_FALSE(grid.value(2, 2).isValid());
+}
+
 } // namespace
