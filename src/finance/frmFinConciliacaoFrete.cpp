@@ -27,6 +27,11 @@ using tarvio::frete::Fechamento;
 namespace {
 
 const QString kTela = QStringLiteral("frmFinConciliacaoFrete");
+
+// The columns of Grade (the open documents) and of GRadeNotas (their keys), as their
+// titles give them; 0 is the hidden code.
+enum class Documento { Codigo, Arquivo, Nome, Cnpj, Numero, ValorFrete, ValorIcms };
+enum class Chave { Codigo, Chave, ValorCotacao };
 const QString kLegendaSaldo = QStringLiteral("Liquidar valor total gerando SALDO");
 
 QRadioButton* opcao(const QString& nome, const QString& legenda, QWidget* pai) {
@@ -142,10 +147,9 @@ void frmFinConciliacaoFrete::LimparFechamento() {
 void frmFinConciliacaoFrete::Conciliar(int linha) {
     if (linha <= 0 || linha >= Grade->rows())
         return;
-    const QString cnpj = Grade->textMatrix(linha, 3).trimmed();
-    const QString arquivo = Grade->textMatrix(linha, 1).trimmed();
-    const tarvio::Moeda faturado =
-        tarvio::Moeda::doTexto(Grade->textMatrix(linha, 5)).value_or(tarvio::Moeda());
+    const QString cnpj = Grade->textMatrix(linha, Documento::Cnpj).trimmed();
+    const QString arquivo = Grade->textMatrix(linha, Documento::Arquivo).trimmed();
+    const tarvio::Moeda faturado = tarvio::Moeda::doValor(Grade->value(linha, Documento::ValorFrete));
     LimparFechamento();
     if (cnpj.isEmpty()) {
         tarvio::services::message(QStringLiteral("CNPJ de Transportadora não Encontrado!"),
@@ -163,9 +167,9 @@ void frmFinConciliacaoFrete::Conciliar(int linha) {
         GRadeNotas->setRows(GRadeNotas->fixedRows());
         return;
     }
-    Componentes().GradeCalculaTotal(this, GRadeNotas, 2);
+    Componentes().GradeCalculaTotal(this, GRadeNotas, int(Chave::ValorCotacao));
     const tarvio::Moeda cotado =
-        tarvio::Moeda::doTexto(GRadeNotas->textMatrix(GRadeNotas->rows() - 1, 2)).value_or(tarvio::Moeda());
+        tarvio::Moeda::doValor(GRadeNotas->value(GRadeNotas->rows() - 1, Chave::ValorCotacao));
 
     const qint32 transportadora = tarvio::frete::TransportadoraDoCnpj(cnpj);
     const auto c = tarvio::frete::Conciliar(faturado, cotado, tarvio::frete::SaldoEmAberto(transportadora));

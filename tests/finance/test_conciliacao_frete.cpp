@@ -548,4 +548,37 @@ TEST_F(ConciliacaoTest, ADocumentClosedByAnotherUserMeanwhileIsRefused) {
     EXPECT_FALSE(tela->optCancelar->isChecked());
 }
 
+// The billed value and the quoted total are the values stored, not the texts the grids
+// show: a fifth decimal or eleven whole digits, which no typed amount has, still count.
+TEST_F(ConciliacaoTest, TheValuesComparedAreTheStoredOnes) {
+    struct Caso {
+        const char* faturado;
+        QList<double> cotacoes;
+        QString diferenca; // empty: equal
+    };
+    const QList<Caso> casos = {
+        {"150.00001", {100, 50}, ""},
+        {"12345678901.50", {12345678900.0}, "1,50"},
+        {"12345678901.50", {12345678901.5}, ""},
+        // The total is the sum rounded to two decimals, half away from zero.
+        {"150.01", {100.005, 50}, ""},
+        {"150.00", {100.005, 50}, "-0,01"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        QStringList chaves;
+        for (double v : c.cotacoes)
+            chaves << notaNoRomaneio({v});
+        lancar(QStringLiteral("valor%1.xml").arg(n++), QString::fromLatin1(c.faturado), chaves);
+    }
+    auto* tela = abrir();
+    n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.faturado) + " case " + std::to_string(n));
+        conciliar(tela, QStringLiteral("valor%1.xml").arg(n++));
+        EXPECT_EQ(tela->txtDiferenca->text(), c.diferenca);
+        EXPECT_EQ(tela->optSaldo->isEnabled(), !c.diferenca.isEmpty());
+    }
+}
+
 } // namespace
