@@ -29,6 +29,9 @@ namespace {
 
 const QString kTela = QStringLiteral("frmFinLancamentoFrete");
 
+// The one column of Grade: the invoice keys the document covers.
+enum class Chaves { Chave };
+
 QGroupBox* quadro(const QString& nome, const QString& titulo, QWidget* pai) {
     auto* q = new QGroupBox(titulo, pai);
     q->setObjectName(nome);
@@ -142,7 +145,7 @@ void frmFinLancamentoFrete::ImportaXMLTRANSP(const QString& arq) {
     LimparGrade();
     Grade->setRows(int(c.chaves.size()) + 1);
     for (int i = 0; i < c.chaves.size(); ++i)
-        Grade->setTextMatrix(i + 1, 0, c.chaves.at(i));
+        Grade->setTextMatrix(i + 1, Chaves::Chave, c.chaves.at(i));
     const QString rotina = QStringLiteral("ImportaXMLTRANSP");
     const auto mostrar = [&](QLineEdit* caixa, const QString& valor) {
         tarvio::passo(kTela, rotina, [&] { caixa->setText(valor); });
@@ -187,7 +190,7 @@ void frmFinLancamentoFrete::Salvar() {
     c.cnpjDestinatario = m_cnpjDestinatario;
     c.nomeDestinatario = txtNomeDest->text();
     for (int i = 1; i < Grade->rows(); ++i)
-        c.chaves << Grade->textMatrix(i, 0);
+        c.chaves << Grade->textMatrix(i, Chaves::Chave);
     const QString erro = tarvio::frete::LancarConhecimento(txtArquivo->text(), c);
     if (!erro.isEmpty()) {
         // A failed save is said once: not again when a database held elsewhere was said.

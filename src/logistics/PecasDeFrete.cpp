@@ -47,8 +47,10 @@ void limitarMedida(QLineEdit* caixa) {
 }
 
 void moedaNaColuna(tarvio::ui::Grid* grade, int coluna) {
-    for (int r = 1; r < grade->rows(); ++r)
-        grade->setTextMatrix(r, coluna, formatters::FormataMoeda(grade->textMatrix(r, coluna)));
+    for (int r = 1; r < grade->rows(); ++r) {
+        const QVariant valor = grade->value(r, coluna);
+        grade->setCell(r, coluna, formatters::FormataMoeda(valor), valor);
+    }
 }
 
 void recusar(const QString& mensagem, QWidget* foco) {

@@ -24,7 +24,8 @@ qint64 numeroPositivo(const QString& texto);
 /// 999 is the largest whole value and 12,5 still fits.
 void limitarMedida(QLineEdit* caixa);
 
-/// Shows the money column of a loaded grid as money is shown ("103,50").
+/// Shows the money column of a loaded grid as money is shown ("103,50"); the cells
+/// keep their values.
 void moedaNaColuna(tarvio::ui::Grid* grade, int coluna);
 
 /// The carrier search row ("Transportadora:" and its box txtPesquisa) and the carriers'

@@ -35,6 +35,11 @@ namespace {
 
 const QString kTela = QStringLiteral("frmMovExpedicaoFrete");
 
+// The columns of the lists, as their titles give them. The open orders have no code
+// column and start at 1; 0 of the quotations is the hidden code.
+enum class Pedido { Cidade = 1, Estado, Endereco, Numero, Pedido, Nota, Nome, Emissao };
+enum class Cotacao { Codigo, Transportadora, Numero, Prazo, ValorFrete, Empresa };
+
 // The open-order list: the whole of it, or one order when a number is given.
 const QString kPedidosCampos = QStringLiteral(
     " Distinct tblCLi.cliente_Cidade, tblcLi.Cliente_Estado, "
@@ -187,7 +192,7 @@ void frmMovExpedicaoFrete::CarregaCotacoes(const QString& pedido) {
         QStringLiteral("Inner join Cad_Empresa tblEmp on tblFre.COdigo_Empresa=tblEmp.Codigo  inner join "
                        "Cad_Transportadoras tblTRans on (tblFre.CODigo_TRansportadora=tblTRans.Codigo)"),
         QStringLiteral("COdigo_Pedido=?"), {}, {}, 0, false, false, {numeroDigitado(pedido)});
-    tarvio::logistica::moedaNaColuna(gradeCotacoes, 4);
+    tarvio::logistica::moedaNaColuna(gradeCotacoes, int(Cotacao::ValorFrete));
 }
 
 void frmMovExpedicaoFrete::Pesquisar() {
@@ -209,16 +214,18 @@ void frmMovExpedicaoFrete::Pesquisar() {
 void frmMovExpedicaoFrete::EscolherPedido(int linha) {
     if (linha <= 0 || linha >= Grade->rows())
         return;
-    const auto celula = [this, linha](int coluna) { return Grade->textMatrix(linha, coluna); };
-    CarregaCotacoes(celula(5));
+    const auto celula = [this, linha](Pedido coluna) { return Grade->textMatrix(linha, coluna); };
+    CarregaCotacoes(celula(Pedido::Pedido));
     const QString rotina = QStringLiteral("Grade_DblClick");
-    tarvio::passo(kTela, rotina, [&] { txtPedido->setText(celula(5)); });
-    tarvio::passo(kTela, rotina, [&] { txtNota->setText(celula(6)); });
-    tarvio::passo(kTela, rotina, [&] { txtNome->setText(celula(7)); });
-    tarvio::passo(kTela, rotina, [&] { txtExpedicao->setText(celula(8)); });
-    tarvio::passo(kTela, rotina, [&] { txtEndereco->setText(celula(3) + QLatin1Char(',') + celula(4)); });
-    tarvio::passo(kTela, rotina, [&] { txtCidade->setText(celula(1)); });
-    tarvio::passo(kTela, rotina, [&] { txtEStado->setText(celula(2)); });
+    tarvio::passo(kTela, rotina, [&] { txtPedido->setText(celula(Pedido::Pedido)); });
+    tarvio::passo(kTela, rotina, [&] { txtNota->setText(celula(Pedido::Nota)); });
+    tarvio::passo(kTela, rotina, [&] { txtNome->setText(celula(Pedido::Nome)); });
+    tarvio::passo(kTela, rotina, [&] { txtExpedicao->setText(celula(Pedido::Emissao)); });
+    tarvio::passo(kTela, rotina, [&] {
+        txtEndereco->setText(celula(Pedido::Endereco) + QLatin1Char(',') + celula(Pedido::Numero));
+    });
+    tarvio::passo(kTela, rotina, [&] { txtCidade->setText(celula(Pedido::Cidade)); });
+    tarvio::passo(kTela, rotina, [&] { txtEStado->setText(celula(Pedido::Estado)); });
     CarregaCubagem();
     cboTransportadora->setFocus();
 }

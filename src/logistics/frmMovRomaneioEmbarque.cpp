@@ -41,6 +41,22 @@ namespace {
 
 const QString kTela = QStringLiteral("frmMovRomaneioEmbarque");
 
+// The columns of the carriers' list and of the open manifest, as their titles give
+// them; 0 is the hidden code.
+enum class Transportadoras { Codigo, Nome, Cnpj };
+enum class Notas {
+    Codigo,
+    Transportadora,
+    Nota,
+    Cliente,
+    Cubagem,
+    ValorNota,
+    Volumes,
+    PesoBruto,
+    Chave,
+    Motivo
+};
+
 // The carrier's open manifest, as the grid shows it and the printout reads it.
 const QString kJuncao = QStringLiteral(
     "inner join Cad_Notas Nota on(nota.Codigo=tblRom.NumNota) inner join Cad_Clientes tblCli on "
@@ -162,8 +178,8 @@ void frmMovRomaneioEmbarque::EscolherTransportadora(int linha) {
         return;
     txtCodigo->setText(QString::number(codigo));
     CarregaGradeNotas();
-    txtNome->setText(Grade->textMatrix(linha, 1));
-    txtCNPJ->setText(tarvio::formatters::FormataCnpj(Grade->textMatrix(linha, 2)));
+    txtNome->setText(Grade->textMatrix(linha, Transportadoras::Nome));
+    txtCNPJ->setText(tarvio::formatters::FormataCnpj(Grade->textMatrix(linha, Transportadoras::Cnpj)));
     txtNota->setFocus();
 }
 
@@ -181,7 +197,7 @@ void frmMovRomaneioEmbarque::CarregaGradeNotas() {
             "from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota),(select sum(PesoBruto) from "
             "mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota), tblRom.Chave, tblRom.Motivo"),
         kJuncao, kAbertas, {}, {}, 0, false, false, {Transportadora()});
-    tarvio::logistica::moedaNaColuna(GradeRomaneio, 5);
+    tarvio::logistica::moedaNaColuna(GradeRomaneio, int(Notas::ValorNota));
 }
 
 void frmMovRomaneioEmbarque::Adicionar() {

@@ -30,9 +30,12 @@ const QString kSigla = QStringLiteral("tblItens");
 const QString kJuncao =
     QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo");
 const QString kOrdem = QStringLiteral("tblItens.Codigo");
-// Column of the proposal grid that carries the product code (not shown): an item is
-// its quotation's code and its product together.
-constexpr int kColProdutoValores = 7;
+// The columns of the three item lists, as their titles give them; 0 is the hidden code.
+// An item is its quotation's code and its product together: the proposal list carries
+// the product in a column not shown.
+enum class Valores { Codigo, Referencia, Descricao, Qtde, ValorUnit, Proposta, ContraProposta, Produto };
+enum class Preco { Codigo, Produto, Descricao, ValorUnit, Informado };
+enum class Estoque { Codigo, Produto, Descricao, SemEstoque };
 
 using tarvio::ui::newBox;
 
@@ -171,9 +174,9 @@ void DetalhesItens::GradeValores_DblClick(int linha) {
     if (linha < 1 || linha >= GradeValores->rows())
         return;
     txtLinha->setText(QString::number(linha));
-    txtRef->setText(GradeValores->textMatrix(linha, 1));
-    txtValor->setText(GradeValores->textMatrix(linha, 4));
-    comecarValor(txtProposta, GradeValores->textMatrix(linha, 5));
+    txtRef->setText(GradeValores->textMatrix(linha, Valores::Referencia));
+    txtValor->setText(GradeValores->textMatrix(linha, Valores::ValorUnit));
+    comecarValor(txtProposta, GradeValores->textMatrix(linha, Valores::Proposta));
 }
 
 void DetalhesItens::btnOk_Click() {
@@ -189,11 +192,11 @@ void DetalhesItens::btnOk_Click() {
         return;
     }
     if (!gravar(QStringLiteral("Valor_Proposta=?"), valor, GradeValores, linha,
-                GradeValores->textMatrix(linha, kColProdutoValores))) {
+                GradeValores->value(linha, Valores::Produto))) {
         txtProposta->setFocus();
         return;
     }
-    GradeValores->setTextMatrix(linha, 5, txtProposta->text());
+    GradeValores->setCell(linha, Valores::Proposta, txtProposta->text(), valor);
     txtRef->clear();
     txtValor->clear();
     txtProposta->clear();
@@ -204,7 +207,7 @@ void DetalhesItens::gradePreco_DblClick(int linha) {
     if (linha < 1 || linha >= gradePreco->rows())
         return;
     txtlinhapreco->setText(QString::number(linha));
-    comecarValor(txtpreco, gradePreco->textMatrix(linha, 4));
+    comecarValor(txtpreco, gradePreco->textMatrix(linha, Preco::Informado));
 }
 
 void DetalhesItens::btnOkPreco_Click() {
@@ -220,20 +223,20 @@ void DetalhesItens::btnOkPreco_Click() {
         return;
     }
     if (!gravar(QStringLiteral("Valor_Proposta=?"), valor, gradePreco, linha,
-                gradePreco->textMatrix(linha, 1))) {
+                gradePreco->value(linha, Preco::Produto))) {
         txtpreco->setFocus();
         return;
     }
-    gradePreco->setTextMatrix(linha, 4, txtpreco->text());
+    gradePreco->setCell(linha, Preco::Informado, txtpreco->text(), valor);
     // The row stays chosen: several prices may be typed for it in a row.
     txtpreco->clear();
 }
 
 bool DetalhesItens::gravar(const QString& atribuicao, const QVariant& valor, const tarvio::ui::Grid* grade,
-                           int linha, const QString& produto) {
+                           int linha, const QVariant& produto) {
     if (Dados().Alterar(QStringLiteral("Cad_OrcamentoItens"), atribuicao,
                         QStringLiteral("Codigo=? and Codigo_Produto=?"), false,
-                        {valor, inteiro(grade->textMatrix(linha, 0)), inteiro(produto)}))
+                        {valor, tarvio::ui::codigoDaLinha(grade, linha), tarvio::ui::codigoDoValor(produto)}))
         return true;
     message(QStringLiteral("Erro ao salvar os dados!"), MsgIcon::Critical);
     return false;
@@ -242,11 +245,12 @@ bool DetalhesItens::gravar(const QString& atribuicao, const QVariant& valor, con
 void DetalhesItens::gradeEstoque_DblClick(int linha) {
     if (linha < 1 || linha >= gradeEstoque->rows())
         return;
-    const QString novo = gradeEstoque->textMatrix(linha, 3) == QStringLiteral("Não") ? QStringLiteral("Sim")
-                                                                                     : QStringLiteral("Não");
+    const QString novo = gradeEstoque->textMatrix(linha, Estoque::SemEstoque) == QStringLiteral("Não")
+                             ? QStringLiteral("Sim")
+                             : QStringLiteral("Não");
     if (gravar(QStringLiteral("Sem_Estoque=?"), novo, gradeEstoque, linha,
-               gradeEstoque->textMatrix(linha, 1)))
-        gradeEstoque->setTextMatrix(linha, 3, novo);
+               gradeEstoque->value(linha, Estoque::Produto)))
+        gradeEstoque->setTextMatrix(linha, Estoque::SemEstoque, novo);
 }
 
 } // namespace tarvio::sales

@@ -50,7 +50,7 @@ private:
     QString condicao() const;
     /// Stores one value in the item of the grid row; false (said) when it failed.
     bool gravar(const QString& atribuicao, const QVariant& valor, const tarvio::ui::Grid* grade, int linha,
-                const QString& produto);
+                const QVariant& produto);
 
     QWidget* m_tela;
     std::function<QString()> m_codigo;

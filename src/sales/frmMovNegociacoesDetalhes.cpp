@@ -29,6 +29,8 @@ using tarvio::ui::newBox;
 
 namespace {
 const QString kOrigem = QStringLiteral("frmMovNegociacoesDetalhes");
+// The columns of Grade, the quotation's items, as its titles give them.
+enum class Item { Codigo, Referencia, Descricao, Qtde, ValorUnit, Proposta, ContraProposta };
 } // namespace
 
 frmMovNegociacoesDetalhes::frmMovNegociacoesDetalhes(QWidget* parent) : tarvio::ui::Screen(parent) {
@@ -141,9 +143,9 @@ void frmMovNegociacoesDetalhes::Grade_DblClick() {
     if (linha < 1 || linha >= Grade->rows())
         return;
     txtLinha->setText(QString::number(linha));
-    txtReferencia->setText(Grade->textMatrix(linha, 1));
-    txtValor->setText(Grade->textMatrix(linha, 4));
-    txtProposta->setText(Grade->textMatrix(linha, 5));
+    txtReferencia->setText(Grade->textMatrix(linha, Item::Referencia));
+    txtValor->setText(Grade->textMatrix(linha, Item::ValorUnit));
+    txtProposta->setText(Grade->textMatrix(linha, Item::Proposta));
     txtContraProposta->setFocus();
     txtContraProposta->selectAll();
 }
@@ -164,19 +166,19 @@ void frmMovNegociacoesDetalhes::btnOk_Click() {
     }
     // Stored at once: the counter-proposal does not wait for the answer's save. The
     // grid shows it only once stored; on failure what was typed stays in its box.
-    if (!Dados().Alterar(QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Valor_ContraProposta=?"),
-                         QStringLiteral("Codigo=") +
-                             QString::number(tarvio::ui::codigoDaLinha(Grade, linha)) +
-                             QStringLiteral(" and Codigo_Produto=") +
-                             QString::number(Grade->textMatrix(linha, 1).trimmed().toInt()),
-                         false, {valor})) {
+    if (!Dados().Alterar(
+            QStringLiteral("Cad_OrcamentoItens"), QStringLiteral("Valor_ContraProposta=?"),
+            QStringLiteral("Codigo=") + QString::number(tarvio::ui::codigoDaLinha(Grade, linha)) +
+                QStringLiteral(" and Codigo_Produto=") +
+                QString::number(tarvio::ui::codigoDoValor(Grade->value(linha, Item::Referencia))),
+            false, {valor})) {
         message(QStringLiteral("Erro ao salvar os dados!"), MsgIcon::Critical);
         txtContraProposta->setFocus();
         return;
     }
     // The value as stored, as the grid shows it when loaded: "6.200,00" and "6200.00"
     // alike are 6200.
-    Grade->setTextMatrix(linha, 6, tarvio::formatters::TextoDoValor(valor));
+    Grade->setCell(linha, Item::ContraProposta, tarvio::formatters::TextoDoValor(valor), valor);
     for (QLineEdit* caixa : {txtContraProposta, txtReferencia, txtValor, txtProposta, txtLinha})
         caixa->clear();
 }

@@ -33,6 +33,11 @@ using tarvio::ui::Grid;
 
 namespace {
 
+// The columns of the lists, as their titles give them; 0 is the hidden code (the
+// after-sales list has none and starts at 1).
+enum class PosVenda { Tipo = 1, Nota, Cnpj, Nome, Ddd, Telefone, Expedicao, EntregaPrevista };
+enum class Agenda { Codigo, Tipo, Cnpj, Nome, Ddd, Telefone, Data, Obs };
+
 QString codigoVendedor() {
     return QString::number(Module1::glngCodigoVendedor);
 }
@@ -266,11 +271,11 @@ void frmMovOrcamentos::GradePosVenda_DblClick() {
     const int linha = GradePosVenda->row();
     if (linha <= 0)
         return;
-    const QString nota = GradePosVenda->textMatrix(linha, 2);
+    const auto celula = [this, linha](PosVenda coluna) { return GradePosVenda->textMatrix(linha, coluna); };
+    const QString nota = celula(PosVenda::Nota);
     tarvio::ui::ScreenRegistry::open<frmMovPosVendas>()->CarregaDados(
-        nota, nota, GradePosVenda->textMatrix(linha, 4), GradePosVenda->textMatrix(linha, 7),
-        GradePosVenda->textMatrix(linha, 8), GradePosVenda->textMatrix(linha, 5),
-        GradePosVenda->textMatrix(linha, 6));
+        nota, nota, celula(PosVenda::Nome), celula(PosVenda::Expedicao), celula(PosVenda::EntregaPrevista),
+        celula(PosVenda::Ddd), celula(PosVenda::Telefone));
 }
 
 void frmMovOrcamentos::GradeAgenda_DblClick() {
@@ -278,11 +283,11 @@ void frmMovOrcamentos::GradeAgenda_DblClick() {
     if (linha <= 0)
         return;
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovAgenda>();
-    tela->txtCodigo->setText(GradeAgenda->textMatrix(linha, 0));
-    tela->txtCNPJ->setText(GradeAgenda->textMatrix(linha, 2));
-    tela->txtRazao->setText(GradeAgenda->textMatrix(linha, 3));
-    tela->txtDDD->setText(GradeAgenda->textMatrix(linha, 4));
-    tela->txtTelefone->setText(GradeAgenda->textMatrix(linha, 5));
-    tela->txtData->setText(GradeAgenda->textMatrix(linha, 6));
-    tela->txtMensagem->setPlainText(GradeAgenda->textMatrix(linha, 7));
+    tela->txtCodigo->setText(GradeAgenda->textMatrix(linha, Agenda::Codigo));
+    tela->txtCNPJ->setText(GradeAgenda->textMatrix(linha, Agenda::Cnpj));
+    tela->txtRazao->setText(GradeAgenda->textMatrix(linha, Agenda::Nome));
+    tela->txtDDD->setText(GradeAgenda->textMatrix(linha, Agenda::Ddd));
+    tela->txtTelefone->setText(GradeAgenda->textMatrix(linha, Agenda::Telefone));
+    tela->txtData->setText(GradeAgenda->textMatrix(linha, Agenda::Data));
+    tela->txtMensagem->setPlainText(GradeAgenda->textMatrix(linha, Agenda::Obs));
 }

@@ -51,6 +51,9 @@ using tarvio::ui::Grid;
 
 namespace {
 
+// The columns of GradeVendedores, as its titles give them; 0 is the salesperson's code.
+enum class ColunaVendedor { Codigo, Nome, Orcamentos, Taxa, ValorGanho, Atrasados };
+
 // Readable on the dark background: light bars, white text.
 const QColor kGanho{102, 187, 106};
 const QColor kPerdido{239, 83, 80};
@@ -225,7 +228,8 @@ frmMovPainelResultados::frmMovPainelResultados(QWidget* parent) : tarvio::ui::Sc
     tarvio::ui::onRowChosen(GradeVendedores, this, [this](int linha) {
         Recorte r;
         // The overdue column lists the overdue follow-ups; any other the salesperson's quotations.
-        r.tipo = GradeVendedores->col() == 5 ? Recorte::Tipo::Atrasados : Recorte::Tipo::Vendedor;
+        r.tipo = GradeVendedores->col() == int(ColunaVendedor::Atrasados) ? Recorte::Tipo::Atrasados
+                                                                          : Recorte::Tipo::Vendedor;
         r.vendedor = tarvio::ui::codigoDaLinha(GradeVendedores, linha);
         Detalhar(r);
     });
@@ -508,28 +512,31 @@ void frmMovPainelResultados::PreencherGradeVendedores() {
     int linha = 0;
     for (const auto& v : m_painel.vendedores) {
         ++linha;
-        GradeVendedores->setTextMatrix(linha, 0, QString::number(v.codigo));
-        GradeVendedores->setTextMatrix(linha, 1, v.nome);
-        GradeVendedores->setTextMatrix(linha, 2, QString::number(v.orcamentos));
-        GradeVendedores->setTextMatrix(linha, 3, porcento(v.taxa()));
-        GradeVendedores->setTextMatrix(linha, 4, tarvio::formatters::FormataMoeda(v.valorGanho));
-        GradeVendedores->setTextMatrix(linha, 5, QString::number(v.atrasados));
+        GradeVendedores->setCell(linha, ColunaVendedor::Codigo, QString::number(v.codigo), v.codigo);
+        GradeVendedores->setTextMatrix(linha, ColunaVendedor::Nome, v.nome);
+        GradeVendedores->setCell(linha, ColunaVendedor::Orcamentos, QString::number(v.orcamentos),
+                                 v.orcamentos);
+        GradeVendedores->setCell(linha, ColunaVendedor::Taxa, porcento(v.taxa()), v.taxa());
+        GradeVendedores->setCell(linha, ColunaVendedor::ValorGanho,
+                                 tarvio::formatters::FormataMoeda(v.valorGanho), v.valorGanho);
+        GradeVendedores->setCell(linha, ColunaVendedor::Atrasados, QString::number(v.atrasados), v.atrasados);
     }
 }
 
 void frmMovPainelResultados::OrdenarVendedores(int coluna) {
     // A second click on the same title turns the order round.
-    m_ordemDecrescente = coluna == m_ordemVendedores ? !m_ordemDecrescente : coluna != 1;
+    const bool porNome = coluna == int(ColunaVendedor::Nome);
+    m_ordemDecrescente = coluna == m_ordemVendedores ? !m_ordemDecrescente : !porNome;
     m_ordemVendedores = coluna;
     const auto chave = [coluna](const tarvio::painel::PorVendedor& v) -> double {
-        switch (coluna) {
-        case 2:
+        switch (ColunaVendedor(coluna)) {
+        case ColunaVendedor::Orcamentos:
             return double(v.orcamentos);
-        case 3:
+        case ColunaVendedor::Taxa:
             return v.taxa();
-        case 4:
+        case ColunaVendedor::ValorGanho:
             return v.valorGanho;
-        case 5:
+        case ColunaVendedor::Atrasados:
             return double(v.atrasados);
         default:
             return 0;
@@ -538,7 +545,7 @@ void frmMovPainelResultados::OrdenarVendedores(int coluna) {
     const bool desc = m_ordemDecrescente;
     std::stable_sort(m_painel.vendedores.begin(), m_painel.vendedores.end(),
                      [&](const auto& a, const auto& b) {
-                         if (coluna == 1)
+                         if (porNome)
                              return desc ? a.nome > b.nome : a.nome < b.nome;
                          return desc ? chave(a) > chave(b) : chave(a) < chave(b);
                      });

@@ -27,6 +27,9 @@ enum class Situacoes { Abertos, Todos };
 void CarregarChamados(QWidget* tela, tarvio::ui::Grid* grade, bool lblnCarregarDados, Situacoes situacoes,
                       const tarvio::chamados::Filtro& filtro = {});
 
+/// The columns of the steps' list, as its titles give them; 0 is the step's code.
+enum class Historico { Codigo, Data, Hora, Responsavel, Status, Descricao };
+
 /// The steps of a ticket by their date read as day/month/year, then time, then code.
 void CarregarHistorico(QWidget* tela, tarvio::ui::Grid* grade, qint32 chamado, bool maisNovoPrimeiro);
 

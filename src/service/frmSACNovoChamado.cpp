@@ -24,6 +24,9 @@ namespace {
 
 const QString kTela = QStringLiteral("frmSACNovoChamado");
 
+// The columns of Grade, the invoice's items, as its titles give them; 0 the hidden code.
+enum class Item { Codigo, Referencia, Descricao, Qtde, ValorUnitario, Desconto, SubTotal };
+
 // The invoice number as the statements compare it with an integer column; a text
 // that is no number matches no invoice.
 qint64 numeroDaNota(const QString& texto) {
@@ -141,8 +144,8 @@ void frmSACNovoChamado::CarregaDados(const QString& lStrNota) {
 void frmSACNovoChamado::EscolherItem(int linha) {
     if (linha < 1 || linha >= Grade->rows())
         return;
-    txtReferencia->setText(Grade->textMatrix(linha, 1).trimmed());
-    txtDescricaoProd->setText(Grade->textMatrix(linha, 2).trimmed());
+    txtReferencia->setText(Grade->textMatrix(linha, Item::Referencia).trimmed());
+    txtDescricaoProd->setText(Grade->textMatrix(linha, Item::Descricao).trimmed());
 }
 
 void frmSACNovoChamado::Limpar() {

@@ -106,7 +106,7 @@ void frmSACRelacao::EscolherChamado(int linha) {
 void frmSACRelacao::EscolherPasso(int linha) {
     if (linha < 1 || linha >= GRadeHistorico->rows())
         return;
-    txtDescricao->setPlainText(GRadeHistorico->textMatrix(linha, 5));
+    txtDescricao->setPlainText(GRadeHistorico->textMatrix(linha, tarvio::sac::Historico::Descricao));
 }
 
 void frmSACRelacao::Imprimir() {
