@@ -47,9 +47,11 @@ format: deps
 format-check: deps
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
-# No file of src/ includes a header of a layer above its own.
+# No file of src/ includes a header of a layer above its own, and no screen reaches a
+# grid's cell by a bare column number.
 layers:
 	@./scripts/check-layers
+	@./scripts/check-grid-columns
 
 # Static analysis of the program's sources with the checks of .clang-tidy, over the
 # build's compile commands (the build makes the generated headers it reads).
