@@ -407,7 +407,8 @@ void clsComponentes::GradeCalculaTotal(QWidget* lobjForm, tarvio::ui::Grid* lobj
     }
     // The total is what it shows: the sum rounded to two decimals, half away from zero.
     const qint64 u = soma.unidades();
-    const double total = double((u >= 0 ? u + 50 : u - 50) / 100) / 100.0;
+    const qint64 centavos = (u >= 0 ? u + 50 : u - 50) / 100;
+    const double total = double(centavos) / 100.0;
     lobjGrade->setTextMatrix(linhaTotal, lintColuna - 1, QStringLiteral("Total:"));
     lobjGrade->setCell(linhaTotal, lintColuna, Funcoes().FormataMoeda(total), total);
     for (int c = 1; c < lobjGrade->cols(); ++c)
