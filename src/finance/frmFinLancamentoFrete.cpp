@@ -88,7 +88,7 @@ frmFinLancamentoFrete::frmFinLancamentoFrete(QWidget* parent) : tarvio::ui::Scre
     auto* layoutChaves = new QVBoxLayout(Frame5);
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), Frame5);
     // The keys of the invoices the document carries, as the file lists them.
-    tarvio::ui::declareClientOfCell(Grade, 0, tarvio::ficha::clienteDaChave);
+    tarvio::ui::declareClientOfCell(Grade, Chaves::Chave, tarvio::ficha::clienteDaChave);
     layoutChaves->addWidget(Grade);
     esquerda->addWidget(Frame5, 1);
     setFirstFocus(Grade);

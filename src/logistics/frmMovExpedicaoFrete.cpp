@@ -73,7 +73,7 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
     Grade = tarvio::ui::newGrid(QStringLiteral("Grade"), body());
     esquerda->addWidget(Grade, 3);
     // The list keeps no key: its order's number stands in its own column.
-    tarvio::ui::declareClientOfCell(Grade, 5, [](const QString& pedido) {
+    tarvio::ui::declareClientOfCell(Grade, Pedido::Pedido, [](const QString& pedido) {
         return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Pedido, pedido);
     });
 

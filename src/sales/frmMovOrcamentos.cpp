@@ -68,7 +68,7 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     gradeProspeccao = l.gradeProspeccao;
     GradeAgenda = l.GradeAgenda;
     // The after-sales list keeps no key: its invoice's number stands in its own column.
-    tarvio::ui::declareClientOfCell(GradePosVenda, 2, [](const QString& nota) {
+    tarvio::ui::declareClientOfCell(GradePosVenda, PosVenda::Nota, [](const QString& nota) {
         return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Nota, nota);
     });
     setFirstFocus(Grade);

@@ -22,6 +22,11 @@
 
 using tarvio::ui::Grid;
 
+namespace {
+// The columns of the after-sales list, as its titles give them; it has no code column.
+enum class PosVenda { Tipo = 1, Vendedor, Nota, Nome, Ddd, Telefone, Expedicao, EntregaPrevista };
+} // namespace
+
 frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Screen(parent) {
     setObjectName(QStringLiteral("frmMovOrcamentosGeral"));
     setWindowTitle(QStringLiteral("Agenda Gerencial"));
@@ -47,7 +52,7 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
     gradeProspeccao = l.gradeProspeccao;
     GradeAgenda = l.GradeAgenda;
     // The after-sales list keeps no key: its invoice's number stands in its own column.
-    tarvio::ui::declareClientOfCell(GradePosVenda, 3, [](const QString& nota) {
+    tarvio::ui::declareClientOfCell(GradePosVenda, PosVenda::Nota, [](const QString& nota) {
         return tarvio::ficha::clienteDe(tarvio::ficha::Origem::Nota, nota);
     });
     setFirstFocus(Grade);
