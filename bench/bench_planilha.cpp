@@ -334,9 +334,7 @@ void ler() {
 void lerXls() {
     Estado& e = estado();
     const auto p = tarvio::planilha::LerPlanilha(e.planilhaXls);
-    e.celulasXls = 0;
-    for (const QStringList& l : p.linhas)
-        e.celulasXls += l.size();
+    e.celulasXls = qint64(p.linhas.size()) * p.linhas.colunas();
 }
 
 // Only unpacking the sheet's part, in the pieces the reader takes.
@@ -393,11 +391,7 @@ void gerarCsv(const QString& caminho, int linhas) {
 
 // The text the grid holds, in bytes (UTF-16).
 qint64 textoDaGrade(const tarvio::planilha::Planilha& p) {
-    qint64 n = 0;
-    for (const QStringList& l : p.linhas)
-        for (const QString& c : l)
-            n += c.size();
-    return 2 * n;
+    return 2 * p.linhas.caracteres();
 }
 
 void salvar() {

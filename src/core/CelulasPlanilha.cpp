@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QLocale>
 
+#include <algorithm>
+#include <bitset>
+
 #include <cmath>
 
 namespace tarvio::planilha::interno {
@@ -25,11 +28,62 @@ bool abrirArquivo(QFile& f, Planilha& p) {
     return true;
 }
 
-bool Celulas::definir(int linha, int coluna, QString texto) {
+} // namespace tarvio::planilha::interno
+
+namespace tarvio::planilha {
+
+QStringView Folha::celula(int linha, int coluna) const {
+    if (linha < 0 || linha >= m_linhas || coluna < 0 || coluna >= m_colunas)
+        return {};
+    const quint32 posicao = quint32(linha) << 8 | quint32(coluna);
+    const qsizetype de = m_inicioDaLinha.at(linha), ate = m_inicioDaLinha.at(linha + 1);
+    // A row of every column filled holds its cell at its column.
+    qsizetype k = de + coluna;
+    if (k >= ate || m_celulas.at(k).posicao != posicao) {
+        const auto it = std::lower_bound(m_celulas.cbegin() + de, m_celulas.cbegin() + ate, posicao,
+                                         [](const Celula& c, quint32 p) { return c.posicao < p; });
+        if (it == m_celulas.cbegin() + ate || it->posicao != posicao)
+            return {};
+        k = it - m_celulas.cbegin();
+    }
+    const Celula& c = m_celulas.at(k);
+    return QStringView(m_texto).sliced(c.inicio, c.tamanho);
+}
+
+QStringList Folha::linha(int linha) const {
+    QStringList r;
+    if (linha < 0 || linha >= m_linhas)
+        return r;
+    r.reserve(m_colunas);
+    for (int c = 0; c < m_colunas; ++c)
+        r << texto(linha, c);
+    return r;
+}
+
+QList<QStringList> Folha::listas() const {
+    QList<QStringList> r;
+    r.reserve(m_linhas);
+    for (int l = 0; l < m_linhas; ++l)
+        r << linha(l);
+    return r;
+}
+
+qint64 Folha::caracteres() const {
+    qint64 n = 0;
+    for (const Celula& c : m_celulas)
+        n += c.tamanho;
+    return n;
+}
+
+} // namespace tarvio::planilha
+
+namespace tarvio::planilha::interno {
+
+Celulas::Destino Celulas::destino(int linha, int coluna) {
     if (m_excedida)
-        return false;
+        return Destino::Parar;
     if (linha < 0 || coluna < 0 || coluna >= kMaxColunas)
-        return true;
+        return Destino::Ignorar;
     if (linha < m_atual) {
         m_emOrdem = false;
     } else if (linha > m_atual) {
@@ -38,45 +92,171 @@ bool Celulas::definir(int linha, int coluna, QString texto) {
         m_atual = linha;
     }
     if (m_emOrdem && m_basta)
-        return false;
+        return Destino::Parar;
     if (linha >= kMaxLinhas)
-        return !m_emOrdem;
-    texto = std::move(texto).trimmed();
-    if (texto.isEmpty())
-        return true;
+        return m_emOrdem ? Destino::Parar : Destino::Ignorar;
     // Past the titles of row 1 a cell is never shown (a sheet whose rows come out of
     // order, which the formats do not allow, keeps the titles its first rows had).
     if (linha > 0 && m_colunas >= 0 && coluna >= m_colunas)
-        return true;
-    m_texto += texto.size();
+        return Destino::Ignorar;
+    return Destino::Guardar;
+}
+
+bool Celulas::registrar(int linha, int coluna, qsizetype inicio, qsizetype tamanho) {
+    m_texto += tamanho;
     if (m_texto > kTextoMaximo) {
         m_excedida = true;
-        m_linhas = {};
+        m_folha = Folha();
         return false;
     }
-    // A text built piece by piece keeps no room to grow (one shared with others, a
-    // shared string, is left shared).
-    if (texto.isDetached() && texto.capacity() > texto.size() + 8)
-        texto.squeeze();
-    if (m_linhas.size() <= linha)
-        m_linhas.resize(linha + 1);
-    QStringList& l = m_linhas[linha];
-    if (l.size() <= coluna)
-        l.resize(coluna + 1);
-    l[coluna] = std::move(texto);
+    const quint32 posicao = quint32(linha) << 8 | quint32(coluna);
+    QList<Folha::Celula>& celulas = m_folha.m_celulas;
+    if (!celulas.isEmpty() && celulas.constLast().posicao >= posicao)
+        m_ordenadas = false;
+    celulas.append({posicao, quint32(inicio), quint32(tamanho)});
+    if (coluna == 0)
+        m_comA = linha;
     return true;
+}
+
+bool Celulas::definir(int linha, int coluna, QStringView texto) {
+    switch (destino(linha, coluna)) {
+    case Destino::Parar:
+        return false;
+    case Destino::Ignorar:
+        return true;
+    case Destino::Guardar:
+        break;
+    }
+    texto = texto.trimmed();
+    if (texto.isEmpty())
+        return true;
+    const qsizetype inicio = m_folha.m_texto.size();
+    m_folha.m_texto.append(texto);
+    return registrar(linha, coluna, inicio, texto.size());
+}
+
+Celulas::Guardado Celulas::anexarUtf8(QByteArrayView bytes, bool ascii) {
+    // ASCII spaces around the text, the common case, never reach the buffer.
+    const auto espaco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!bytes.isEmpty() && espaco(bytes.front()))
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && espaco(bytes.back()))
+        bytes.chop(1);
+    QString& t = m_folha.m_texto;
+    const qsizetype inicio = t.size();
+    if (bytes.isEmpty())
+        return {quint32(inicio), 0};
+    t.resize(inicio + bytes.size());
+    char16_t* d = reinterpret_cast<char16_t*>(t.data()) + inicio;
+    if (ascii) {
+        for (char c : bytes)
+            *d++ = char16_t(uchar(c));
+        return {quint32(inicio), quint32(bytes.size())};
+    }
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const fim = p + bytes.size();
+    while (p < fim) {
+        const uchar b = *p;
+        const int n = b < 0x80 ? 1 : sequenciaUtf8(p, fim - p);
+        switch (n) {
+        case 0:
+            *d++ = QChar::ReplacementCharacter;
+            ++p;
+            continue;
+        case 1:
+            *d++ = b;
+            break;
+        case 2:
+            *d++ = char16_t((b & 0x1F) << 6 | (p[1] & 0x3F));
+            break;
+        case 3:
+            *d++ = char16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            break;
+        default: {
+            const char32_t u = char32_t(b & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 |
+                               char32_t(p[2] & 0x3F) << 6 | char32_t(p[3] & 0x3F);
+            *d++ = QChar::highSurrogate(u);
+            *d++ = QChar::lowSurrogate(u);
+        }
+        }
+        p += n;
+    }
+    t.resize(d - reinterpret_cast<char16_t*>(t.data()));
+    // Other spaces (a no-break space) trimmed as any text is.
+    const QStringView lido = QStringView(t).sliced(inicio);
+    const QStringView aparado = lido.trimmed();
+    const qsizetype antes = aparado.isEmpty() ? 0 : aparado.data() - lido.data();
+    t.resize(inicio + antes + aparado.size());
+    return {quint32(inicio + antes), quint32(aparado.size())};
+}
+
+bool Celulas::definirUtf8(int linha, int coluna, QByteArrayView bytes, bool ascii) {
+    switch (destino(linha, coluna)) {
+    case Destino::Parar:
+        return false;
+    case Destino::Ignorar:
+        return true;
+    case Destino::Guardar:
+        break;
+    }
+    const Guardado g = anexarUtf8(bytes, ascii);
+    if (g.tamanho == 0) {
+        m_folha.m_texto.resize(g.inicio);
+        return true;
+    }
+    return registrar(linha, coluna, g.inicio, g.tamanho);
+}
+
+Celulas::Guardado Celulas::guardarUtf8(QByteArrayView texto) {
+    bool ascii = true;
+    for (char c : texto)
+        ascii = ascii && uchar(c) < 0x80;
+    return anexarUtf8(texto, ascii);
+}
+
+Celulas::Guardado Celulas::guardar(QStringView texto) {
+    texto = texto.trimmed();
+    const qsizetype inicio = m_folha.m_texto.size();
+    m_folha.m_texto.append(texto);
+    return {quint32(inicio), quint32(texto.size())};
+}
+
+bool Celulas::definirGuardado(int linha, int coluna, Guardado texto) {
+    switch (destino(linha, coluna)) {
+    case Destino::Parar:
+        return false;
+    case Destino::Ignorar:
+        return true;
+    case Destino::Guardar:
+        break;
+    }
+    if (texto.tamanho == 0)
+        return true;
+    return registrar(linha, coluna, texto.inicio, texto.tamanho);
+}
+
+void Celulas::recomecar() {
+    QString texto = std::move(m_folha.m_texto);
+    *this = Celulas();
+    m_folha.m_texto = std::move(texto);
 }
 
 // Row `linha` is complete (the cells come in order): what it tells of the grid.
 void Celulas::fechar(int linha) {
     if (linha == 0) {
-        const QStringList titulos = m_linhas.value(0);
+        // The titles are the first cells kept.
+        std::bitset<256> titulos;
+        for (const Folha::Celula& c : std::as_const(m_folha.m_celulas)) {
+            if (c.posicao >> 8 != 0)
+                break;
+            titulos.set(c.posicao & 0xFF);
+        }
         m_colunas = 0;
-        while (m_colunas < titulos.size() && !titulos.at(m_colunas).isEmpty())
+        while (m_colunas < kMaxColunas && titulos.test(m_colunas))
             ++m_colunas;
     }
-    const bool temA = linha < m_linhas.size() && !m_linhas.at(linha).value(0).isEmpty();
-    if (!temA && ++m_vaziasA == 3)
+    if (m_comA != linha && ++m_vaziasA == 3)
         m_basta = true;
 }
 
@@ -86,23 +266,87 @@ Planilha Celulas::planilha() {
         p.erro = kGrande;
         return p;
     }
-    const QStringList titulos = m_linhas.value(0);
-    int colunas = 0;
-    while (colunas < titulos.size() && !titulos.at(colunas).isEmpty())
-        ++colunas;
-    int ultima = -1, vazias = 0;
-    for (int l = 0; l < kMaxLinhas && l < m_linhas.size(); ++l) {
-        if (!m_linhas.at(l).value(0).isEmpty())
-            ultima = l;
-        else if (++vazias == 3)
-            break;
+    QList<Folha::Celula>& celulas = m_folha.m_celulas;
+    const auto antes = [](const Folha::Celula& a, const Folha::Celula& b) { return a.posicao < b.posicao; };
+    if (!m_ordenadas) {
+        // Out of order, or a cell given twice: the last one given wins.
+        std::stable_sort(celulas.begin(), celulas.end(), antes);
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < celulas.size(); ++i) {
+            if (n > 0 && celulas.at(n - 1).posicao == celulas.at(i).posicao)
+                --n;
+            celulas[n++] = celulas.at(i);
+        }
+        celulas.resize(n);
     }
-    m_linhas.resize(ultima + 1);
-    for (QStringList& linha : m_linhas)
-        linha.resize(colunas);
-    p.linhas = std::move(m_linhas);
-    m_linhas = {};
+    std::bitset<256> titulos;
+    for (const Folha::Celula& c : std::as_const(celulas)) {
+        if (c.posicao >> 8 != 0)
+            break;
+        titulos.set(c.posicao & 0xFF);
+    }
+    int colunas = 0;
+    while (colunas < kMaxColunas && titulos.test(colunas))
+        ++colunas;
+    // Down to the last row with column A before its third empty cell.
+    int ultima = -1, vazias = 0;
+    qsizetype k = 0;
+    for (int l = 0; l < kMaxLinhas && k < celulas.size(); ++l) {
+        if (celulas.at(k).posicao == quint32(l) << 8) {
+            ultima = l;
+        } else if (++vazias == 3) {
+            break;
+        }
+        while (k < celulas.size() && celulas.at(k).posicao >> 8 == quint32(l))
+            ++k;
+    }
+    // Only the cells within, each row's first one noted.
+    QList<quint32>& inicio = m_folha.m_inicioDaLinha;
+    inicio.clear();
+    inicio.reserve(ultima + 2);
+    qsizetype n = 0;
+    for (const Folha::Celula& c : std::as_const(celulas)) {
+        const int l = int(c.posicao >> 8);
+        if (l > ultima)
+            break;
+        if (int(c.posicao & 0xFF) >= colunas)
+            continue;
+        while (inicio.size() <= l)
+            inicio.append(quint32(n));
+        celulas[n++] = c;
+    }
+    while (inicio.size() <= ultima + 1)
+        inicio.append(quint32(n));
+    celulas.resize(n);
+    m_folha.m_linhas = ultima + 1;
+    m_folha.m_colunas = colunas;
+    p.linhas = std::move(m_folha);
+    m_folha = Folha();
     return p;
+}
+
+int sequenciaUtf8(const uchar* p, qsizetype n) {
+    const uchar b = p[0];
+    const auto segue = [&](qsizetype i) { return i < n && (p[i] & 0xC0) == 0x80; };
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return segue(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!segue(1) || !segue(2))
+            return 0;
+        if ((b == 0xE0 && p[1] < 0xA0) || (b == 0xED && p[1] >= 0xA0))
+            return 0; // overlong, or a surrogate
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!segue(1) || !segue(2) || !segue(3))
+            return 0;
+        if ((b == 0xF0 && p[1] < 0x90) || (b == 0xF4 && p[1] >= 0x90))
+            return 0; // overlong, or past U+10FFFF
+        return 4;
+    }
+    return 0;
 }
 
 QString numero(double v) {

@@ -33,7 +33,7 @@ Tipo tipo(QStringView t) {
 }
 
 // Plain digits, the common cell: read without the general number check.
-bool soDigitos(const QString& v, qint64& n) {
+bool soDigitos(QStringView v, qint64& n) {
     if (v.size() > 18)
         return false;
     n = 0;
@@ -46,8 +46,8 @@ bool soDigitos(const QString& v, qint64& n) {
 }
 
 // A cell as its column takes it; nothing when it does not fit.
-std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
-    const QString v = bruto.trimmed();
+std::optional<QVariant> converter(const Tipo& t, QStringView bruto) {
+    const QStringView v = bruto.trimmed();
     if (v.isEmpty()) {
         if (t.obrigatorio)
             return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
                 return std::nullopt;
             return QVariant(inteiro);
         }
-        const double d = tarvio::formatters::parseDecimal(v, &ok);
+        const double d = tarvio::formatters::parseDecimal(v.toString(), &ok);
         if (!ok)
             return std::nullopt;
         if (t.genero == 'F')
@@ -81,7 +81,7 @@ std::optional<QVariant> converter(const Tipo& t, const QString& bruto) {
     }
     if (t.limite > 0 && v.size() > t.limite)
         return std::nullopt;
-    return QVariant(v);
+    return QVariant(v.toString());
 }
 
 } // namespace
@@ -129,7 +129,7 @@ QString letraDaColuna(int c) {
 }
 
 // Why a cell does not fit its column, as the person who filled the sheet reads it.
-QString motivo(const Tipo& t, const QString& bruto) {
+QString motivo(const Tipo& t, QStringView bruto) {
     if (bruto.trimmed().isEmpty())
         return QStringLiteral("vazia, e a coluna é obrigatória");
     switch (t.genero) {
@@ -155,7 +155,10 @@ QString sobreAsRecusas(const ResultadoImportacao& r) {
     return texto;
 }
 
-ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas) {
+namespace {
+
+// `celula(l, c)`: the text of a cell of the sheet, row 0 the titles.
+template <typename Celula> ResultadoImportacao importar(const Alvo& alvo, int linhas, Celula celula) {
     ResultadoImportacao r;
     QList<Tipo> tipos;
     for (const QString& t : QString::fromLatin1(alvo.tipos).split(','))
@@ -187,11 +190,11 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         const QStringList colunas = QString::fromLatin1(alvo.colunas).split(QLatin1Char(','));
         int registradas = 0;
         SqlParams valores;
-        for (int l = 1; l < linhas.size(); ++l) {
+        for (int l = 1; l < linhas; ++l) {
             valores.clear();
             int recusada = -1;
             for (int c = 0; c < tipos.size() && recusada < 0; ++c) {
-                auto v = converter(tipos.at(c), linhas.at(l).value(c));
+                auto v = converter(tipos.at(c), celula(l, c));
                 if (v.has_value())
                     valores << SqlParam(*v);
                 else
@@ -203,17 +206,16 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
             }
             ++r.rejeitadas;
             if (r.recusas.size() < kRecusasNaMensagem) {
-                const QString titulo = linhas.first().value(recusada).trimmed();
-                r.recusas << (recusada >= 0
-                                  ? QStringLiteral("Linha %1, coluna %2%3: %4")
-                                        .arg(l + 1)
-                                        .arg(letraDaColuna(recusada),
-                                             titulo.isEmpty() ? QString()
-                                                              : QStringLiteral(" (%1)").arg(titulo),
-                                             motivo(tipos.at(recusada), linhas.at(l).value(recusada)))
-                                  : QStringLiteral("Linha %1: o banco de dados não aceitou a linha "
-                                                   "(código repetido?)")
-                                        .arg(l + 1));
+                const QString titulo = celula(0, recusada).trimmed().toString();
+                r.recusas << (recusada >= 0 ? QStringLiteral("Linha %1, coluna %2%3: %4")
+                                                  .arg(l + 1)
+                                                  .arg(letraDaColuna(recusada),
+                                                       titulo.isEmpty() ? QString()
+                                                                        : QStringLiteral(" (%1)").arg(titulo),
+                                                       motivo(tipos.at(recusada), celula(l, recusada)))
+                                            : QStringLiteral("Linha %1: o banco de dados não aceitou a linha "
+                                                             "(código repetido?)")
+                                                  .arg(l + 1));
             }
             // A failed insert is logged by the data layer; a value that does not fit its
             // column is told here. A whole sheet for the wrong table would flood the log
@@ -223,7 +225,7 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
                     QStringLiteral("Linha %1 da planilha recusada: valor inválido para %2: \"%3\"")
                         .arg(l + 1)
                         .arg(colunas.value(recusada).trimmed(),
-                             linhas.at(l).value(recusada).trimmed().left(100)),
+                             celula(l, recusada).trimmed().left(100).toString()),
                     QStringLiteral("Importar"), QStringLiteral("frmCadImportador"));
         }
         if (registradas > kRejeicoesNoLog)
@@ -248,6 +250,19 @@ ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas)
         QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2").arg(r.gravadas).arg(r.rejeitadas) +
         sobreAsRecusas(r);
     return r;
+}
+
+} // namespace
+
+ResultadoImportacao Importar(const Alvo& alvo, const Folha& linhas) {
+    return importar(alvo, linhas.size(), [&](int l, int c) { return linhas.celula(l, c); });
+}
+
+ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas) {
+    return importar(alvo, int(linhas.size()), [&](int l, int c) {
+        const QStringList& linha = linhas.at(l);
+        return c >= 0 && c < linha.size() ? QStringView(linha.at(c)) : QStringView();
+    });
 }
 
 } // namespace tarvio::planilha

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LeitorPlanilha.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,7 @@ inline constexpr int kRecusasNaMensagem = 10;
 /// the emptying and every insert in one transaction, each cell converted to its
 /// column's type; a row with a cell that does not fit is rejected and counted. When no
 /// row would be stored, or anything else fails, nothing changes.
+ResultadoImportacao Importar(const Alvo& alvo, const Folha& linhas);
 ResultadoImportacao Importar(const Alvo& alvo, const QList<QStringList>& linhas);
 
 } // namespace tarvio::planilha

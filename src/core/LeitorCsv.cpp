@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
+#include <cstring>
+#include <sys/mman.h>
 #include <utility>
 
 namespace tarvio::planilha {
@@ -56,27 +59,16 @@ bool decodificar(QByteArray bytes, QString& texto) {
     return true;
 }
 
-} // namespace
-
-Planilha lerCsv(const QString& caminho) {
-    Planilha p;
-    QFile f(caminho);
-    if (!abrirArquivo(f, p))
-        return p;
-    QString texto;
-    if (!decodificar(f.readAll(), texto)) {
-        p.erro = kFormato;
-        return p;
-    }
-    // The separator is the one the title line uses more, outside quoted fields. As in
-    // the spreadsheet programs, a quote opens a quoted field only where a field
-    // starts; elsewhere (an inch mark, 1/2") it is a character like any other.
+// The separator is the one the title line uses more, outside quoted fields. As in
+// the spreadsheet programs, a quote opens a quoted field only where a field starts;
+// elsewhere (an inch mark, 1/2") it is a character like any other.
+template <typename Unidade> char separador(const Unidade* t, qsizetype n) {
     int pv = 0, vg = 0;
     bool aspas = false, inicio = true;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar ch = texto[i];
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto ch = t[i];
         if (aspas) {
-            if (ch == '"' && i + 1 < texto.size() && texto[i + 1] == '"')
+            if (ch == '"' && i + 1 < n && t[i + 1] == '"')
                 ++i;
             else if (ch == '"')
                 aspas = false;
@@ -92,7 +84,12 @@ Planilha lerCsv(const QString& caminho) {
             inicio = false;
         }
     }
-    const QChar sep = pv >= vg ? QChar(';') : QChar(',');
+    return pv >= vg ? ';' : ',';
+}
+
+// The text already decoded (UTF-16, Windows-1252).
+Planilha lerTexto(const QString& texto) {
+    const QChar sep = QLatin1Char(separador(texto.utf16(), texto.size()));
     Celulas celulas;
     int linha = 0, coluna = 0;
     // A plain field is a piece of the text; a quoted one is built as it is read.
@@ -100,10 +97,9 @@ Planilha lerCsv(const QString& caminho) {
     bool citado = false;
     qsizetype comeco = 0;
     const auto valor = [&](qsizetype fim) {
-        return citado ? std::exchange(campo, QString()) : texto.mid(comeco, fim - comeco);
+        return citado ? QStringView(campo) : QStringView(texto).sliced(comeco, fim - comeco);
     };
-    aspas = false;
-    inicio = true;
+    bool aspas = false, inicio = true;
     bool segue = true;
     const QChar* const t = texto.constData();
     const qsizetype n = texto.size();
@@ -123,14 +119,15 @@ Planilha lerCsv(const QString& caminho) {
             inicio = false;
         } else if (ch == sep) {
             segue = celulas.definir(linha, coluna++, valor(i));
+            campo.clear();
             citado = false;
             comeco = i + 1;
             inicio = true;
         } else if (ch == '\n' || ch == '\r') {
-            QString v = valor(i);
+            segue = celulas.definir(linha++, coluna, valor(i));
             if (ch == '\r' && i + 1 < n && t[i + 1] == '\n')
                 ++i;
-            segue = celulas.definir(linha++, coluna, std::move(v));
+            campo.clear();
             citado = false;
             comeco = i + 1;
             coluna = 0;
@@ -144,6 +141,191 @@ Planilha lerCsv(const QString& caminho) {
     if (segue)
         celulas.definir(linha, coluna, valor(n));
     return celulas.planilha();
+}
+
+enum class Leitura { Lida, NaoUtf8, NaoTexto };
+
+// The bytes of a UTF-8 file read as they are, each field turned into the grid's text
+// only when it is kept. Every byte is checked as a text file's and as UTF-8, also past
+// where the grid ends, so that the file is taken as a whole for what it is.
+// `liberar(ate)`: the bytes before `ate` are no longer needed.
+template <typename Liberar>
+Leitura lerUtf8(const uchar* t, qsizetype n, Celulas& celulas, Planilha& p, Liberar liberar) {
+    const char sep = separador(t, n);
+    // 0: a plain byte; 1: a quote, the separator or a line end; 2: not ASCII; 3: a
+    // control character no text file holds.
+    std::array<uchar, 256> classe{};
+    for (int b = 0; b < 0x20; ++b)
+        classe[b] = 3;
+    for (int b : std::initializer_list<int>{'\t', '\n', '\r', '\f', '\v', 0x1A})
+        classe[b] = 0;
+    for (int b = 0x80; b < 0x100; ++b)
+        classe[b] = 2;
+    for (int b : std::initializer_list<int>{'"', '\n', '\r', int(uchar(sep))})
+        classe[b] = 1;
+
+    qsizetype controles = 0;
+    QByteArray campo; // a quoted field, built as it is read
+    bool campoAscii = true, ascii = true;
+    bool aspas = false, inicio = true, citado = false, segue = true;
+    qsizetype comeco = 0, liberado = 0;
+    int linha = 0, coluna = 0;
+    const auto valor = [&](qsizetype fim) {
+        const bool r =
+            citado ? celulas.definirUtf8(linha, coluna, campo, campoAscii)
+                   : celulas.definirUtf8(linha, coluna, QByteArrayView(t + comeco, fim - comeco), ascii);
+        campo.resize(0);
+        campoAscii = ascii = true;
+        citado = false;
+        return r;
+    };
+    qsizetype i = 0;
+    while (i < n && segue) {
+        qsizetype j = i;
+        while (j < n && classe[t[j]] == 0)
+            ++j;
+        if (j > i) {
+            if (aspas || citado)
+                campo.append(reinterpret_cast<const char*>(t + i), j - i);
+            if (!aspas)
+                inicio = false;
+            i = j;
+            if (i >= n)
+                break;
+        }
+        const uchar b = t[i];
+        switch (classe[b]) {
+        case 2: {
+            const int s = sequenciaUtf8(t + i, n - i);
+            if (s == 0)
+                return Leitura::NaoUtf8;
+            if (aspas || citado) {
+                campo.append(reinterpret_cast<const char*>(t + i), s);
+                campoAscii = false;
+            } else {
+                ascii = false;
+            }
+            if (!aspas)
+                inicio = false;
+            i += s;
+            continue;
+        }
+        case 3:
+            if (b == 0)
+                return Leitura::NaoTexto;
+            ++controles;
+            if (aspas || citado)
+                campo += char(b);
+            if (!aspas)
+                inicio = false;
+            ++i;
+            continue;
+        default:
+            break;
+        }
+        if (aspas) {
+            if (b == '"' && i + 1 < n && t[i + 1] == '"') {
+                campo += '"';
+                ++i;
+            } else if (b == '"') {
+                aspas = false;
+            } else {
+                campo += char(b);
+            }
+        } else if (b == '"') {
+            if (inicio) {
+                aspas = citado = true;
+                campoAscii = true;
+            } else if (citado) {
+                campo += '"';
+            }
+            inicio = false;
+        } else if (b == uchar(sep)) {
+            segue = valor(i);
+            ++coluna;
+            comeco = i + 1;
+            inicio = true;
+        } else {
+            segue = valor(i);
+            if (b == '\r' && i + 1 < n && t[i + 1] == '\n')
+                ++i;
+            ++linha;
+            coluna = 0;
+            comeco = i + 1;
+            inicio = true;
+        }
+        ++i;
+        if (comeco - liberado > (4 << 20)) {
+            liberar(comeco);
+            liberado = comeco;
+        }
+    }
+    if (segue)
+        valor(n);
+    else
+        // The grid is full: the rest is only checked.
+        for (; i < n; ++i) {
+            const uchar b = t[i];
+            if (classe[b] == 3) {
+                if (b == 0)
+                    return Leitura::NaoTexto;
+                ++controles;
+            } else if (b >= 0x80) {
+                const int s = sequenciaUtf8(t + i, n - i);
+                if (s == 0)
+                    return Leitura::NaoUtf8;
+                i += s - 1;
+            }
+        }
+    if (controles * 100 > n)
+        return Leitura::NaoTexto;
+    p = celulas.planilha();
+    return Leitura::Lida;
+}
+
+} // namespace
+
+Planilha lerCsv(const QString& caminho) {
+    Planilha p;
+    QFile f(caminho);
+    if (!abrirArquivo(f, p))
+        return p;
+    const qint64 tamanho = f.size();
+    uchar* mapa = tamanho > 0 ? f.map(0, tamanho) : nullptr;
+    if (mapa) {
+        const qsizetype bom = tamanho >= 3 && memcmp(mapa, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+        const bool utf16 =
+            tamanho >= 2 && (memcmp(mapa, "\xFF\xFE", 2) == 0 || memcmp(mapa, "\xFE\xFF", 2) == 0);
+        if (!utf16) {
+            Celulas celulas;
+            // The pages read are given back as the reading goes: the file never
+            // stands in memory beside the grid's text.
+            const auto liberar = [mapa](qsizetype ate) {
+                const qsizetype pagina = 4096;
+                madvise(mapa, size_t(ate / pagina * pagina), MADV_DONTNEED);
+            };
+            switch (lerUtf8(mapa + bom, qsizetype(tamanho) - bom, celulas, p,
+                            [&](qsizetype ate) { liberar(bom + ate); })) {
+            case Leitura::Lida:
+                return p;
+            case Leitura::NaoTexto:
+                p.erro = kFormato;
+                return p;
+            case Leitura::NaoUtf8:
+                break;
+            }
+        }
+    }
+    // UTF-16, Windows-1252: the whole text decoded first.
+    QString texto;
+    const QByteArray bytes = mapa ? QByteArray(reinterpret_cast<const char*>(mapa), tamanho) : f.readAll();
+    if (mapa)
+        f.unmap(mapa);
+    if (!decodificar(bytes, texto)) {
+        p.erro = kFormato;
+        return p;
+    }
+    return lerTexto(texto);
 }
 
 } // namespace tarvio::planilha

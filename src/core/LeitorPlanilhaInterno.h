@@ -6,6 +6,7 @@
 #include "core/LeitorPlanilha.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -30,24 +31,48 @@ public:
     /// Keeps a cell (trimmed; an empty one is no cell). false: nothing read from here
     /// on can reach the grid (past the rows of column A, or past the bound on the
     /// text): the reader may stop.
-    bool definir(int linha, int coluna, QString texto);
+    bool definir(int linha, int coluna, QStringView texto);
+    /// The same for a cell whose text is UTF-8 (`ascii`: all bytes below 0x80).
+    bool definirUtf8(int linha, int coluna, QByteArrayView texto, bool ascii);
+    /// A text kept once for many cells (a shared string): where it lies, to give to
+    /// definirGuardado.
+    struct Guardado {
+        quint32 inicio = 0, tamanho = 0;
+    };
+    Guardado guardar(QStringView texto);
+    Guardado guardarUtf8(QByteArrayView texto);
+    bool definirGuardado(int linha, int coluna, Guardado texto);
+    /// Forgets the cells kept, and keeps the texts guarded: to read the sheet again.
+    void recomecar();
     /// The sheet within its limits (the title columns and the rows counted in column
     /// A), or kGrande when its text went past the bound. The cells are moved out.
     Planilha planilha();
 
 private:
+    enum class Destino { Guardar, Ignorar, Parar };
+    Destino destino(int linha, int coluna);
+    // Keeps the text at `inicio` of the buffer, trimmed, as the cell's.
+    bool registrar(int linha, int coluna, qsizetype inicio, qsizetype tamanho);
+    // Appends the UTF-8 text (a byte that is none as U+FFFD), trimmed: where it lies.
+    Guardado anexarUtf8(QByteArrayView bytes, bool ascii);
     void fechar(int linha);
 
-    QList<QStringList> m_linhas;
+    Folha m_folha;
     qint64 m_texto = 0;
     bool m_excedida = false;
+    bool m_ordenadas = true; // each cell kept after the one before it
     // While the cells come row by row, what rows already read tell.
     bool m_emOrdem = true;
     int m_atual = 0;
     int m_vaziasA = 0;
+    int m_comA = -1;    // the last row given a cell in column A, while in order
     int m_colunas = -1; // the title columns, once row 1 has been read
     bool m_basta = false;
 };
+
+/// The length of the UTF-8 sequence at the start of `p` (n bytes there), 0 when it is
+/// none: a stray or missing continuation, an overlong form, a surrogate, past U+10FFFF.
+int sequenciaUtf8(const uchar* p, qsizetype n);
 
 /// A number as the grids show it (decimal comma, no exponent, 15 significant digits).
 QString numero(double v);

@@ -4,9 +4,10 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <functional>
+#include <iterator>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -63,18 +64,20 @@ struct Estilo {
     QString codigo; // a time format's code
 };
 
-// The sheet's XML read byte by byte as it is unpacked, in pieces: what the sheet's
-// cells use of XML (elements, attributes, the predefined entities and character
-// references, comments, processing instructions). Anything else (CDATA, a document
-// type, another encoding than UTF-8) is left to the general parser. It reads ten times
-// faster than the general parser, the sheet being most of a workbook.
-class FolhaRapida {
+// A part's XML read byte by byte as it is unpacked, in pieces: what the sheet's cells
+// and the shared strings use of XML (elements, attributes, the predefined entities and
+// character references, comments, processing instructions). Anything else (CDATA, a
+// document type, another encoding than UTF-8) is left to the general parser. It reads
+// ten times faster than the general parser, the sheet being most of a workbook.
+//
+// `Leitor` takes the parts of the XML: `abre(nome, marca)` (the tag's bytes after its
+// name, for its attributes) and `fecha(nome)`, each false to stop; the character data
+// goes to `destino()`, when not null.
+template <typename Leitor> class XmlRapido {
 public:
     enum Resultado { Lida, Falhou, Outra };
-    using Celula = std::function<bool(int linha, int coluna, QStringView tipo, int estilo,
-                                      const QString& valor, const QString& emLinha)>;
 
-    FolhaRapida(QIODevice* d, Celula celula) : m_d(d), m_celula(std::move(celula)) {}
+    XmlRapido(QIODevice* d, Leitor& leitor) : m_d(d), m_leitor(leitor) {}
 
     Resultado ler() {
         if (!garantir(4))
@@ -91,8 +94,9 @@ public:
             }
             const qsizetype lt = achar('<', m_pos);
             if (lt < 0)
-                return m_erro || m_emCelula ? Falhou : Lida;
-            if (m_destino && !texto(m_pos, lt, *m_destino))
+                return m_erro || !m_leitor.completo() ? Falhou : Lida;
+            if (QByteArray* destino = m_leitor.destino();
+                destino && lt > m_pos && !texto(m_pos, lt, *destino))
                 return Outra;
             garantir(lt + 4 - m_pos);
             const qsizetype resto = m_buf.size() - lt;
@@ -119,14 +123,51 @@ public:
             const qsizetype fim = fimDaMarca(lt + 1);
             if (fim < 0)
                 return Falhou;
-            const Resultado r = marca(lt + 1, fim);
+            const bool segue = marca(lt + 1, fim);
             m_pos = fim + 1;
-            if (r != Lida || m_parou)
-                return r;
+            if (!segue)
+                return Lida;
         }
     }
 
-    bool parou() const { return m_parou; }
+    // The attributes of a tag, by name.
+    template <typename F> static void atributos(QByteArrayView marca, F&& f) {
+        qsizetype i = 0;
+        const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        while (i < marca.size()) {
+            while (i < marca.size() && espaco(marca.at(i)))
+                ++i;
+            const qsizetype nome = i;
+            while (i < marca.size() && marca.at(i) != '=' && !espaco(marca.at(i)))
+                ++i;
+            const QByteArrayView n = marca.sliced(nome, i - nome);
+            while (i < marca.size() && (marca.at(i) == '=' || espaco(marca.at(i))))
+                ++i;
+            if (i >= marca.size() || (marca.at(i) != '"' && marca.at(i) != '\''))
+                return;
+            const char aspa = marca.at(i++);
+            const qsizetype valor = i;
+            while (i < marca.size() && marca.at(i) != aspa)
+                ++i;
+            f(n, marca.sliced(valor, i - valor));
+            ++i;
+        }
+    }
+
+    static int inteiro(QByteArrayView v, bool* ok = nullptr) {
+        qint64 n = 0;
+        bool bom = !v.isEmpty();
+        for (char c : v) {
+            if (c < '0' || c > '9' || n > 100000000) {
+                bom = false;
+                break;
+            }
+            n = n * 10 + (c - '0');
+        }
+        if (ok)
+            *ok = bom;
+        return bom ? int(n) : 0;
+    }
 
 private:
     static constexpr qsizetype kPedaco = 1 << 20;
@@ -180,7 +221,7 @@ private:
         for (;; ++i) {
             if (i >= m_buf.size() && !mais())
                 return -1;
-            const char c = m_buf.at(i);
+            const char c = m_buf.constData()[i];
             if (aspa) {
                 if (c == aspa)
                     aspa = 0;
@@ -193,14 +234,12 @@ private:
     }
 
     // Character data as XML means it: line ends as LF, entities and references replaced.
-    bool texto(qsizetype de, qsizetype ate, QString& out) {
+    bool texto(qsizetype de, qsizetype ate, QByteArray& b) {
         QByteArrayView bruto(m_buf.constData() + de, ate - de);
         if (bruto.indexOf('&') < 0 && bruto.indexOf('\r') < 0) {
-            out += QString::fromUtf8(bruto);
+            b += bruto;
             return true;
         }
-        QByteArray b;
-        b.reserve(bruto.size());
         for (qsizetype i = 0; i < bruto.size(); ++i) {
             const char c = bruto.at(i);
             if (c == '\r') {
@@ -238,53 +277,10 @@ private:
                 }
             }
         }
-        out += QString::fromUtf8(b);
         return true;
     }
 
-    // The attributes of a tag, by name.
-    static void atributos(QByteArrayView marca,
-                          const std::function<void(QByteArrayView, QByteArrayView)>& f) {
-        qsizetype i = 0;
-        const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-        while (i < marca.size() && !espaco(marca.at(i)))
-            ++i;
-        while (i < marca.size()) {
-            while (i < marca.size() && espaco(marca.at(i)))
-                ++i;
-            const qsizetype nome = i;
-            while (i < marca.size() && marca.at(i) != '=' && !espaco(marca.at(i)))
-                ++i;
-            const QByteArrayView n = marca.sliced(nome, i - nome);
-            while (i < marca.size() && (marca.at(i) == '=' || espaco(marca.at(i))))
-                ++i;
-            if (i >= marca.size() || (marca.at(i) != '"' && marca.at(i) != '\''))
-                return;
-            const char aspa = marca.at(i++);
-            const qsizetype valor = i;
-            while (i < marca.size() && marca.at(i) != aspa)
-                ++i;
-            f(n, marca.sliced(valor, i - valor));
-            ++i;
-        }
-    }
-
-    static int inteiro(QByteArrayView v, bool* ok = nullptr) {
-        qint64 n = 0;
-        bool bom = !v.isEmpty();
-        for (char c : v) {
-            if (c < '0' || c > '9' || n > 100000000) {
-                bom = false;
-                break;
-            }
-            n = n * 10 + (c - '0');
-        }
-        if (ok)
-            *ok = bom;
-        return bom ? int(n) : 0;
-    }
-
-    Resultado marca(qsizetype de, qsizetype ate) {
+    bool marca(qsizetype de, qsizetype ate) {
         QByteArrayView m(m_buf.constData() + de, ate - de);
         const bool fecha = m.startsWith('/');
         const bool vazia = m.endsWith('/');
@@ -299,104 +295,23 @@ private:
         QByteArrayView nome = m.first(fimNome);
         if (const qsizetype dois = nome.lastIndexOf(':'); dois >= 0)
             nome = nome.sliced(dois + 1);
-        if (fecha) {
-            m_destino = nullptr;
-            if (nome == "c" && m_emCelula)
-                return fimDaCelula();
-            if (nome == "is")
-                m_emTexto = false;
-            else if (nome == "rPh")
-                --m_fonetica;
-            return Lida;
-        }
-        if (nome == "c") {
-            m_tipo = QStringView();
-            m_estilo = 0;
-            bool temRef = false;
-            atributos(m, [&](QByteArrayView n, QByteArrayView v) {
-                if (n == "r") {
-                    temRef = referencia(v);
-                } else if (n == "t") {
-                    m_tipoTexto = QString::fromUtf8(v);
-                    m_tipo = m_tipoTexto;
-                } else if (n == "s") {
-                    m_estilo = inteiro(v);
-                }
-            });
-            if (!temRef)
-                m_coluna = m_proximaColuna;
-            m_proximaColuna = m_coluna + 1;
-            m_valor.clear();
-            m_emLinha.clear();
-            m_emCelula = true;
-            return vazia ? fimDaCelula() : Lida;
-        }
-        if (!m_emCelula) {
-            if (nome == "row") {
-                int r = 0;
-                atributos(m, [&](QByteArrayView n, QByteArrayView v) {
-                    if (n == "r")
-                        r = inteiro(v);
-                });
-                m_linha = r > 0 ? r - 1 : m_linha + 1;
-                m_proximaColuna = 0;
-            }
-            return Lida;
-        }
-        if (nome == "v") {
-            m_valor.clear();
-            m_destino = vazia ? nullptr : &m_valor;
-        } else if (nome == "is") {
-            m_emTexto = !vazia;
-        } else if (nome == "rPh") {
-            if (!vazia)
-                ++m_fonetica;
-        } else if (nome == "t" && m_emTexto && m_fonetica == 0) {
-            m_destino = vazia ? nullptr : &m_emLinha;
-        }
-        return Lida;
-    }
-
-    // "B12" -> row 11, column 1, as the general parser reads it.
-    bool referencia(QByteArrayView r) {
-        qsizetype i = 0;
-        int c = 0;
-        while (i < r.size() && ((r.at(i) >= 'A' && r.at(i) <= 'Z') || (r.at(i) >= 'a' && r.at(i) <= 'z'))) {
-            c = c * 26 + ((r.at(i) & ~0x20) - 'A' + 1);
-            if (c > 16384)
-                return false;
-            ++i;
-        }
-        bool ok = false;
-        const int l = inteiro(r.sliced(i), &ok);
-        if (!ok || c == 0 || l <= 0)
+        if (fecha)
+            return m_leitor.fecha(nome);
+        if (!m_leitor.abre(nome, m.sliced(fimNome)))
             return false;
-        m_linha = l - 1;
-        m_coluna = c - 1;
-        return true;
-    }
-
-    Resultado fimDaCelula() {
-        m_emCelula = m_emTexto = false;
-        m_fonetica = 0;
-        m_destino = nullptr;
-        if (!m_celula(m_linha, m_coluna, m_tipo, m_estilo, m_valor, m_emLinha))
-            m_parou = true;
-        return Lida;
+        return !vazia || m_leitor.fecha(nome);
     }
 
     QIODevice* m_d;
-    Celula m_celula;
+    Leitor& m_leitor;
     QByteArray m_buf;
     qsizetype m_pos = 0;
-    bool m_fim = false, m_erro = false, m_parou = false;
-    bool m_emCelula = false, m_emTexto = false;
-    int m_fonetica = 0;
-    int m_linha = -1, m_coluna = -1, m_proximaColuna = 0, m_estilo = 0;
-    QString m_tipoTexto, m_valor, m_emLinha;
-    QStringView m_tipo;
-    QString* m_destino = nullptr;
+    bool m_fim = false, m_erro = false;
 };
+
+bool nomeIgual(QByteArrayView nome, char c) {
+    return nome.size() == 1 && nome.front() == c;
+}
 
 class Xlsx {
 public:
@@ -441,32 +356,28 @@ public:
             p.erro = kInvalida;
             return p;
         }
-        {
-            // Either part may be missing; one that is there must unpack.
+        // Either part may be missing; one that is there must unpack.
+        if (m_nomes.contains(textos.toLower()) && !lerTextos(textos)) {
+            p.erro = kInvalida;
+            return p;
+        }
+        if (m_nomes.contains(estilos.toLower())) {
             QByteArray xml;
-            const bool temTextos = m_nomes.contains(textos.toLower());
-            if (temTextos && (!parte(textos, xml) || !lerTextos(xml))) {
+            if (!parte(estilos, xml)) {
                 p.erro = kInvalida;
                 return p;
             }
-            xml.clear();
-            if (m_nomes.contains(estilos.toLower())) {
-                if (!parte(estilos, xml)) {
-                    p.erro = kInvalida;
-                    return p;
-                }
-                lerEstilos(xml);
-            }
+            lerEstilos(xml);
         }
         // The sheet, the largest part, is parsed as it is unpacked: by the quick
         // reader, or again by the general parser where the quick one cannot.
-        FolhaRapida::Resultado r = lerFolha(folha, true);
-        if (r == FolhaRapida::Outra) {
-            m_celulas = Celulas();
+        Resultado r = lerFolha(folha, true);
+        if (r == Resultado::Outra) {
+            m_celulas.recomecar();
             m_parou = false;
             r = lerFolha(folha, false);
         }
-        if (r != FolhaRapida::Lida) {
+        if (r != Resultado::Lida) {
             p.erro = kInvalida;
             return p;
         }
@@ -568,7 +479,57 @@ private:
         return m_nomes.contains(folha.toLower()) ? folha : QString();
     }
 
-    bool lerTextos(const QByteArray& xml) {
+    // The shared strings, kept once in the sheet's text for every cell that shows them.
+    struct LeitorDeTextos {
+        explicit LeitorDeTextos(Xlsx& x_) : x(x_) {}
+        Xlsx& x;
+        QByteArray atual;
+        QByteArray* alvo = nullptr;
+        int fonetica = 0, profundidade = 0;
+        QByteArray* destino() { return alvo; }
+        bool completo() const { return profundidade == 0; }
+        bool abre(QByteArrayView nome, QByteArrayView) {
+            ++profundidade;
+            if (nome == "si")
+                atual.resize(0);
+            else if (nome == "rPh")
+                ++fonetica;
+            else if (nomeIgual(nome, 't') && fonetica == 0)
+                alvo = &atual;
+            return true;
+        }
+        bool fecha(QByteArrayView nome) {
+            --profundidade;
+            alvo = nullptr;
+            if (nome == "si")
+                x.m_textos << (atual.contains("_x")
+                                   ? x.m_celulas.guardar(semEscapes(QString::fromUtf8(atual)))
+                                   : x.m_celulas.guardarUtf8(atual));
+            else if (nome == "rPh")
+                --fonetica;
+            return true;
+        }
+    };
+
+    bool lerTextos(const QString& nome) {
+        if (m_zip.setCurrentFile(m_nomes.value(nome.toLower()), QuaZip::csSensitive)) {
+            QuaZipFile dados(&m_zip);
+            if (dados.open(QIODevice::ReadOnly)) {
+                LeitorDeTextos leitor(*this);
+                auto r = XmlRapido<LeitorDeTextos>(&dados, leitor).ler();
+                const bool zipOk = dados.getZipError() == UNZ_OK;
+                dados.close();
+                if (r == XmlRapido<LeitorDeTextos>::Lida && zipOk && dados.getZipError() == UNZ_OK)
+                    return true;
+            }
+        }
+        // Where the quick reader could not, the general parser says what the part is.
+        m_textos.clear();
+        QByteArray xml;
+        return parte(nome, xml) && lerTextosXml(xml);
+    }
+
+    bool lerTextosXml(const QByteArray& xml) {
         QXmlStreamReader x(xml);
         QString atual;
         int fonetica = 0;
@@ -583,7 +544,7 @@ private:
                     atual += x.readElementText();
             } else if (t == QXmlStreamReader::EndElement) {
                 if (x.name() == QLatin1String("si"))
-                    m_textos << semEscapes(atual);
+                    m_textos << m_celulas.guardar(semEscapes(atual));
                 else if (x.name() == QLatin1String("rPh"))
                     --fonetica;
             }
@@ -619,30 +580,136 @@ private:
         }
     }
 
-    FolhaRapida::Resultado lerFolha(const QString& folha, bool rapida) {
+    // The cells of the sheet, as the quick reader meets them.
+    struct LeitorDaFolha {
+        explicit LeitorDaFolha(Xlsx& x_) : x(x_) {}
+        Xlsx& x;
+        QByteArray tipo, valor, emLinha;
+        QByteArray* alvo = nullptr;
+        bool emCelula = false, emTexto = false, parou = false;
+        int fonetica = 0;
+        int linha = -1, coluna = -1, proximaColuna = 0, estilo = 0;
+
+        QByteArray* destino() { return alvo; }
+        bool completo() const { return !emCelula; }
+
+        // "B12" -> row 11, column 1, as the general parser reads it.
+        bool referencia(QByteArrayView r) {
+            qsizetype i = 0;
+            int c = 0;
+            while (i < r.size() &&
+                   ((r.at(i) >= 'A' && r.at(i) <= 'Z') || (r.at(i) >= 'a' && r.at(i) <= 'z'))) {
+                c = c * 26 + ((r.at(i) & ~0x20) - 'A' + 1);
+                if (c > 16384)
+                    return false;
+                ++i;
+            }
+            bool ok = false;
+            const int l = XmlRapido<LeitorDaFolha>::inteiro(r.sliced(i), &ok);
+            if (!ok || c == 0 || l <= 0)
+                return false;
+            linha = l - 1;
+            coluna = c - 1;
+            return true;
+        }
+
+        bool abre(QByteArrayView nome, QByteArrayView atributos) {
+            if (nomeIgual(nome, 'c')) {
+                tipo.resize(0);
+                estilo = 0;
+                bool temRef = false;
+                XmlRapido<LeitorDaFolha>::atributos(atributos, [&](QByteArrayView n, QByteArrayView v) {
+                    if (nomeIgual(n, 'r'))
+                        temRef = referencia(v);
+                    else if (nomeIgual(n, 't'))
+                        tipo = v.toByteArray();
+                    else if (nomeIgual(n, 's'))
+                        estilo = XmlRapido<LeitorDaFolha>::inteiro(v);
+                });
+                if (!temRef)
+                    coluna = proximaColuna;
+                proximaColuna = coluna + 1;
+                valor.resize(0);
+                emLinha.resize(0);
+                emCelula = true;
+                return true;
+            }
+            if (!emCelula) {
+                if (nome == "row") {
+                    int r = 0;
+                    XmlRapido<LeitorDaFolha>::atributos(atributos, [&](QByteArrayView n, QByteArrayView v) {
+                        if (nomeIgual(n, 'r'))
+                            r = XmlRapido<LeitorDaFolha>::inteiro(v);
+                    });
+                    linha = r > 0 ? r - 1 : linha + 1;
+                    proximaColuna = 0;
+                }
+                return true;
+            }
+            if (nomeIgual(nome, 'v')) {
+                valor.resize(0);
+                alvo = &valor;
+            } else if (nome == "is") {
+                emTexto = true;
+            } else if (nome == "rPh") {
+                ++fonetica;
+            } else if (nomeIgual(nome, 't') && emTexto && fonetica == 0) {
+                alvo = &emLinha;
+            }
+            return true;
+        }
+
+        bool fecha(QByteArrayView nome) {
+            alvo = nullptr;
+            if (nomeIgual(nome, 'c') && emCelula) {
+                emCelula = emTexto = false;
+                fonetica = 0;
+                if (!x.celulaRapida(linha, coluna, tipo, estilo, valor, emLinha)) {
+                    parou = true;
+                    return false;
+                }
+            } else if (nome == "is") {
+                emTexto = false;
+            } else if (nome == "rPh") {
+                --fonetica;
+            }
+            return true;
+        }
+    };
+
+    enum class Resultado { Lida, Falhou, Outra };
+
+    Resultado lerFolha(const QString& folha, bool rapida) {
         if (!m_zip.setCurrentFile(m_nomes.value(folha.toLower()), QuaZip::csSensitive))
-            return FolhaRapida::Falhou;
+            return Resultado::Falhou;
         QuaZipFile dados(&m_zip);
         if (!dados.open(QIODevice::ReadOnly))
-            return FolhaRapida::Falhou;
-        FolhaRapida::Resultado r = FolhaRapida::Falhou;
+            return Resultado::Falhou;
+        Resultado r = Resultado::Falhou;
         if (rapida) {
-            FolhaRapida f(&dados, [this](int linha, int coluna, QStringView tipo, int estilo,
-                                         const QString& valor, const QString& emLinha) {
-                return m_celulas.definir(linha, coluna, texto(tipo, estilo, valor, emLinha));
-            });
-            r = f.ler();
-            m_parou = f.parou();
+            LeitorDaFolha leitor(*this);
+            switch (XmlRapido<LeitorDaFolha>(&dados, leitor).ler()) {
+            case XmlRapido<LeitorDaFolha>::Lida:
+                r = Resultado::Lida;
+                break;
+            case XmlRapido<LeitorDaFolha>::Falhou:
+                r = Resultado::Falhou;
+                break;
+            case XmlRapido<LeitorDaFolha>::Outra:
+                r = Resultado::Outra;
+                break;
+            }
+            m_parou = leitor.parou;
         } else {
-            r = lerFolhaXml(&dados) ? FolhaRapida::Lida : FolhaRapida::Falhou;
+            r = lerFolhaXml(&dados) ? Resultado::Lida : Resultado::Falhou;
         }
         // A failed unpacking ends the sheet's XML short; a damaged one that unpacks
         // to its end fails its check when closed.
-        if (r == FolhaRapida::Lida && dados.getZipError() != UNZ_OK)
-            r = FolhaRapida::Falhou;
+        if (r == Resultado::Lida && dados.getZipError() != UNZ_OK)
+            r = Resultado::Falhou;
         dados.close();
-        if (r == FolhaRapida::Lida && !m_parou && dados.getZipError() != UNZ_OK)
-            r = FolhaRapida::Falhou;
+        if (r == Resultado::Lida && !m_parou && dados.getZipError() != UNZ_OK)
+            r = Resultado::Falhou;
         return r;
     }
 
@@ -691,7 +758,7 @@ private:
                 if (n == QLatin1String("c") && emCelula) {
                     emCelula = emTexto = false;
                     fonetica = 0;
-                    if (!m_celulas.definir(linha, coluna, texto(tipo, estilo, valor, emLinha))) {
+                    if (!celula(linha, coluna, tipo, estilo, valor, emLinha)) {
                         m_parou = true;
                         return true;
                     }
@@ -703,6 +770,87 @@ private:
             }
         }
         return !x.hasError();
+    }
+
+    Formato formatoDoEstilo(int estilo) const {
+        return estilo >= 0 && estilo < m_estilos.size() ? m_estilos.at(estilo).formato : Formato::Numero;
+    }
+
+    // A cell as the general parser gives it.
+    bool celula(int linha, int coluna, QStringView tipo, int estilo, const QString& valor,
+                const QString& emLinha) {
+        if (tipo == QLatin1String("s")) {
+            bool ok = false;
+            const int i = valor.toInt(&ok);
+            return m_celulas.definirGuardado(linha, coluna, ok ? m_textos.value(i) : Celulas::Guardado());
+        }
+        return m_celulas.definir(linha, coluna, texto(tipo, estilo, valor, emLinha));
+    }
+
+    // A cell as the quick reader gives it, its parts as the XML's bytes: the common
+    // cells (a shared string, a number in a number format) go to the grid's text
+    // without a string of their own.
+    bool celulaRapida(int linha, int coluna, QByteArrayView tipo, int estilo, QByteArrayView valor,
+                      QByteArrayView emLinha) {
+        if (nomeIgual(tipo, 's')) {
+            bool ok = false;
+            const int i = XmlRapido<LeitorDaFolha>::inteiro(valor, &ok);
+            if (ok)
+                return m_celulas.definirGuardado(linha, coluna, m_textos.value(i));
+        } else if ((tipo.isEmpty() || nomeIgual(tipo, 'n')) && formatoDoEstilo(estilo) == Formato::Numero) {
+            if (simples(valor))
+                return m_celulas.definirUtf8(linha, coluna, valor, true);
+            char16_t numero[64];
+            if (const qsizetype n = decimal(valor, numero); n > 0)
+                return m_celulas.definir(linha, coluna, QStringView(numero, n));
+        }
+        return celula(linha, coluna, QString::fromUtf8(tipo), estilo, QString::fromUtf8(valor),
+                      QString::fromUtf8(emLinha));
+    }
+
+    // A whole number of up to fifteen digits, shown as it is written.
+    static bool simples(QByteArrayView v) {
+        const qsizetype n = v.size();
+        if (n == 0 || n > 15 || (v.front() == '0' && n > 1))
+            return false;
+        for (char c : v)
+            if (c < '0' || c > '9')
+                return false;
+        return true;
+    }
+
+    // A number written in plain decimals of at most fifteen significant digits, as the
+    // grid shows it (the same digits, the regional decimal point): its length in
+    // `out`, 0 when the number takes the general way.
+    qsizetype decimal(QByteArrayView v, char16_t (&out)[64]) const {
+        const qsizetype n = v.size();
+        if (n == 0 || n >= qsizetype(std::size(out)))
+            return 0;
+        qsizetype i = v.front() == '-' ? 1 : 0;
+        const qsizetype inteira = i;
+        while (i < n && v.at(i) >= '0' && v.at(i) <= '9')
+            ++i;
+        const qsizetype digitosInteiros = i - inteira;
+        if (digitosInteiros == 0 || (digitosInteiros > 1 && v.at(inteira) == '0'))
+            return 0;
+        int significativos = v.at(inteira) == '0' ? 0 : int(digitosInteiros);
+        qsizetype ponto = -1;
+        if (i < n) {
+            if (v.at(i) != '.' || i + 1 == n || v.back() == '0')
+                return 0;
+            ponto = i++;
+            for (; i < n; ++i) {
+                if (v.at(i) < '0' || v.at(i) > '9')
+                    return 0;
+                if (significativos > 0 || v.at(i) != '0')
+                    ++significativos;
+            }
+        }
+        if (significativos > 15)
+            return 0;
+        for (qsizetype k = 0; k < n; ++k)
+            out[k] = k == ponto ? m_ponto : char16_t(v.at(k));
+        return n;
     }
 
     QString texto(QStringView tipo, int estilo, const QString& valor, const QString& emLinha) const {
@@ -721,11 +869,6 @@ private:
         }
         if (tipo == QLatin1String("inlineStr"))
             return semEscapes(emLinha);
-        if (tipo == QLatin1String("s")) {
-            bool ok = false;
-            const int i = valor.toInt(&ok);
-            return ok ? m_textos.value(i) : QString();
-        }
         if (valor.isEmpty())
             return {};
         if (tipo == QLatin1String("b"))
@@ -769,8 +912,9 @@ private:
 
     QuaZip m_zip;
     QHash<QString, QString> m_nomes;
-    QStringList m_textos;
+    QList<Celulas::Guardado> m_textos;
     QList<Estilo> m_estilos;
+    char16_t m_ponto = QLocale().decimalPoint().at(0).unicode();
     bool m_1904 = false;
     bool m_parou = false;
     Celulas m_celulas;

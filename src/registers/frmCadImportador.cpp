@@ -12,6 +12,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The grid's cells read from the sheet itself: no string a cell.
+class CelulasDaFolha final : public tarvio::ui::GridCells {
+public:
+    explicit CelulasDaFolha(std::shared_ptr<const tarvio::planilha::Folha> folha)
+        : m_folha(std::move(folha)) {}
+    QString text(int row, int col) const override { return m_folha->texto(row, col); }
+
+private:
+    std::shared_ptr<const tarvio::planilha::Folha> m_folha;
+};
+
+} // namespace
+
 frmCadImportador::frmCadImportador(QWidget* parent) : tarvio::ui::Screen(parent) {
     setObjectName(QStringLiteral("frmCadImportador"));
     setWindowTitle(QStringLiteral("Importador"));
@@ -58,6 +73,7 @@ void frmCadImportador::Limpar() {
     Grade->clear();
     Grade->setRows(1);
     Grade->setCols(1);
+    m_folha.reset();
 }
 
 void frmCadImportador::Importar() {
@@ -68,7 +84,7 @@ void frmCadImportador::Importar() {
 }
 
 void frmCadImportador::ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lstrCaminho) {
-    const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(lstrCaminho);
+    tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(lstrCaminho);
     if (!p.erro.isEmpty()) {
         // The grid keeps what it held.
         tarvio::error_log::write(QStringLiteral("%1 (%2)").arg(p.erro, lstrCaminho),
@@ -79,12 +95,13 @@ void frmCadImportador::ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lst
     // A new workbook replaces all the previous one left.
     tarvio::ui::GridUpdateGuard guarda(lobjGrd);
     lobjGrd->clear();
-    const int colunas = p.linhas.isEmpty() ? 1 : int(p.linhas.first().size());
-    lobjGrd->setCols(qMax(1, colunas));
-    lobjGrd->setRows(qMax(1, int(p.linhas.size())));
-    for (int l = 0; l < p.linhas.size(); ++l)
-        for (int c = 0; c < p.linhas.at(l).size(); ++c)
-            lobjGrd->setTextMatrix(l, c, p.linhas.at(l).at(c));
+    auto folha = std::make_shared<const tarvio::planilha::Folha>(std::move(p.linhas));
+    lobjGrd->setCols(qMax(1, folha->colunas()));
+    lobjGrd->setRows(qMax(1, folha->size()));
+    lobjGrd->gridModel()->setBlock(0, 0, folha->size(), folha->colunas(),
+                                   std::make_shared<CelulasDaFolha>(folha), {}, {}, {});
+    if (lobjGrd == Grade)
+        m_folha = std::move(folha);
 }
 
 void frmCadImportador::Salvar() {
@@ -110,14 +127,16 @@ void frmCadImportador::Salvar() {
                 .arg(QString::fromUtf8(alvo.legenda)),
             tarvio::MsgIcon::Question, tarvio::MsgButtons::YesNo) != tarvio::MsgAnswer::Yes)
         return;
-    QList<QStringList> linhas;
-    for (int l = 0; l < Grade->rows(); ++l) {
-        QStringList linha;
-        for (int c = 0; c < Grade->cols(); ++c)
-            linha << Grade->textMatrix(l, c);
-        linhas << linha;
-    }
-    const auto r = tarvio::planilha::Importar(alvo, linhas);
+    const auto r = m_folha ? tarvio::planilha::Importar(alvo, *m_folha) : [&] {
+        QList<QStringList> linhas;
+        for (int l = 0; l < Grade->rows(); ++l) {
+            QStringList linha;
+            for (int c = 0; c < Grade->cols(); ++c)
+                linha << Grade->textMatrix(l, c);
+            linhas << linha;
+        }
+        return tarvio::planilha::Importar(alvo, linhas);
+    }();
     tarvio::services::message(r.mensagem,
                               r.gravado ? tarvio::MsgIcon::Information : tarvio::MsgIcon::Critical);
     if (r.gravado)

@@ -3,8 +3,13 @@
 #include "ui/Screen.h"
 
 #include <QList>
+#include <memory>
 
 class QRadioButton;
+
+namespace tarvio::planilha {
+class Folha;
+}
 
 namespace tarvio::ui {
 class Grid;
@@ -30,4 +35,7 @@ public:
 
 private:
     void Limpar();
+
+    // The sheet the grid shows, kept once for the grid and the save.
+    std::shared_ptr<const tarvio::planilha::Folha> m_folha;
 };

@@ -173,7 +173,7 @@ TEST_F(DemoTest, NenhumTextoDaDemonstracaoEstaDuplamenteCodificado) {
         const tarvio::planilha::Planilha p = tarvio::planilha::LerPlanilha(caminho);
         EXPECT_TRUE(p.erro.isEmpty()) << caminho.toStdString() << ": " << p.erro.toStdString();
         EXPECT_GT(p.linhas.size(), 1) << caminho.toStdString();
-        for (const QStringList& linha : p.linhas)
+        for (const QStringList& linha : p.linhas.listas())
             for (const QString& celula : linha)
                 EXPECT_FALSE(duplamenteCodificado(celula))
                     << caminho.toStdString() << ": " << celula.toStdString();

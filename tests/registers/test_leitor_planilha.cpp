@@ -33,7 +33,7 @@ void conferir(const QList<Caso>& casos) {
         SCOPED_TRACE(c.arquivo);
         const auto p = LerPlanilha(fixture(c.arquivo));
         EXPECT_EQ(p.erro, c.erro);
-        EXPECT_EQ(p.linhas, c.linhas);
+        EXPECT_EQ(p.linhas.listas(), c.linhas);
     }
 }
 
@@ -195,7 +195,8 @@ TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
     const auto p = LerPlanilha(caminho);
     EXPECT_EQ(p.erro, QString());
     ASSERT_EQ(p.linhas.size(), tarvio::planilha::kMaxLinhas);
-    EXPECT_EQ(p.linhas.last(), QStringList{QString::number(tarvio::planilha::kMaxLinhas)});
+    EXPECT_EQ(p.linhas.linha(p.linhas.size() - 1),
+              QStringList{QString::number(tarvio::planilha::kMaxLinhas)});
     // Padded, the rows held 65 million cells (gigabytes).
     EXPECT_LT(picoDeMemoriaKb() - antes, 500 * 1024);
 }
@@ -203,9 +204,9 @@ TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
 TEST(LeitorPlanilhaTest, AtMost255Columns) {
     const auto p = LerPlanilha(fixture("larga.xlsx"));
     ASSERT_EQ(p.linhas.size(), 2);
-    EXPECT_EQ(p.linhas[0].size(), 255);
-    EXPECT_EQ(p.linhas[0].last(), "T254");
-    EXPECT_EQ(p.linhas[1][0], "1");
+    EXPECT_EQ(p.linhas.colunas(), 255);
+    EXPECT_EQ(p.linhas.celula(0, 254), u"T254");
+    EXPECT_EQ(p.linhas.celula(1, 0), u"1");
 }
 
 } // namespace
@@ -251,7 +252,7 @@ TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
         const auto rapida = LerPlanilha(fixtures.filePath(nome));
         const auto geral = LerPlanilha(copia);
         EXPECT_EQ(geral.erro, rapida.erro);
-        EXPECT_EQ(geral.linhas, rapida.linhas);
+        EXPECT_EQ(geral.linhas.listas(), rapida.linhas.listas());
         ++comparadas;
     }
     EXPECT_GE(comparadas, 12);

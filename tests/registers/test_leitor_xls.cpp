@@ -200,7 +200,7 @@ TEST_F(LeitorXlsTest, CellsAsExcelShowsThem) {
         SCOPED_TRACE(c.nome);
         const auto p = LerPlanilha(gravar(c.nome, c.bytes));
         EXPECT_EQ(p.erro, QString());
-        EXPECT_EQ(p.linhas, c.linhas);
+        EXPECT_EQ(p.linhas.listas(), c.linhas);
     }
 }
 
@@ -330,7 +330,7 @@ TEST(LeitorXlsReaisTest, RealWorkbooksAsExcelShowsThem) {
         SCOPED_TRACE(c.arquivo);
         const auto p = LerPlanilha(real(c.arquivo));
         EXPECT_EQ(p.erro, QString());
-        EXPECT_EQ(p.linhas, c.linhas);
+        EXPECT_EQ(p.linhas.listas(), c.linhas);
     }
 
     struct Celula {

@@ -32,7 +32,7 @@ QString fixture(const char* nome) {
 // The grid as the tool writes it, from the reader the importer uses.
 QByteArray esperado(const tarvio::planilha::Planilha& p) {
     QByteArray r;
-    for (const QStringList& linha : p.linhas) {
+    for (const QStringList& linha : p.linhas.listas()) {
         QStringList celulas;
         for (QString c : linha)
             celulas << c.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");

@@ -178,7 +178,7 @@ TEST_F(GridExportTest, ExcelExportReadsBackAsTheGridShowsIt) {
         {"ACME Ltda", "1234,56", "05/03/2026", "007", "12.345.678/0001-90", "a;b"},
         {"Beta \"B\" SA", "12,5", "29/02/2024", "0012", "12345678000190", "linha\numa"},
         {"Gama", "-3", "31/02/2026", "42", "", "texto"}};
-    EXPECT_EQ(lida.linhas, esperado);
+    EXPECT_EQ(lida.linhas.listas(), esperado);
 
     // The sheet itself: bold titles, numbers and dates typed with their formats.
     const tarvio::test::FolhaXml folha = tarvio::test::lerFolhaXml(arquivo);
@@ -251,8 +251,8 @@ TEST_F(GridExportTest, CsvIsSemicolonSeparatedUtf8WithABomInTheOrderShown) {
     const tarvio::planilha::Planilha lida =
         tarvio::planilha::LerPlanilha(caminho(QStringLiteral("todas.csv")));
     ASSERT_EQ(lida.linhas.size(), 4);
-    EXPECT_EQ(lida.linhas.at(2).at(1), QStringLiteral("Beta \"B\" SA"));
-    EXPECT_EQ(lida.linhas.at(2).at(5), QStringLiteral("linha\numa"));
+    EXPECT_EQ(lida.linhas.celula(2, 1), QStringLiteral("Beta \"B\" SA"));
+    EXPECT_EQ(lida.linhas.celula(2, 5), QStringLiteral("linha\numa"));
 }
 
 // A carrier's name comes from its own document: a spreadsheet opening the export must

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray escapado(const QString& celula) {
+QByteArray escapado(QStringView celula) {
     QByteArray r = celula.toUtf8();
     if (r.contains('\\') || r.contains('\t') || r.contains('\n') || r.contains('\r'))
         r.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     QByteArray saida;
-    for (const QStringList& linha : p.linhas) {
-        for (qsizetype c = 0; c < linha.size(); ++c) {
+    for (int l = 0; l < p.linhas.size(); ++l) {
+        for (int c = 0; c < p.linhas.colunas(); ++c) {
             if (c > 0)
                 saida += '\t';
-            saida += escapado(linha.at(c));
+            saida += escapado(p.linhas.celula(l, c));
         }
         saida += '\n';
         if (saida.size() > (1 << 20)) {
