@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <new>
+#include <sys/mman.h>
 
 #include <cmath>
 
@@ -40,14 +42,14 @@ QStringView Folha::celula(int linha, int coluna) const {
     // A row of every column filled holds its cell at its column.
     qsizetype k = de + coluna;
     if (k >= ate || m_celulas.at(k).posicao != posicao) {
-        const auto it = std::lower_bound(m_celulas.cbegin() + de, m_celulas.cbegin() + ate, posicao,
-                                         [](const Celula& c, quint32 p) { return c.posicao < p; });
-        if (it == m_celulas.cbegin() + ate || it->posicao != posicao)
+        const Celula* it = std::lower_bound(m_celulas.begin() + de, m_celulas.begin() + ate, posicao,
+                                            [](const Celula& c, quint32 p) { return c.posicao < p; });
+        if (it == m_celulas.begin() + ate || it->posicao != posicao)
             return {};
-        k = it - m_celulas.cbegin();
+        k = it - m_celulas.begin();
     }
     const Celula& c = m_celulas.at(k);
-    return QStringView(m_texto).sliced(c.inicio, c.tamanho);
+    return QStringView(m_texto.data() + c.inicio, c.tamanho);
 }
 
 QStringList Folha::linha(int linha) const {
@@ -79,7 +81,27 @@ qint64 Folha::caracteres() const {
 
 namespace tarvio::planilha::interno {
 
-Celulas::Destino Celulas::destino(int linha, int coluna) {
+namespace {
+constexpr std::size_t kPagina = 4096;
+std::size_t emPaginas(std::size_t bytes) {
+    return (bytes + kPagina - 1) / kPagina * kPagina;
+}
+} // namespace
+
+void* paginas(void* atual, std::size_t antes, std::size_t depois) {
+    depois = emPaginas(depois);
+    void* p = atual ? mremap(atual, emPaginas(antes), depois, MREMAP_MAYMOVE)
+                    : mmap(nullptr, depois, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+}
+
+void soltarPaginas(void* p, std::size_t bytes) {
+    munmap(p, emPaginas(bytes));
+}
+
+Celulas::Destino Celulas::destinoLento(int linha, int coluna) {
     if (m_excedida)
         return Destino::Parar;
     if (linha < 0 || coluna < 0 || coluna >= kMaxColunas)
@@ -102,21 +124,10 @@ Celulas::Destino Celulas::destino(int linha, int coluna) {
     return Destino::Guardar;
 }
 
-bool Celulas::registrar(int linha, int coluna, qsizetype inicio, qsizetype tamanho) {
-    m_texto += tamanho;
-    if (m_texto > kTextoMaximo) {
-        m_excedida = true;
-        m_folha = Folha();
-        return false;
-    }
-    const quint32 posicao = quint32(linha) << 8 | quint32(coluna);
-    QList<Folha::Celula>& celulas = m_folha.m_celulas;
-    if (!celulas.isEmpty() && celulas.constLast().posicao >= posicao)
-        m_ordenadas = false;
-    celulas.append({posicao, quint32(inicio), quint32(tamanho)});
-    if (coluna == 0)
-        m_comA = linha;
-    return true;
+bool Celulas::excedeu() {
+    m_excedida = true;
+    m_folha = Folha();
+    return false;
 }
 
 bool Celulas::definir(int linha, int coluna, QStringView texto) {
@@ -132,28 +143,15 @@ bool Celulas::definir(int linha, int coluna, QStringView texto) {
     if (texto.isEmpty())
         return true;
     const qsizetype inicio = m_folha.m_texto.size();
-    m_folha.m_texto.append(texto);
+    std::memcpy(m_folha.m_texto.acrescentar(texto.size()), texto.utf16(), std::size_t(texto.size()) * 2);
     return registrar(linha, coluna, inicio, texto.size());
 }
 
-Celulas::Guardado Celulas::anexarUtf8(QByteArrayView bytes, bool ascii) {
-    // ASCII spaces around the text, the common case, never reach the buffer.
-    const auto espaco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!bytes.isEmpty() && espaco(bytes.front()))
-        bytes = bytes.sliced(1);
-    while (!bytes.isEmpty() && espaco(bytes.back()))
-        bytes.chop(1);
-    QString& t = m_folha.m_texto;
+Celulas::Guardado Celulas::anexarUtf8Lento(QByteArrayView bytes) {
+    Vetor<char16_t>& t = m_folha.m_texto;
     const qsizetype inicio = t.size();
-    if (bytes.isEmpty())
-        return {quint32(inicio), 0};
-    t.resize(inicio + bytes.size());
-    char16_t* d = reinterpret_cast<char16_t*>(t.data()) + inicio;
-    if (ascii) {
-        for (char c : bytes)
-            *d++ = char16_t(uchar(c));
-        return {quint32(inicio), quint32(bytes.size())};
-    }
+    char16_t* const comeco = t.acrescentar(bytes.size());
+    char16_t* d = comeco;
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     const uchar* const fim = p + bytes.size();
     while (p < fim) {
@@ -182,30 +180,20 @@ Celulas::Guardado Celulas::anexarUtf8(QByteArrayView bytes, bool ascii) {
         }
         p += n;
     }
-    t.resize(d - reinterpret_cast<char16_t*>(t.data()));
     // Other spaces (a no-break space) trimmed as any text is.
-    const QStringView lido = QStringView(t).sliced(inicio);
+    const QStringView lido(comeco, d - comeco);
     const QStringView aparado = lido.trimmed();
     const qsizetype antes = aparado.isEmpty() ? 0 : aparado.data() - lido.data();
     t.resize(inicio + antes + aparado.size());
     return {quint32(inicio + antes), quint32(aparado.size())};
 }
 
-bool Celulas::definirUtf8(int linha, int coluna, QByteArrayView bytes, bool ascii) {
-    switch (destino(linha, coluna)) {
-    case Destino::Parar:
-        return false;
-    case Destino::Ignorar:
-        return true;
-    case Destino::Guardar:
-        break;
-    }
-    const Guardado g = anexarUtf8(bytes, ascii);
-    if (g.tamanho == 0) {
-        m_folha.m_texto.resize(g.inicio);
-        return true;
-    }
-    return registrar(linha, coluna, g.inicio, g.tamanho);
+Celulas::Guardado Celulas::guardar(QStringView texto) {
+    texto = texto.trimmed();
+    const qsizetype inicio = m_folha.m_texto.size();
+    if (!texto.isEmpty())
+        std::memcpy(m_folha.m_texto.acrescentar(texto.size()), texto.utf16(), std::size_t(texto.size()) * 2);
+    return {quint32(inicio), quint32(texto.size())};
 }
 
 Celulas::Guardado Celulas::guardarUtf8(QByteArrayView texto) {
@@ -215,29 +203,8 @@ Celulas::Guardado Celulas::guardarUtf8(QByteArrayView texto) {
     return anexarUtf8(texto, ascii);
 }
 
-Celulas::Guardado Celulas::guardar(QStringView texto) {
-    texto = texto.trimmed();
-    const qsizetype inicio = m_folha.m_texto.size();
-    m_folha.m_texto.append(texto);
-    return {quint32(inicio), quint32(texto.size())};
-}
-
-bool Celulas::definirGuardado(int linha, int coluna, Guardado texto) {
-    switch (destino(linha, coluna)) {
-    case Destino::Parar:
-        return false;
-    case Destino::Ignorar:
-        return true;
-    case Destino::Guardar:
-        break;
-    }
-    if (texto.tamanho == 0)
-        return true;
-    return registrar(linha, coluna, texto.inicio, texto.tamanho);
-}
-
 void Celulas::recomecar() {
-    QString texto = std::move(m_folha.m_texto);
+    Vetor<char16_t> texto = std::move(m_folha.m_texto);
     *this = Celulas();
     m_folha.m_texto = std::move(texto);
 }
@@ -266,7 +233,7 @@ Planilha Celulas::planilha() {
         p.erro = kGrande;
         return p;
     }
-    QList<Folha::Celula>& celulas = m_folha.m_celulas;
+    Vetor<Folha::Celula>& celulas = m_folha.m_celulas;
     const auto antes = [](const Folha::Celula& a, const Folha::Celula& b) { return a.posicao < b.posicao; };
     if (!m_ordenadas) {
         // Out of order, or a cell given twice: the last one given wins.
@@ -305,7 +272,8 @@ Planilha Celulas::planilha() {
     inicio.clear();
     inicio.reserve(ultima + 2);
     qsizetype n = 0;
-    for (const Folha::Celula& c : std::as_const(celulas)) {
+    for (qsizetype i = 0; i < celulas.size(); ++i) {
+        const Folha::Celula c = celulas.at(i);
         const int l = int(c.posicao >> 8);
         if (l > ultima)
             break;

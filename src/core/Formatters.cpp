@@ -231,7 +231,10 @@ QString TrataTexto(const QString& lstrTexto, bool lblnConverter) {
     return texto;
 }
 
-double parseDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
+namespace {
+
+// The general reading of a number typed (dots, groups, a lone dot).
+double lerDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
     if (ok)
         *ok = false;
     // Sign, then digits, as a Brazilian user types them. A comma is always the decimal
@@ -297,6 +300,61 @@ double parseDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
     if (ok)
         *ok = true;
     return valor;
+}
+
+} // namespace
+
+double parseDecimal(const QString& text, bool* ok, LimiteDecimal limite) {
+    return parseDecimal(QStringView(text), ok, limite);
+}
+
+double parseDecimal(QStringView text, bool* ok, LimiteDecimal limite) {
+    // The common shape, a sign, digits and a comma with digits, read at once: the same
+    // digits, the same correctly rounded value as the general reading.
+    QStringView t = text.trimmed();
+    char normal[72];
+    qsizetype n = 0, i = 0;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        if (t.front() == u'-')
+            normal[n++] = '-';
+        i = 1;
+    }
+    const qsizetype inicio = i;
+    while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < 64)
+        normal[n++] = char(t.at(i++).unicode());
+    qsizetype inteiros = i - inicio, decimais = 0;
+    bool simples = inteiros > 0;
+    if (simples && i < t.size() && t.at(i) == u',') {
+        normal[n++] = '.';
+        ++i;
+        const qsizetype depois = i;
+        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < 70)
+            normal[n++] = char(t.at(i++).unicode());
+        decimais = i - depois;
+        if (decimais == 0)
+            --n; // "5," is 5
+    }
+    if (simples && i == t.size()) {
+        qsizetype zeros = 0;
+        while (zeros < inteiros && t.at(inicio + zeros) == u'0')
+            ++zeros;
+        qsizetype ultimo = decimais;
+        while (ultimo > 0 && t.at(t.size() - decimais + ultimo - 1) == u'0')
+            --ultimo;
+        if (ok)
+            *ok = false;
+        if ((limite.antes >= 0 && inteiros - zeros > limite.antes) ||
+            (limite.depois >= 0 && ultimo > limite.depois))
+            return 0.0;
+        double valor = 0;
+        const auto r = std::from_chars(normal, normal + n, valor);
+        if (r.ec == std::errc() && r.ptr == normal + n && std::isfinite(valor)) {
+            if (ok)
+                *ok = true;
+            return valor;
+        }
+    }
+    return lerDecimal(text.toString(), ok, limite);
 }
 
 QString sqlQuote(const QString& value) {

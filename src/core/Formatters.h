@@ -36,6 +36,7 @@ struct LimiteDecimal {
 /// value that is not finite, or one with more digits than the limit allows (trailing
 /// decimal zeros and leading zeros do not count).
 double parseDecimal(const QString& text, bool* ok = nullptr, LimiteDecimal limite = {});
+double parseDecimal(QStringView text, bool* ok = nullptr, LimiteDecimal limite = {});
 /// Embeds a typed value as a quoted SQL literal, single quotes doubled.
 QString sqlQuote(const QString& value);
 

@@ -63,7 +63,7 @@ std::optional<QVariant> converter(const Tipo& t, QStringView bruto) {
                 return std::nullopt;
             return QVariant(inteiro);
         }
-        const double d = tarvio::formatters::parseDecimal(v.toString(), &ok);
+        const double d = tarvio::formatters::parseDecimal(v, &ok);
         if (!ok)
             return std::nullopt;
         if (t.genero == 'F')
@@ -189,14 +189,15 @@ template <typename Celula> ResultadoImportacao importar(const Alvo& alvo, int li
         }
         const QStringList colunas = QString::fromLatin1(alvo.colunas).split(QLatin1Char(','));
         int registradas = 0;
-        SqlParams valores;
+        QVariantList valores;
+        valores.reserve(tipos.size());
         for (int l = 1; l < linhas; ++l) {
             valores.clear();
             int recusada = -1;
             for (int c = 0; c < tipos.size() && recusada < 0; ++c) {
                 auto v = converter(tipos.at(c), celula(l, c));
                 if (v.has_value())
-                    valores << SqlParam(*v);
+                    valores.append(std::move(*v));
                 else
                     recusada = c;
             }

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <sys/mman.h>
 #include <utility>
@@ -145,6 +148,32 @@ Planilha lerTexto(const QString& texto) {
 
 enum class Leitura { Lida, NaoUtf8, NaoTexto };
 
+// The first byte from `i` that is not plain (class 0), or n.
+qsizetype comum(const uchar* t, qsizetype i, qsizetype n, const std::array<uchar, 256>& classe, char sep) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a quote, the separator, or a byte below 0x20 or from
+    // 0x80 (below 0x20 as signed) stops the run; a tab is looked at one by one.
+    const __m128i aspa = _mm_set1_epi8('"'), separador = _mm_set1_epi8(sep), espaco = _mm_set1_epi8(0x20);
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i especial = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, aspa), _mm_cmpeq_epi8(v, separador)), _mm_cmplt_epi8(v, espaco));
+        const int mascara = _mm_movemask_epi8(especial);
+        if (mascara == 0) {
+            i += 16;
+            continue;
+        }
+        i += __builtin_ctz(unsigned(mascara));
+        if (classe[t[i]] != 0)
+            return i;
+        ++i;
+    }
+#endif
+    while (i < n && classe[t[i]] == 0)
+        ++i;
+    return i;
+}
+
 // The bytes of a UTF-8 file read as they are, each field turned into the grid's text
 // only when it is kept. Every byte is checked as a text file's and as UTF-8, also past
 // where the grid ends, so that the file is taken as a whole for what it is.
@@ -174,16 +203,15 @@ Leitura lerUtf8(const uchar* t, qsizetype n, Celulas& celulas, Planilha& p, Libe
         const bool r =
             citado ? celulas.definirUtf8(linha, coluna, campo, campoAscii)
                    : celulas.definirUtf8(linha, coluna, QByteArrayView(t + comeco, fim - comeco), ascii);
-        campo.resize(0);
+        if (citado)
+            campo.resize(0);
         campoAscii = ascii = true;
         citado = false;
         return r;
     };
     qsizetype i = 0;
     while (i < n && segue) {
-        qsizetype j = i;
-        while (j < n && classe[t[j]] == 0)
-            ++j;
+        const qsizetype j = comum(t, i, n, classe, sep);
         if (j > i) {
             if (aspas || citado)
                 campo.append(reinterpret_cast<const char*>(t + i), j - i);

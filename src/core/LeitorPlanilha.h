@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace tarvio::planilha {
 
@@ -15,7 +18,85 @@ inline constexpr qint64 kTextoMaximo = 128LL * 1024 * 1024;
 
 namespace interno {
 class Celulas;
-}
+
+void* paginas(void* atual, std::size_t antes, std::size_t depois);
+void soltarPaginas(void* p, std::size_t bytes);
+
+/// A growing array of plain values in pages of its own: it grows where it is (the
+/// pages are moved, never copied), so that a large sheet never stands twice in memory
+/// while it is read.
+template <typename T> class Vetor {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Vetor() = default;
+    Vetor(const Vetor& o) {
+        reservar(o.m_n);
+        if (o.m_n > 0)
+            std::memcpy(m_p, o.m_p, std::size_t(o.m_n) * sizeof(T));
+        m_n = o.m_n;
+    }
+    Vetor(Vetor&& o) noexcept
+        : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0)) {
+    }
+    Vetor& operator=(Vetor o) noexcept {
+        std::swap(m_p, o.m_p);
+        std::swap(m_n, o.m_n);
+        std::swap(m_cap, o.m_cap);
+        return *this;
+    }
+    ~Vetor() {
+        if (m_p)
+            soltarPaginas(m_p, std::size_t(m_cap) * sizeof(T));
+    }
+
+    qsizetype size() const { return m_n; }
+    bool isEmpty() const { return m_n == 0; }
+    T* data() { return m_p; }
+    const T* data() const { return m_p; }
+    T& operator[](qsizetype i) { return m_p[i]; }
+    const T& at(qsizetype i) const { return m_p[i]; }
+    const T& last() const { return m_p[m_n - 1]; }
+    const T* begin() const { return m_p; }
+    const T* end() const { return m_p + m_n; }
+    T* begin() { return m_p; }
+    T* end() { return m_p + m_n; }
+
+    void append(const T& v) {
+        if (m_n == m_cap)
+            crescer(m_n + 1);
+        m_p[m_n++] = v;
+    }
+    /// Room for n more values at the end, not yet written.
+    T* acrescentar(qsizetype n) {
+        if (m_n + n > m_cap)
+            crescer(m_n + n);
+        T* r = m_p + m_n;
+        m_n += n;
+        return r;
+    }
+    /// Down to n values (or up, the new ones not written).
+    void resize(qsizetype n) {
+        if (n > m_cap)
+            crescer(n);
+        m_n = n;
+    }
+    void reservar(qsizetype n) {
+        if (n > m_cap)
+            crescer(n, true);
+    }
+
+private:
+    void crescer(qsizetype minimo, bool exato = false) {
+        qsizetype cap = exato ? minimo : qMax(minimo, qMax<qsizetype>(m_cap * 2, 4096 / sizeof(T)));
+        m_p = static_cast<T*>(paginas(m_p, std::size_t(m_cap) * sizeof(T), std::size_t(cap) * sizeof(T)));
+        m_cap = cap;
+    }
+
+    T* m_p = nullptr;
+    qsizetype m_n = 0, m_cap = 0;
+};
+} // namespace interno
 
 /// The cells of a sheet, row 0 the titles, every row `colunas()` cells wide. The text
 /// of all cells lies in one buffer with a few bytes a cell beside it: a large sheet
@@ -42,8 +123,8 @@ private:
     struct Celula {
         quint32 posicao, inicio, tamanho;
     };
-    QString m_texto;
-    QList<Celula> m_celulas;
+    interno::Vetor<char16_t> m_texto;
+    interno::Vetor<Celula> m_celulas;
     QList<quint32> m_inicioDaLinha; // the first cell of each row, and one past the last
     int m_linhas = 0, m_colunas = 0;
 };

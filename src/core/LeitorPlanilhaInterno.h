@@ -33,7 +33,22 @@ public:
     /// text): the reader may stop.
     bool definir(int linha, int coluna, QStringView texto);
     /// The same for a cell whose text is UTF-8 (`ascii`: all bytes below 0x80).
-    bool definirUtf8(int linha, int coluna, QByteArrayView texto, bool ascii);
+    bool definirUtf8(int linha, int coluna, QByteArrayView texto, bool ascii) {
+        switch (destino(linha, coluna)) {
+        case Destino::Parar:
+            return false;
+        case Destino::Ignorar:
+            return true;
+        case Destino::Guardar:
+            break;
+        }
+        const Guardado g = anexarUtf8(texto, ascii);
+        if (g.tamanho == 0) {
+            m_folha.m_texto.resize(g.inicio);
+            return true;
+        }
+        return registrar(linha, coluna, g.inicio, g.tamanho);
+    }
     /// A text kept once for many cells (a shared string): where it lies, to give to
     /// definirGuardado.
     struct Guardado {
@@ -41,7 +56,17 @@ public:
     };
     Guardado guardar(QStringView texto);
     Guardado guardarUtf8(QByteArrayView texto);
-    bool definirGuardado(int linha, int coluna, Guardado texto);
+    bool definirGuardado(int linha, int coluna, Guardado texto) {
+        switch (destino(linha, coluna)) {
+        case Destino::Parar:
+            return false;
+        case Destino::Ignorar:
+            return true;
+        case Destino::Guardar:
+            break;
+        }
+        return texto.tamanho == 0 || registrar(linha, coluna, texto.inicio, texto.tamanho);
+    }
     /// Forgets the cells kept, and keeps the texts guarded: to read the sheet again.
     void recomecar();
     /// The sheet within its limits (the title columns and the rows counted in column
@@ -50,11 +75,48 @@ public:
 
 private:
     enum class Destino { Guardar, Ignorar, Parar };
-    Destino destino(int linha, int coluna);
-    // Keeps the text at `inicio` of the buffer, trimmed, as the cell's.
-    bool registrar(int linha, int coluna, qsizetype inicio, qsizetype tamanho);
+    // The common cell (the row being read, within its columns) at once.
+    Destino destino(int linha, int coluna) {
+        if (linha == m_atual && !m_excedida && !m_basta && linha > 0 && linha < kMaxLinhas && coluna >= 0 &&
+            coluna < (m_colunas >= 0 ? m_colunas : kMaxColunas))
+            return Destino::Guardar;
+        return destinoLento(linha, coluna);
+    }
+    Destino destinoLento(int linha, int coluna);
+    // Keeps the text at `inicio` of the buffer as the cell's.
+    bool registrar(int linha, int coluna, qsizetype inicio, qsizetype tamanho) {
+        m_texto += tamanho;
+        if (m_texto > kTextoMaximo)
+            return excedeu();
+        const quint32 posicao = quint32(linha) << 8 | quint32(coluna);
+        Vetor<Folha::Celula>& celulas = m_folha.m_celulas;
+        if (!celulas.isEmpty() && celulas.last().posicao >= posicao)
+            m_ordenadas = false;
+        celulas.append({posicao, quint32(inicio), quint32(tamanho)});
+        if (coluna == 0)
+            m_comA = linha;
+        return true;
+    }
+    bool excedeu();
     // Appends the UTF-8 text (a byte that is none as U+FFFD), trimmed: where it lies.
-    Guardado anexarUtf8(QByteArrayView bytes, bool ascii);
+    Guardado anexarUtf8(QByteArrayView bytes, bool ascii) {
+        // ASCII spaces around the text, the common case, never reach the buffer.
+        const auto espaco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        qsizetype de = 0, ate = bytes.size();
+        while (de < ate && espaco(bytes[de]))
+            ++de;
+        while (ate > de && espaco(bytes[ate - 1]))
+            --ate;
+        bytes = bytes.sliced(de, ate - de);
+        if (!ascii)
+            return anexarUtf8Lento(bytes);
+        const qsizetype inicio = m_folha.m_texto.size();
+        char16_t* d = m_folha.m_texto.acrescentar(bytes.size());
+        for (char c : bytes)
+            *d++ = char16_t(uchar(c));
+        return {quint32(inicio), quint32(bytes.size())};
+    }
+    Guardado anexarUtf8Lento(QByteArrayView bytes);
     void fechar(int linha);
 
     Folha m_folha;

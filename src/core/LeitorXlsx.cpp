@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cstring>
 #include <iterator>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -92,7 +93,9 @@ public:
                 m_buf.remove(0, m_pos);
                 m_pos = 0;
             }
-            const qsizetype lt = achar('<', m_pos);
+            // Most tags follow one another.
+            const qsizetype lt =
+                m_pos < m_buf.size() && m_buf.constData()[m_pos] == '<' ? m_pos : achar('<', m_pos);
             if (lt < 0)
                 return m_erro || !m_leitor.completo() ? Falhou : Lida;
             if (QByteArray* destino = m_leitor.destino();
@@ -196,9 +199,10 @@ private:
     }
     qsizetype achar(char c, qsizetype de) {
         for (;;) {
-            const qsizetype i = m_buf.indexOf(c, de);
-            if (i >= 0)
-                return i;
+            const char* b = m_buf.constData();
+            if (const void* i =
+                    de < m_buf.size() ? std::memchr(b + de, c, std::size_t(m_buf.size() - de)) : nullptr)
+                return static_cast<const char*>(i) - b;
             de = m_buf.size();
             if (!mais())
                 return -1;
@@ -217,27 +221,37 @@ private:
     }
     // The '>' that closes a tag, outside its attributes' quotes.
     qsizetype fimDaMarca(qsizetype i) {
-        char aspa = 0;
-        for (;; ++i) {
-            if (i >= m_buf.size() && !mais())
-                return -1;
-            const char c = m_buf.constData()[i];
-            if (aspa) {
-                if (c == aspa)
-                    aspa = 0;
-            } else if (c == '"' || c == '\'') {
-                aspa = c;
-            } else if (c == '>') {
-                return i;
+        for (;;) {
+            const char* b = m_buf.constData();
+            const qsizetype n = m_buf.size();
+            while (i < n) {
+                const char c = b[i];
+                if (c == '>')
+                    return i;
+                if (c == '"' || c == '\'') {
+                    qsizetype fecha = i + 1;
+                    while (fecha < n && b[fecha] != c)
+                        ++fecha;
+                    if (fecha >= n)
+                        break; // read on from the opening quote
+                    i = fecha + 1;
+                    continue;
+                }
+                ++i;
             }
+            if (!mais())
+                return -1;
         }
     }
 
     // Character data as XML means it: line ends as LF, entities and references replaced.
     bool texto(qsizetype de, qsizetype ate, QByteArray& b) {
         QByteArrayView bruto(m_buf.constData() + de, ate - de);
-        if (bruto.indexOf('&') < 0 && bruto.indexOf('\r') < 0) {
-            b += bruto;
+        bool simples = true;
+        for (char c : bruto)
+            simples = simples && c != '&' && c != '\r';
+        if (simples) {
+            b.append(bruto.data(), bruto.size());
             return true;
         }
         for (qsizetype i = 0; i < bruto.size(); ++i) {
@@ -288,13 +302,15 @@ private:
             m = m.sliced(1);
         if (vazia)
             m.chop(1);
-        qsizetype fimNome = 0;
-        while (fimNome < m.size() && m.at(fimNome) != ' ' && m.at(fimNome) != '\t' && m.at(fimNome) != '\n' &&
-               m.at(fimNome) != '\r')
-            ++fimNome;
-        QByteArrayView nome = m.first(fimNome);
-        if (const qsizetype dois = nome.lastIndexOf(':'); dois >= 0)
-            nome = nome.sliced(dois + 1);
+        qsizetype fimNome = 0, prefixo = 0;
+        for (; fimNome < m.size(); ++fimNome) {
+            const char c = m.data()[fimNome];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                break;
+            if (c == ':')
+                prefixo = fimNome + 1;
+        }
+        const QByteArrayView nome(m.data() + prefixo, fimNome - prefixo);
         if (fecha)
             return m_leitor.fecha(nome);
         if (!m_leitor.abre(nome, m.sliced(fimNome)))
@@ -311,6 +327,10 @@ private:
 
 bool nomeIgual(QByteArrayView nome, char c) {
     return nome.size() == 1 && nome.front() == c;
+}
+
+template <std::size_t N> bool nomeIgual(QByteArrayView nome, const char (&s)[N]) {
+    return nome.size() == qsizetype(N - 1) && std::memcmp(nome.data(), s, N - 1) == 0;
 }
 
 class Xlsx {
@@ -490,9 +510,9 @@ private:
         bool completo() const { return profundidade == 0; }
         bool abre(QByteArrayView nome, QByteArrayView) {
             ++profundidade;
-            if (nome == "si")
+            if (nomeIgual(nome, "si"))
                 atual.resize(0);
-            else if (nome == "rPh")
+            else if (nomeIgual(nome, "rPh"))
                 ++fonetica;
             else if (nomeIgual(nome, 't') && fonetica == 0)
                 alvo = &atual;
@@ -501,11 +521,11 @@ private:
         bool fecha(QByteArrayView nome) {
             --profundidade;
             alvo = nullptr;
-            if (nome == "si")
+            if (nomeIgual(nome, "si"))
                 x.m_textos << (atual.contains("_x")
                                    ? x.m_celulas.guardar(semEscapes(QString::fromUtf8(atual)))
                                    : x.m_celulas.guardarUtf8(atual));
-            else if (nome == "rPh")
+            else if (nomeIgual(nome, "rPh"))
                 --fonetica;
             return true;
         }
@@ -615,27 +635,30 @@ private:
 
         bool abre(QByteArrayView nome, QByteArrayView atributos) {
             if (nomeIgual(nome, 'c')) {
-                tipo.resize(0);
+                if (!tipo.isEmpty())
+                    tipo.resize(0);
                 estilo = 0;
                 bool temRef = false;
                 XmlRapido<LeitorDaFolha>::atributos(atributos, [&](QByteArrayView n, QByteArrayView v) {
                     if (nomeIgual(n, 'r'))
                         temRef = referencia(v);
                     else if (nomeIgual(n, 't'))
-                        tipo = v.toByteArray();
+                        tipo.append(v.data(), v.size());
                     else if (nomeIgual(n, 's'))
                         estilo = XmlRapido<LeitorDaFolha>::inteiro(v);
                 });
                 if (!temRef)
                     coluna = proximaColuna;
                 proximaColuna = coluna + 1;
-                valor.resize(0);
-                emLinha.resize(0);
+                if (!valor.isEmpty())
+                    valor.resize(0);
+                if (!emLinha.isEmpty())
+                    emLinha.resize(0);
                 emCelula = true;
                 return true;
             }
             if (!emCelula) {
-                if (nome == "row") {
+                if (nomeIgual(nome, "row")) {
                     int r = 0;
                     XmlRapido<LeitorDaFolha>::atributos(atributos, [&](QByteArrayView n, QByteArrayView v) {
                         if (nomeIgual(n, 'r'))
@@ -647,11 +670,12 @@ private:
                 return true;
             }
             if (nomeIgual(nome, 'v')) {
-                valor.resize(0);
+                if (!valor.isEmpty())
+                    valor.resize(0);
                 alvo = &valor;
-            } else if (nome == "is") {
+            } else if (nomeIgual(nome, "is")) {
                 emTexto = true;
-            } else if (nome == "rPh") {
+            } else if (nomeIgual(nome, "rPh")) {
                 ++fonetica;
             } else if (nomeIgual(nome, 't') && emTexto && fonetica == 0) {
                 alvo = &emLinha;
@@ -668,9 +692,9 @@ private:
                     parou = true;
                     return false;
                 }
-            } else if (nome == "is") {
+            } else if (nomeIgual(nome, "is")) {
                 emTexto = false;
-            } else if (nome == "rPh") {
+            } else if (nomeIgual(nome, "rPh")) {
                 --fonetica;
             }
             return true;

@@ -617,6 +617,31 @@ InclusaoEmLote::~InclusaoEmLote() {
     Dados().GravarLogAcesso({});
 }
 
+bool InclusaoEmLote::Incluir(QVariantList& valores) {
+    if (!m_comando)
+        return false;
+    for (QVariant& v : valores)
+        if (v.typeId() == QMetaType::QString && !v.isNull()) {
+            QString& t = *static_cast<QString*>(v.data());
+            t = std::move(t).toUpper();
+        }
+    try {
+        m_comando->execute(valores);
+    } catch (const std::exception& e) {
+        SqlParams params;
+        for (const QVariant& v : std::as_const(valores))
+            params << SqlParam(v);
+        Module1::gstrSQL = clsDados::TextoComParametros(m_sql, params);
+        Dados().Falhou(e, QStringLiteral("Incluir"));
+        return false;
+    }
+    Dados().Conseguiu();
+    if (Module1::gobjConexao->errorCount() > 0)
+        return false;
+    ++m_incluidas;
+    return true;
+}
+
 bool InclusaoEmLote::Incluir(const SqlParams& params) {
     if (!m_comando)
         return false;

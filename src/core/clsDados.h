@@ -185,6 +185,8 @@ public:
     bool Preparada() const { return bool(m_comando); }
     /// One row; false (logged) when the database refuses it.
     bool Incluir(const SqlParams& params);
+    /// The same for a row of many: its texts are upper-cased where they are.
+    bool Incluir(QVariantList& valores);
     int Incluidas() const { return m_incluidas; }
 
 private:

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -270,8 +271,14 @@ void bindSqlite(sqlite3_stmt* st, int i, const QVariant& v) {
         sqlite3_bind_double(st, i, v.toDouble());
         return;
     case QMetaType::QString: {
+        // As UTF-8, the file's own encoding: SQLite copies it once and converts nothing.
         const QString& t = *static_cast<const QString*>(v.constData());
-        sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        thread_local QByteArray utf8;
+        if (utf8.size() < t.size() * 3)
+            utf8.resize(t.size() * 3);
+        QStringEncoder codificador(QStringEncoder::Utf8);
+        const char* fim = codificador.appendToBuffer(utf8.data(), t);
+        sqlite3_bind_text(st, i, utf8.constData(), int(fim - utf8.constData()), SQLITE_TRANSIENT);
         return;
     }
     default: {
