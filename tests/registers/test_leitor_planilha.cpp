@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <quazip/quazip.h>
@@ -213,8 +214,45 @@ TEST(LeitorPlanilhaTest, AtMost255Columns) {
 
 namespace {
 
+// A copy of a workbook whose sheet and shared strings the quick reader leaves to the
+// general XML parser: a document type before their roots. false when a part of the
+// original does not unpack.
+bool paraOParserGeral(const QString& original, const QString& copia) {
+    QuaZip origem(original);
+    if (!origem.open(QuaZip::mdUnzip))
+        return false;
+    QuaZip destino(copia);
+    if (!destino.open(QuaZip::mdCreate))
+        return false;
+    bool inteira = true;
+    for (bool mais = origem.goToFirstFile(); mais; mais = origem.goToNextFile()) {
+        QuaZipFile de(&origem);
+        if (!de.open(QIODevice::ReadOnly)) {
+            inteira = false;
+            continue;
+        }
+        QByteArray dados = de.readAll();
+        inteira = inteira && de.getZipError() == UNZ_OK;
+        de.close();
+        for (const char* raiz : {"<worksheet", "<sst"}) {
+            if (dados.contains(raiz)) {
+                const qsizetype declaracao = dados.startsWith("<?xml") ? dados.indexOf("?>") + 2 : 0;
+                dados.insert(declaracao, QByteArray("<!DOCTYPE ") + (raiz + 1) + ">");
+            }
+        }
+        QuaZipFile para(&destino);
+        if (!para.open(QIODevice::WriteOnly, QuaZipNewInfo(origem.getCurrentFileName())))
+            return false;
+        para.write(dados);
+        para.close();
+    }
+    destino.close();
+    return inteira;
+}
+
 // Every .xlsx fixture read again by the general XML parser: a document type before the
-// sheet's root is what the quick reader leaves to it. Both give the same grid.
+// roots of the sheet and the shared strings is what the quick reader leaves to it. Both
+// give the same grid.
 TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
@@ -222,31 +260,8 @@ TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
     int comparadas = 0;
     for (const QString& nome : fixtures.entryList({"*.xlsx"}, QDir::Files)) {
         SCOPED_TRACE(nome.toStdString());
-        QuaZip origem(fixtures.filePath(nome));
-        ASSERT_TRUE(origem.open(QuaZip::mdUnzip));
         const QString copia = pasta.filePath(nome);
-        QuaZip destino(copia);
-        ASSERT_TRUE(destino.open(QuaZip::mdCreate));
-        bool inteira = true;
-        for (bool mais = origem.goToFirstFile(); mais; mais = origem.goToNextFile()) {
-            QuaZipFile de(&origem);
-            if (!de.open(QIODevice::ReadOnly)) {
-                inteira = false;
-                continue;
-            }
-            QByteArray dados = de.readAll();
-            inteira = inteira && de.getZipError() == UNZ_OK;
-            de.close();
-            if (dados.contains("<worksheet")) {
-                const qsizetype declaracao = dados.startsWith("<?xml") ? dados.indexOf("?>") + 2 : 0;
-                dados.insert(declaracao, "<!DOCTYPE worksheet>");
-            }
-            QuaZipFile para(&destino);
-            ASSERT_TRUE(para.open(QIODevice::WriteOnly, QuaZipNewInfo(origem.getCurrentFileName())));
-            para.write(dados);
-            para.close();
-        }
-        destino.close();
+        const bool inteira = paraOParserGeral(fixtures.filePath(nome), copia);
         if (!inteira)
             continue; // the damaged one
         const auto rapida = LerPlanilha(fixtures.filePath(nome));
@@ -256,6 +271,124 @@ TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
         ++comparadas;
     }
     EXPECT_GE(comparadas, 12);
+}
+
+// A workbook of one sheet: its shared strings' <si> entries and its rows' XML.
+void gravarXlsx(const QString& caminho, const QByteArray& textos, const QByteArray& linhas) {
+    QuaZip zip(caminho);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    const auto parte = [&](const char* nome, const QByteArray& texto) {
+        QuaZipFile f(&zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
+        f.write(texto);
+        f.close();
+    };
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    parte("xl/workbook.xml", "<workbook " + ns +
+                                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                 "relationships\"><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                 "</sheets></workbook>");
+    parte("xl/_rels/workbook.xml.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+          "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+          "</Relationships>");
+    parte("xl/sharedStrings.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + ">" + textos + "</sst>");
+    parte("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns +
+                                          "><sheetData>" + linhas + "</sheetData></worksheet>");
+    zip.close();
+}
+
+// The cells the quick reader hands to the grid's text at once (plain decimals, shared
+// strings) come out as the general way shows them, and as the general parser reads them.
+TEST(LeitorPlanilhaTest, CellsTakenAtOnceReadAsTheGeneralWay) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QList<QByteArray> numeros = {
+        "99750.5", "-0.5", "0.000123",          "1.5E-3", "123456789012345.6",  "0.1", "-0",
+        "10.50",   "007",  "12345678901234567", "-7",     "0.30000000000000004"};
+    const QStringList mostrados = {"99750,5", "-0,5", "0,000123", "0,0015", "123456789012346",
+                                   "0,1",     "-0",   "10,5",     "7",      "12345678901234600",
+                                   "-7",      "0,3"};
+    QByteArray linhas = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                        "<c r=\"C1\" t=\"s\"><v>2</v></c></row>";
+    QList<QStringList> esperado = {{"Codigo", "Valor", "Texto"}};
+    const QStringList textos = {QString::fromUtf8("São Paulo"), "A", "x"};
+    for (int i = 0; i < numeros.size(); ++i) {
+        const QByteArray r = QByteArray::number(i + 2);
+        linhas += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + r + "</v></c><c r=\"B" + r + "\"><v>" +
+                  numeros.at(i) + "</v></c><c r=\"C" + r + "\" t=\"s\"><v>" + QByteArray::number(3 + i % 3) +
+                  "</v></c></row>";
+        esperado << QStringList{QString::fromLatin1(r), mostrados.at(i), textos.at(i % 3)};
+    }
+    // Shared strings trimmed once for all their cells, escapes and runs as any text.
+    const QByteArray si = "<si><t>Codigo</t></si><si><t xml:space=\"preserve\"> Valor </t></si>"
+                          "<si><r><t>Tex</t></r><r><t>to</t></r></si>"
+                          "<si><t>S\xC3\xA3o Paulo\xC2\xA0</t></si><si><t>_x0041_</t></si>"
+                          "<si><t>x</t><rPh><t>y</t></rPh></si>";
+    const QString caminho = pasta.filePath("numeros.xlsx"), geral = pasta.filePath("geral.xlsx");
+    gravarXlsx(caminho, si, linhas);
+    ASSERT_TRUE(paraOParserGeral(caminho, geral));
+    const auto rapida = LerPlanilha(caminho);
+    EXPECT_EQ(rapida.erro, QString());
+    EXPECT_EQ(rapida.linhas.listas(), esperado);
+    EXPECT_EQ(LerPlanilha(geral).linhas.listas(), esperado);
+}
+
+QString gravarCsv(const QTemporaryDir& pasta, const char* nome, const QByteArray& bytes) {
+    const QString caminho = pasta.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return caminho;
+}
+
+// The file is taken as a whole for what it is, also past the rows the grid shows: a
+// byte that is no UTF-8 makes it all Windows-1252, a NUL makes it no text.
+TEST(LeitorPlanilhaTest, ACsvIsOneTextToItsEndBeyondTheGrid) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QByteArray inicio = "Codigo;Nome\r\n1;A\xC3\xA7\xC3\xA3o\r\n\r\n\r\n\r\n";
+    const auto p1252 = LerPlanilha(gravarCsv(pasta, "a.csv", inicio + "9;\xE7\r\n"));
+    EXPECT_EQ(p1252.erro, QString());
+    EXPECT_EQ(p1252.linhas.listas(),
+              (QList<QStringList>{{"Codigo", "Nome"}, {"1", QString::fromUtf8("AÃ§Ã£o")}}));
+    const auto utf8 = LerPlanilha(gravarCsv(pasta, "b.csv", inicio + "9;\xC3\xA7\r\n"));
+    EXPECT_EQ(utf8.linhas.listas(),
+              (QList<QStringList>{{"Codigo", "Nome"}, {"1", QString::fromUtf8("Ação")}}));
+    const auto nul = LerPlanilha(gravarCsv(pasta, "c.csv", inicio + QByteArray("9;x\0y\r\n", 7)));
+    EXPECT_EQ(nul.erro, kFormato);
+    EXPECT_TRUE(nul.linhas.isEmpty());
+    // Spaces around a field, a no-break one too, are no part of it.
+    const auto espacos = LerPlanilha(gravarCsv(pasta, "d.csv", "Codigo;Nome\n 1 ;\xC2\xA0x y\xC2\xA0\t\n"));
+    EXPECT_EQ(espacos.linhas.listas(), (QList<QStringList>{{"Codigo", "Nome"}, {"1", "x y"}}));
+}
+
+// A file of many megabytes, read as its pages are given back: fields across the points
+// where they are, plain and quoted, read whole.
+TEST(LeitorPlanilhaTest, ALargeCsvReadsWholeFieldsAcrossItsPages) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray bytes = "Codigo;Texto\r\n";
+    QStringList esperados;
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray texto = QByteArray(700 * 1024 + i, char('a' + i)) + "\xC3\xA7;\"\"";
+        const bool citado = i % 2 == 1;
+        bytes += QByteArray::number(i + 1) + ';' +
+                 (citado ? '"' + QByteArray(texto).replace("\"", "\"\"") + "\r\n\""
+                         : texto.left(texto.size() - 3)) +
+                 "\r\n";
+        esperados << QString::fromUtf8(citado ? texto : texto.left(texto.size() - 3));
+    }
+    const auto p = LerPlanilha(gravarCsv(pasta, "grande.csv", bytes));
+    EXPECT_EQ(p.erro, QString());
+    ASSERT_EQ(p.linhas.size(), 13);
+    for (int i = 0; i < 12; ++i) {
+        const QStringView lida = p.linhas.celula(i + 1, 1);
+        EXPECT_TRUE(lida == esperados.at(i))
+            << i << ": " << lida.size() << " characters, " << lida.right(8).toString().toStdString();
+    }
 }
 
 } // namespace
