@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -271,14 +272,9 @@ void bindSqlite(sqlite3_stmt* st, int i, const QVariant& v) {
         sqlite3_bind_double(st, i, v.toDouble());
         return;
     case QMetaType::QString: {
-        // As UTF-8, the file's own encoding: SQLite copies it once and converts nothing.
-        const QString& t = *static_cast<const QString*>(v.constData());
-        thread_local QByteArray utf8;
-        if (utf8.size() < t.size() * 3)
-            utf8.resize(t.size() * 3);
-        QStringEncoder codificador(QStringEncoder::Utf8);
-        const char* fim = codificador.appendToBuffer(utf8.data(), t);
-        sqlite3_bind_text(st, i, utf8.constData(), int(fim - utf8.constData()), SQLITE_TRANSIENT);
+        // As UTF-8, the file's own encoding: SQLite converts nothing at each step.
+        const QByteArray t = static_cast<const QString*>(v.constData())->toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         return;
     }
     default: {
@@ -872,7 +868,16 @@ Recordset Connection::runSqlite(const QString& sql, const QVariantList& params) 
     sqlite3_stmt* st = prepared(sql);
     if (!st)
         return Recordset();
-    // Whatever happens below, the statement is left reset and unbound for its next use.
+    const int wanted = sqlite3_bind_parameter_count(st);
+    // Texts as UTF-8, the file's own encoding, in this call's own buffer: bound where
+    // they lie until the statement has run, SQLite neither copies nor converts them.
+    qsizetype bytes = 0;
+    for (int i = 0; i < params.size() && i < wanted; ++i)
+        if (params.at(i).typeId() == QMetaType::QString)
+            bytes += 3 * static_cast<const QString*>(params.at(i).constData())->size();
+    QVarLengthArray<char, 4096> textos(bytes + 1);
+    // Whatever happens below, the statement is left reset and unbound for its next use
+    // (before the texts it was given go).
     struct Reset {
         sqlite3_stmt* st;
         ~Reset() {
@@ -880,9 +885,18 @@ Recordset Connection::runSqlite(const QString& sql, const QVariantList& params) 
             sqlite3_clear_bindings(st);
         }
     } reset{st};
-    const int wanted = sqlite3_bind_parameter_count(st);
-    for (int i = 0; i < params.size() && i < wanted; ++i)
-        bindSqlite(st, i + 1, sqliteBindValue(params.at(i)));
+    char* livre = textos.data();
+    for (int i = 0; i < params.size() && i < wanted; ++i) {
+        const QVariant& p = params.at(i);
+        if (p.typeId() == QMetaType::QString && !p.isNull()) {
+            char* fim = QStringEncoder(QStringEncoder::Utf8)
+                            .appendToBuffer(livre, *static_cast<const QString*>(p.constData()));
+            sqlite3_bind_text(st, i + 1, livre, int(fim - livre), SQLITE_STATIC);
+            livre = fim;
+        } else {
+            bindSqlite(st, i + 1, sqliteBindValue(p));
+        }
+    }
 
     const int n = sqlite3_column_count(st);
     RecordsetBuilder cells;
