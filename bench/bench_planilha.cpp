@@ -289,7 +289,7 @@ struct Fase {
 struct Estado {
     QString planilha, planilhaXls, csv, camada, direto;
     int linhasXls = 0;
-    qint64 celulasXls = 0;
+    qint64 celulasXls = 0, textoXls = 0, bytesXls = 0;
     tarvio::planilha::Planilha lidaCsv;
     qint64 inflados = 0, bytesCsv = 0;
     int linhas = tarvio::planilha::kMaxLinhas - 1; // clients, below the titles
@@ -335,6 +335,7 @@ void lerXls() {
     Estado& e = estado();
     const auto p = tarvio::planilha::LerPlanilha(e.planilhaXls);
     e.celulasXls = qint64(p.linhas.size()) * p.linhas.colunas();
+    e.textoXls = 2 * p.linhas.caracteres();
 }
 
 // Only unpacking the sheet's part, in the pieces the reader takes.
@@ -350,6 +351,15 @@ void inflar() {
     e.inflados = 0;
     for (qint64 n; (n = f.read(b.data(), b.size())) > 0;)
         e.inflados += n;
+}
+
+// Only reading the .xls file.
+void lerArquivoXls() {
+    Estado& e = estado();
+    QFile f(e.planilhaXls);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("abrir o .xls");
+    e.bytesXls = f.readAll().size();
 }
 
 // Only reading the CSV file.
@@ -456,13 +466,10 @@ void salvarDireto() {
 
 void registrar() {
     const QList<QPair<QString, std::function<void()>>> fases = {
-        {QStringLiteral("Planilha/Inflar"), inflar},
-        {QStringLiteral("Planilha/Ler"), ler},
-        {QStringLiteral("Planilha/LerXls"), lerXls},
-        {QStringLiteral("CSV/Arquivo"), lerArquivoCsv},
-        {QStringLiteral("CSV/Ler"), lerCsv},
-        {QStringLiteral("Planilha/Salvar"), salvar},
-        {QStringLiteral("SQLite/Inserir"), salvarDireto},
+        {QStringLiteral("Planilha/Inflar"), inflar},    {QStringLiteral("Planilha/Ler"), ler},
+        {QStringLiteral("XLS/Arquivo"), lerArquivoXls}, {QStringLiteral("Planilha/LerXls"), lerXls},
+        {QStringLiteral("CSV/Arquivo"), lerArquivoCsv}, {QStringLiteral("CSV/Ler"), lerCsv},
+        {QStringLiteral("Planilha/Salvar"), salvar},    {QStringLiteral("SQLite/Inserir"), salvarDireto},
     };
     for (const auto& f : fases) {
         const QString nome = f.first;
@@ -527,6 +534,14 @@ void resumo() {
                 e.lida.linhas == e.lidaCsv.linhas ? "sim" : "NÃO");
     std::printf(".xls: %d linhas de clientes (o formato vai até 65 536), %.1f MB, %lld células lidas\n",
                 e.linhasXls, double(QFile(e.planilhaXls).size()) / 1048576.0, e.celulasXls);
+    std::printf(".xls: arquivo lido em %.3f s; planilha lida em %.3f s: razão %.1f\n",
+                fase("XLS/Arquivo").segundos, fase("Planilha/LerXls").segundos,
+                razao(fase("Planilha/LerXls").segundos, fase("XLS/Arquivo").segundos));
+    std::printf(".xls: texto da grade %.1f MB, memória da leitura %.1f MB: razão %.1f (meta 2)\n",
+                double(e.textoXls) / 1048576.0,
+                double(fase("Planilha/LerXls").picoKb - fase("Planilha/LerXls").antesKb) / 1024.0,
+                razao(double(fase("Planilha/LerXls").picoKb - fase("Planilha/LerXls").antesKb) * 1024.0,
+                      double(e.textoXls)));
 }
 
 } // namespace

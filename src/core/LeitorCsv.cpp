@@ -304,6 +304,10 @@ Leitura lerUtf8(const uchar* t, qsizetype n, Celulas& celulas, Planilha& p, Libe
                     return Leitura::NaoUtf8;
                 i += s - 1;
             }
+            if (i - liberado > (4 << 20)) {
+                liberar(i);
+                liberado = i;
+            }
         }
     if (controles * 100 > n)
         return Leitura::NaoTexto;
