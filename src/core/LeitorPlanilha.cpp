@@ -59,7 +59,7 @@ public:
             break;
         }
         }
-        return celulas.definir(linha, coluna, std::move(t));
+        return celulas.definir(linha, coluna, t);
     }
 
     Celulas celulas;
