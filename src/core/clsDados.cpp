@@ -421,25 +421,38 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
                            const QString& lstrOrdem, bool lblnMostrarMensagem, const QString& lstrSiglaTabela,
                            const QString& lstrGroupBy, const SqlParams& params) {
     Q_UNUSED(lblnMostrarMensagem);
-    QString sql = QStringLiteral("SELECT ") + trimBlanks(lstrCampos) + QStringLiteral(" FROM ") +
-                  trimBlanks(lstrNomeTabela);
-    if (!lstrInnerJoin.isEmpty())
-        sql += ' ' + trimBlanks(lstrInnerJoin) + ' ';
+    return Consultar({.campos = lstrCampos,
+                      .tabela = lstrNomeTabela,
+                      .sigla = lstrSiglaTabela,
+                      .juncoes = lstrInnerJoin,
+                      .condicao = lstrCondicao,
+                      .agrupamento = lstrGroupBy,
+                      .ordem = lstrOrdem,
+                      .valores = params})
+        .recordCount();
+}
+
+Registros clsDados::Consultar(const Listagem& l) {
+    const QString campos = l.distintas ? QStringLiteral("Distinct ") + l.campos : l.campos;
+    QString sql =
+        QStringLiteral("SELECT ") + trimBlanks(campos) + QStringLiteral(" FROM ") + trimBlanks(l.tabela);
+    if (!l.juncoes.isEmpty())
+        sql += ' ' + trimBlanks(l.juncoes) + ' ';
     QString sigla;
-    if (!lstrSiglaTabela.isEmpty()) {
-        sigla = lstrSiglaTabela;
+    if (!l.sigla.isEmpty()) {
+        sigla = l.sigla;
         sigla.remove('.');
         sigla += '.';
     }
-    if (!lstrCondicao.isEmpty())
-        sql += QStringLiteral(" WHERE ") + trimBlanks(lstrCondicao) + QStringLiteral(" and ");
+    if (!l.condicao.isEmpty())
+        sql += QStringLiteral(" WHERE ") + trimBlanks(l.condicao) + QStringLiteral(" and ");
     else
         sql += QStringLiteral(" where ");
     sql += sigla + QStringLiteral("Ativo='S'");
-    if (!lstrGroupBy.isEmpty())
-        sql += QStringLiteral(" Group By ") + lstrGroupBy;
-    if (!lstrOrdem.isEmpty())
-        sql += QStringLiteral(" Order by ") + trimBlanks(lstrOrdem);
+    if (!l.agrupamento.isEmpty())
+        sql += QStringLiteral(" Group By ") + l.agrupamento;
+    if (!l.ordem.isEmpty())
+        sql += QStringLiteral(" Order by ") + trimBlanks(l.ordem);
     // The main table's rule holds for every table the statement joins, in its
     // subqueries too: a removed row never counts again.
     sql = JuncoesComLinhasAtivas(sql);
@@ -447,16 +460,16 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
     Module1::gstrSQL = sql;
     Module1::gobjRegistros.clear();
     try {
-        Module1::gobjRegistros = Module1::gobjConexao->execute(sql, values(params, false));
-        const qint32 total = Module1::gobjRegistros.recordCount();
+        Module1::gobjRegistros = Module1::gobjConexao->execute(sql, values(l.valores, false));
         Module1::gobjRegistros.moveFirst();
         Conseguiu();
-        GravarLogAcesso(params);
-        return total;
+        GravarLogAcesso(l.valores);
+        // The caller's copy shares the rows with the shared set: no copy is made.
+        return Registros(Module1::gobjRegistros);
     } catch (const std::exception& e) {
         Falhou(e, QStringLiteral("Consultar"));
-        GravarLogAcesso(params);
-        return 0;
+        GravarLogAcesso(l.valores);
+        return {};
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Services.h"
+#include "core/db/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +14,6 @@
 namespace tarvio::db {
 class Connection;
 class PreparedStatement;
-class Recordset;
 } // namespace tarvio::db
 
 /// A value bound to a '?' placeholder of a statement built by clsDados.
@@ -38,6 +38,47 @@ struct SqlParam {
 };
 using SqlParams = QList<SqlParam>;
 
+/// One list to read, named by its parts: the grid's titles and widths, then the
+/// statement's fragments in the order the statement reads them, the values bound to
+/// their '?', and the grid's flags. Consultar turns it into the one statement text;
+/// a caller names only what it uses:
+///
+///     Dados().Consultar({.campos = QStringLiteral("CNPJ"), .tabela = QStringLiteral("Cad_Clientes"),
+///                        .condicao = QStringLiteral("Codigo=?"), .valores = {codigo}});
+struct Listagem {
+    /// For a grid: the titles and the widths (twips), each split on "," and ";".
+    QString titulos = {};
+    QString larguras = {};
+    /// The select list; for a grid, of its visible columns in their order.
+    QString campos = {};
+    /// The main table, with its alias where it has one ("Cad_Orcamentos tblOrc").
+    QString tabela = {};
+    /// The main table's alias: its Ativo is tested, and a grid's code read, through it.
+    QString sigla = {};
+    QString juncoes = {};
+    QString condicao = {};
+    QString agrupamento = {};
+    QString ordem = {};
+    /// Bound in order to the fragments' '?'.
+    SqlParams valores = {};
+    /// For a grid: the data rows it has and shows, loaded or not; 0 is as many as found.
+    int linhas = 0;
+    /// For a grid: no code in the hidden column 0; the fields fill columns 1 on.
+    bool semCodigo = false;
+    bool distintas = false;
+    /// For a grid: false lays out its titles and widths and reads nothing.
+    bool carregarDados = true;
+};
+
+/// The rows one Consultar read, from the first: the caller's own, which a later
+/// query does not replace. Without fields when the query failed (it was logged).
+class Registros : public tarvio::db::Recordset {
+public:
+    Registros() = default;
+    explicit Registros(tarvio::db::Recordset linhas) : tarvio::db::Recordset(std::move(linhas)) {}
+    bool falhou() const { return fieldCount() == 0; }
+};
+
 /// The only way the screens read and write the main database. Each operation glues
 /// the fragments it is given into one statement in a fixed way, runs it on the
 /// shared connection and writes its access-log row. Typed values go in as literals
@@ -56,7 +97,11 @@ public:
     QVariant BDDatabase() const { return m_database; }
     void setBDDatabase(const QString& v) { m_database = v; }
 
-    /// Rows found (their rows are left in Module1::gobjRegistros); 0 on error.
+    /// The rows of the list's statement, also left in Module1::gobjRegistros. The
+    /// statement: "SELECT [Distinct ]campos FROM tabela [juncoes] WHERE condicao and
+    /// sigla.Ativo='S' [Group By ...] [Order by ...]"; the grid's parts are not read.
+    Registros Consultar(const Listagem& listagem);
+    /// The same by position; the count of rows found, 0 on error.
     qint32 Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
                      const QString& lstrCondicao = {}, const QString& lstrInnerJoin = {},
                      const QString& lstrOrdem = {}, bool lblnMostrarMensagem = false,

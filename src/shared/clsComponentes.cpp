@@ -184,21 +184,36 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
                                   const QString& lstrGroupBy, int NumeroLinhas, bool lblnNaoUsarCodigo,
                                   bool lblnDistinct, const SqlParams& params) {
     Q_UNUSED(lobjForm);
+    return GradeCarrega(lobjGrd, {.titulos = lstrColunas,
+                                  .larguras = lstrTamanhoColunas,
+                                  .campos = lstrCampos,
+                                  .tabela = lstrTabela,
+                                  .sigla = lstrSiglaTabela,
+                                  .juncoes = lstrInnerJoin,
+                                  .condicao = lstrCondicao,
+                                  .agrupamento = lstrGroupBy,
+                                  .ordem = lstrOrdem,
+                                  .valores = params,
+                                  .linhas = NumeroLinhas,
+                                  .semCodigo = lblnNaoUsarCodigo,
+                                  .distintas = lblnDistinct,
+                                  .carregarDados = lblnCarregarDados});
+}
+
+bool clsComponentes::GradeCarrega(tarvio::ui::Grid* lobjGrd, const Listagem& listagem) {
     const BusyCursor busy;
     try {
         if (!lobjGrd)
             throw std::invalid_argument("Grade inexistente");
-        const QStringList titulos = splitList(lstrColunas);
-        const QStringList larguras = splitList(lstrTamanhoColunas);
+        const QStringList titulos = splitList(listagem.titulos);
+        const QStringList larguras = splitList(listagem.larguras);
         const int n = int(titulos.size());
 
         qint32 total = 0;
-        if (lblnCarregarDados) {
-            QString campos = lstrCampos;
-            if (!lblnNaoUsarCodigo)
-                campos = lstrSiglaTabela + QStringLiteral(".Codigo, ") + campos;
-            if (lblnDistinct)
-                campos = QStringLiteral("Distinct ") + campos;
+        if (listagem.carregarDados) {
+            Listagem consulta = listagem;
+            if (!listagem.semCodigo)
+                consulta.campos = listagem.sigla + QStringLiteral(".Codigo, ") + listagem.campos;
             // The last load's cells and rows go before the new ones are made: freed
             // among the new, they leave the heap in pieces and every reload gets slower.
             {
@@ -207,11 +222,11 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
                 lobjGrd->setRows(qMin(lobjGrd->rows(), 1));
             }
             Module1::gobjRegistros.clear();
-            total = Dados().Consultar(lstrTabela, campos, lstrCondicao, lstrInnerJoin, lstrOrdem, false,
-                                      lstrSiglaTabela, lstrGroupBy, params);
+            const Registros lidos = Dados().Consultar(consulta);
+            total = lidos.recordCount();
             // Consultar logs its own failure and leaves no fields behind. Rows of an
             // earlier load would read as a current result: only the titles stay.
-            if (total == 0 && Module1::gobjRegistros.fieldCount() == 0) {
+            if (lidos.falhou()) {
                 Funcoes().trataerro(QStringLiteral("Falha na consulta: ") + Module1::gstrSQL,
                                     QStringLiteral("GradeCarrega"), kOrigem);
                 tarvio::ui::GridUpdateGuard update(lobjGrd);
@@ -231,7 +246,7 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
         }
 
         tarvio::ui::GridUpdateGuard update(lobjGrd);
-        lobjGrd->setRows(lblnCarregarDados ? total + 1 : 2);
+        lobjGrd->setRows(listagem.carregarDados ? total + 1 : 2);
         lobjGrd->setCols(n + 1);
         lobjGrd->setColWidth(0, 0);
         for (int k = 0; k < n; ++k)
@@ -239,11 +254,11 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
         for (int k = 0; k < larguras.size(); ++k)
             lobjGrd->setColWidth(k + 1, larguras.at(k).trimmed().toInt());
 
-        if (!lblnCarregarDados) {
+        if (!listagem.carregarDados) {
             lobjGrd->setRows(1);
         } else if (total > 0) {
             tarvio::db::Recordset& rs = Module1::gobjRegistros;
-            const int inicio = lblnNaoUsarCodigo ? 1 : 0;
+            const int inicio = listagem.semCodigo ? 1 : 0;
             const int pedidos = n + 1 - inicio;
             const int campos = qMin(pedidos, rs.fieldCount());
             // Which fields are dates is known from their names, once per load.
@@ -251,7 +266,7 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
             for (int f = 0; f < campos; ++f)
                 if (rs.fieldName(f).contains(QStringLiteral("DATA"), Qt::CaseInsensitive))
                     tipos[f] = Tipo::Data;
-            const int linhas = NumeroLinhas > 0 ? qMin(total, NumeroLinhas) : total;
+            const int linhas = listagem.linhas > 0 ? qMin(total, listagem.linhas) : total;
             // A query with fewer fields than titles fills what it has of the first row only.
             lobjGrd->gridModel()->setBlock(1, inicio, campos < pedidos ? 1 : linhas, campos,
                                            std::make_shared<CamposDaConsulta>(rs, tipos),
@@ -273,8 +288,8 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
         // Money shows with two decimals and a CNPJ with its punctuation on every list,
         // whatever the query gave.
         tarvio::ui::showColumns(lobjGrd, titulosDeDinheiro(), {QStringLiteral("CNPJ")});
-        if (NumeroLinhas > 0)
-            lobjGrd->setRows(NumeroLinhas + 1);
+        if (listagem.linhas > 0)
+            lobjGrd->setRows(listagem.linhas + 1);
         return true;
     } catch (const tarvio::db::DbError& e) {
         Funcoes().trataerro(e.description(), QStringLiteral("GradeCarrega"), kOrigem);
@@ -298,11 +313,15 @@ bool clsComponentes::ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const Q
             combo->clear();
         else
             lista->clear();
-        const qint32 total = Dados().Consultar(lstrTabela, lstrCampos, lstrCondicao, {}, lstrOrdem, false, {},
-                                               lstrGroupBy, params);
+        Registros rs = Dados().Consultar({.campos = lstrCampos,
+                                          .tabela = lstrTabela,
+                                          .condicao = lstrCondicao,
+                                          .agrupamento = lstrGroupBy,
+                                          .ordem = lstrOrdem,
+                                          .valores = params});
+        const qint32 total = rs.recordCount();
         if (combo)
             combo->addItem(QStringLiteral("SELECIONE"), QVariant(qint32(0)));
-        tarvio::db::Recordset& rs = Module1::gobjRegistros;
         while (!rs.eof()) {
             const QString texto = rs.field(1).toString();
             const qint32 codigo = rs.field(0).toInt();

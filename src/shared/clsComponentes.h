@@ -17,10 +17,13 @@ public:
     clsComponentes(const clsComponentes&) = delete;
     clsComponentes& operator=(const clsComponentes&) = delete;
 
-    /// Titles and widths (twips) are lists split on "," and ";". The hidden column 0
-    /// holds lstrSiglaTabela.Codigo unless lblnNaoUsarCodigo. NumeroLinhas 0 means no
-    /// limit, otherwise the grid gets exactly that many data rows. False when an error
-    /// was logged; a query that fails leaves the grid as it was.
+    /// Lays out the grid with the list's titles and widths (twips) and fills it with
+    /// the rows of its statement. The hidden column 0 holds sigla.Codigo unless
+    /// semCodigo. linhas 0 means no limit, otherwise the grid gets exactly that many
+    /// data rows. False when an error was logged; a query that fails leaves only the
+    /// titles.
+    bool GradeCarrega(tarvio::ui::Grid* grade, const Listagem& listagem);
+    /// The same by position, for the statements written in that order.
     bool GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tarvio::ui::Grid* lobjGrd,
                       const QString& lstrColunas, const QString& lstrTamanhoColunas,
                       const QString& lstrSiglaTabela, const QString& lstrTabela, const QString& lstrCampos,
