@@ -389,3 +389,75 @@ TEST_F(ComponentesTest, MoneyColumnsShowTwoDecimalsAndKeepTheirValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComponentesTest, AListagemLoadsTheGridThePositionalFormLoads) {
+    // Each flag of the list beside the same call by position: the same statement and
+    // the same grid, cell by cell.
+    struct Caso {
+        const char* nome;
+        Listagem listagem;
+    };
+    const Listagem base{.titulos = "Cliente, Valor;Data",
+                        .larguras = "2000, 1200;1100",
+                        .campos = "p.Cliente, p.Valor, p.Data_Orcamento",
+                        .tabela = "Cad_Pedidos p",
+                        .sigla = "p",
+                        .condicao = "p.Valor > ?",
+                        .ordem = "p.Codigo desc",
+                        .valores = {1.5}};
+    const auto com = [&base](auto mudar) {
+        Listagem l = base;
+        mudar(l);
+        return l;
+    };
+    const QList<Caso> casos{
+        {"tudo", base},
+        {"linhas", com([](Listagem& l) { l.linhas = 2; })},
+        {"linhas de sobra", com([](Listagem& l) { l.linhas = 9; })},
+        {"sem codigo", com([](Listagem& l) { l.semCodigo = true; })},
+        {"distintas", com([](Listagem& l) {
+             l.campos = "p.Ativo";
+             l.titulos = "Ativo";
+             l.semCodigo = true;
+             l.distintas = true;
+             l.ordem = {};
+         })},
+        {"so titulos", com([](Listagem& l) { l.carregarDados = false; })},
+        {"agrupada", com([](Listagem& l) {
+             l.campos = "p.Ativo, count(0)";
+             l.titulos = "Ativo, N";
+             l.semCodigo = true;
+             l.agrupamento = "p.Ativo";
+             l.ordem = {};
+         })},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Listagem& l = caso.listagem;
+        Grid porPosicao, porNome;
+        Module1::gstrSQL.clear();
+        ASSERT_TRUE(Componentes().GradeCarrega(l.carregarDados, nullptr, &porPosicao, l.titulos, l.larguras,
+                                               l.sigla, l.tabela, l.campos, l.juncoes, l.condicao, l.ordem,
+                                               l.agrupamento, l.linhas, l.semCodigo, l.distintas, l.valores));
+        const QString sql = Module1::gstrSQL;
+        Module1::gstrSQL.clear();
+        ASSERT_TRUE(Componentes().GradeCarrega(&porNome, l));
+        EXPECT_EQ(Module1::gstrSQL.toStdString(), sql.toStdString());
+        ASSERT_EQ(porNome.rows(), porPosicao.rows());
+        ASSERT_EQ(porNome.cols(), porPosicao.cols());
+        for (int r = 0; r < porNome.rows(); ++r)
+            EXPECT_EQ(linha(porNome, r), linha(porPosicao, r)) << r;
+        for (int c = 0; c < porNome.cols(); ++c)
+            EXPECT_EQ(porNome.colWidth(c), porPosicao.colWidth(c)) << c;
+    }
+    // What the rows are, once: four orders above 1.5, newest first, the code hidden.
+    Grid grid;
+    ASSERT_TRUE(Componentes().GradeCarrega(&grid, base));
+    ASSERT_EQ(grid.rows(), 5);
+    EXPECT_EQ(linha(grid, 1), QStringList({"15", "EPSILON", "2", "09/03/2016"}));
+    EXPECT_EQ(linha(grid, 4), QStringList({"11", "ALFA", "10,5", "05/03/2016"}));
+}
+
+} // namespace
