@@ -138,11 +138,10 @@ struct Texto {
     QString sql;
     QVariantList valores;
 };
-Texto textoDe(const tarvio::painel::Consulta& c) {
-    Dados().Consultar(c.tabela, c.campos, c.condicao, c.join, c.ordem, false, c.sigla, c.agrupamento,
-                      c.params);
+Texto textoDe(const Listagem& c) {
+    Dados().Consultar(c);
     Texto t{Module1::gstrSQL, {}};
-    for (const SqlParam& p : c.params)
+    for (const SqlParam& p : c.valores)
         t.valores << p.value;
     return t;
 }
@@ -156,10 +155,9 @@ void BM_PainelInteiro(benchmark::State& s, tarvio::painel::Filtro f) {
 }
 
 void BM_GraficoCamada(benchmark::State& s, G g) {
-    const tarvio::painel::Consulta c = tarvio::painel::consultaDoGrafico(g, kAno, kHoje);
+    const Listagem c = tarvio::painel::consultaDoGrafico(g, kAno, kHoje);
     for (auto _ : s)
-        benchmark::DoNotOptimize(Dados().Consultar(c.tabela, c.campos, c.condicao, c.join, c.ordem, false,
-                                                   c.sigla, c.agrupamento, c.params));
+        benchmark::DoNotOptimize(Dados().Consultar(c).recordCount());
 }
 
 void BM_GraficoSqlite(benchmark::State& s, G g) {

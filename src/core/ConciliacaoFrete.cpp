@@ -2,7 +2,6 @@
 
 #include "core/ConhecimentoTransporte.h"
 #include "core/Formatters.h"
-#include "core/Module1.h"
 #include "core/clsDados.h"
 
 namespace tarvio::frete {
@@ -57,11 +56,13 @@ qint32 TransportadoraDoCnpj(const QString& cnpj) {
     const QString d = Digitos(cnpj);
     if (d.isEmpty())
         return 0;
-    if (Dados().Consultar(QStringLiteral("Cad_Transportadoras"), QStringLiteral("Codigo"),
-                          DigitosSql(QStringLiteral("CNPJ")) + QStringLiteral("=?"), {},
-                          QStringLiteral("Codigo"), false, {}, {}, {d}) <= 0)
-        return 0;
-    return Module1::gobjRegistros.field(0).toInt();
+    const Registros r =
+        Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                           .tabela = QStringLiteral("Cad_Transportadoras"),
+                           .condicao = DigitosSql(QStringLiteral("CNPJ")) + QStringLiteral("=?"),
+                           .ordem = QStringLiteral("Codigo"),
+                           .valores = {d}});
+    return r.recordCount() > 0 ? r.field(0).toInt() : 0;
 }
 
 namespace {
@@ -74,12 +75,14 @@ struct Saldo {
 
 Saldo LerSaldo(qint32 transportadora) {
     Saldo s;
-    s.linhas = Dados().Consultar(QStringLiteral("Mov_SaldoTRansporte"), QStringLiteral("valor"),
-                                 QStringLiteral("Situacao='A' and CodigoTransportadora=?"), {}, {}, false, {},
-                                 {}, {transportadora});
-    s.lido = s.linhas > 0 || Module1::gobjRegistros.fieldCount() > 0;
-    for (int i = 0; i < s.linhas; ++i, Module1::gobjRegistros.moveNext())
-        s.soma = s.soma + Moeda::doValor(Module1::gobjRegistros.field(0));
+    Registros r = Dados().Consultar({.campos = QStringLiteral("valor"),
+                                     .tabela = QStringLiteral("Mov_SaldoTRansporte"),
+                                     .condicao = QStringLiteral("Situacao='A' and CodigoTransportadora=?"),
+                                     .valores = {transportadora}});
+    s.lido = !r.falhou();
+    s.linhas = r.recordCount();
+    for (; !r.eof(); r.moveNext())
+        s.soma = s.soma + Moeda::doValor(r.field(0));
     return s;
 }
 
@@ -94,11 +97,13 @@ namespace {
 
 // Whether the document is live and open; nothing when the query failed.
 std::optional<bool> EmAberto(qint32 codigo) {
-    const qint32 n = Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Situacao"),
-                                       QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {codigo});
-    if (n <= 0)
-        return Module1::gobjRegistros.fieldCount() == 0 ? std::nullopt : std::optional<bool>(false);
-    return Module1::gobjRegistros.field(0).toString().trimmed() == QLatin1String("A");
+    const Registros r = Dados().Consultar({.campos = QStringLiteral("Situacao"),
+                                           .tabela = QStringLiteral("Mov_NotaEntrada"),
+                                           .condicao = QStringLiteral("Codigo=?"),
+                                           .valores = {codigo}});
+    if (r.recordCount() <= 0)
+        return r.falhou() ? std::nullopt : std::optional<bool>(false);
+    return r.field(0).toString().trimmed() == QLatin1String("A");
 }
 
 // The carrier's open balance as stored now; nothing when the query failed.

@@ -205,23 +205,26 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
     const QString duplicado = QStringLiteral("Arquivo XML já importado anteriormente!");
     // A file is posted once under its name; the same document (carrier and number)
     // renamed is the same document.
-    const qint32 mesmoNome = Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("Codigo"),
-                                               QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"), {}, {},
-                                               false, {}, {}, {arquivo.trimmed().toUpper()});
-    if (mesmoNome > 0)
+    const Registros mesmoNome =
+        Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                           .tabela = QStringLiteral("Mov_NotaEntrada"),
+                           .condicao = QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"),
+                           .valores = {arquivo.trimmed().toUpper()}});
+    if (mesmoNome.recordCount() > 0)
         return duplicado;
-    if (Module1::gobjRegistros.fieldCount() == 0) // the check itself failed
+    if (mesmoNome.falhou()) // the check itself failed
         return erroGravacao;
     const QString cnpj = Digitos(c.cnpjTransportadora);
     if (!c.numero.trimmed().isEmpty() && !cnpj.isEmpty()) {
-        const int achados =
-            Dados().Consultar(QStringLiteral("Mov_NotaEntrada"), QStringLiteral("CNPJ_Transportadora"),
-                              QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"), {}, {}, false, {}, {},
-                              {c.numero.trimmed().toUpper()});
-        if (achados <= 0 && Module1::gobjRegistros.fieldCount() == 0)
+        Registros achados =
+            Dados().Consultar({.campos = QStringLiteral("CNPJ_Transportadora"),
+                               .tabela = QStringLiteral("Mov_NotaEntrada"),
+                               .condicao = QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"),
+                               .valores = {c.numero.trimmed().toUpper()}});
+        if (achados.falhou())
             return erroGravacao;
-        for (int i = 0; i < achados; ++i, Module1::gobjRegistros.moveNext())
-            if (Digitos(Module1::gobjRegistros.field(0).toString()) == cnpj)
+        for (; !achados.eof(); achados.moveNext())
+            if (Digitos(achados.field(0).toString()) == cnpj)
                 return duplicado;
     }
 

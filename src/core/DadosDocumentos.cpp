@@ -11,9 +11,10 @@ namespace tarvio {
 
 void VerificaDadosEmpresa(const QString& origem) {
     try {
-        if (Dados().Consultar(QStringLiteral("Cad_DadosEmpresa"), QStringLiteral("*")) <= 0)
+        const Registros rs =
+            Dados().Consultar({.campos = QStringLiteral("*"), .tabela = QStringLiteral("Cad_DadosEmpresa")});
+        if (rs.recordCount() <= 0)
             return;
-        const tarvio::db::Recordset& rs = Module1::gobjRegistros;
         auto campo = [&](const char* n) { return rs.field(QString::fromLatin1(n)).toString(); };
         Module1::DadosEmpresa& d = Module1::gDadosEmpresa;
         d.RazaoSocial = campo("RazaoSocial");

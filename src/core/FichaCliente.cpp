@@ -1,7 +1,6 @@
 #include "core/FichaCliente.h"
 
 #include "core/Datas.h"
-#include "core/Module1.h"
 
 #include <QDateTime>
 #include <initializer_list>
@@ -68,7 +67,7 @@ const QString kDataDoChamado = QStringLiteral("convert(datetime,tblSAC.Data,103)
 // The carriers of the client's invoices: quotes by the invoice's order (indexed; a quote
 // is made before its invoice has a number), manifest lines by invoice code, transport
 // documents by the invoice's access key.
-Consulta fretes(qint32 cliente) {
+Listagem fretes(qint32 cliente) {
     const QString notas =
         QStringLiteral(" from Cad_Notas tblNot %1 where tblNot.CodCliente=? and tblNot.Ativo='S' and %2");
     const QString cotacoes =
@@ -98,7 +97,7 @@ Consulta fretes(qint32 cliente) {
                                  "inner join Mov_NotaEntrada tblEnt on (tblEnt.Arquivo=tblCha.Arquivo and "
                                  "tblEnt.Numero_Conhecimento=tblCha.Numero_Conhecimento)"),
                   QStringLiteral("tblEnt.Ativo='S' and ltrim(rtrim(tblNot.Chave))<>''"));
-    Consulta c;
+    Listagem c;
     c.titulos = QStringLiteral("Nota, Emissão, Tipo, Transportadora, Documento, Valor, Prazo");
     c.larguras = QStringLiteral("1000, 1200, 1400, 4000, 1600, 1300, 1200");
     c.sigla = QStringLiteral("tblFretes");
@@ -109,13 +108,13 @@ Consulta fretes(qint32 cliente) {
                dinheiro(QStringLiteral("tblFretes.Valor")) + QStringLiteral(", ") +
                data(QStringLiteral("tblFretes.Prazo"));
     c.ordem = QStringLiteral("tblFretes.Data desc, tblFretes.Codigo desc, tblFretes.Ordem");
-    c.params = {cliente, cliente, cliente};
+    c.valores = {cliente, cliente, cliente};
     return c;
 }
 
 // Every dated event of the other tabs, one row each. The kinds keep a fixed order
 // among events of the same moment.
-Consulta linhaDoTempo(qint32 cliente) {
+Listagem linhaDoTempo(qint32 cliente) {
     const QString orcamentos =
         QStringLiteral("select tblOrc.Codigo as Codigo, tblOrc.Data_Orcamento as Data, 1 as Ordem, "
                        "'Orçamento' as Tipo, ") +
@@ -153,7 +152,7 @@ Consulta linhaDoTempo(qint32 cliente) {
                            texto(QStringLiteral("tblAgd.Codigo")) +
                            QStringLiteral(", cast(tblAgd.Obs as varchar(200)), 'S' from Cad_Agenda tblAgd "
                                           "where tblAgd.CodCliente=? and tblAgd.Ativo='S'");
-    Consulta c;
+    Listagem c;
     c.titulos = QStringLiteral("Data, Tipo, Número, Descrição");
     c.larguras = QStringLiteral("1200, 1600, 1200, 7000");
     c.sigla = QStringLiteral("tblLinha");
@@ -164,7 +163,7 @@ Consulta linhaDoTempo(qint32 cliente) {
     c.campos = data(QStringLiteral("tblLinha.Data")) +
                QStringLiteral(", tblLinha.Tipo, tblLinha.Numero, tblLinha.Descricao");
     c.ordem = QStringLiteral("tblLinha.Data desc, tblLinha.Ordem, tblLinha.Codigo desc");
-    c.params = {cliente, cliente, cliente, cliente, cliente, cliente};
+    c.valores = {cliente, cliente, cliente, cliente, cliente, cliente};
     return c;
 }
 
@@ -184,9 +183,9 @@ const QList<DescricaoDaAba>& abas() {
     return a;
 }
 
-Consulta consulta(Aba aba, qint32 cliente) {
-    Consulta c;
-    c.params = {cliente};
+Listagem consulta(Aba aba, qint32 cliente) {
+    Listagem c;
+    c.valores = {cliente};
     switch (aba) {
     case Aba::Orcamentos:
         c.titulos = QStringLiteral("Orçamento, Data, Valor, Status, Situação, Motivo, Concorrente");
@@ -200,7 +199,7 @@ Consulta consulta(Aba aba, qint32 cliente) {
                    QStringLiteral(", ") + motivoDoFracasso(QStringLiteral("tblAge.Motivo")) +
                    QStringLiteral(", tblCon.Nome");
         // The competitor is kept by its code, as text ("0": none chosen).
-        c.juncao =
+        c.juncoes =
             QStringLiteral("left join Mov_Agenda tblAge on (tblAge.Codigo=tblOrc.Codigo and "
                            "tblAge.Tipo='O' and tblAge.Ativo='S') left join Cad_Concorrentes tblCon on "
                            "(") +
@@ -218,7 +217,7 @@ Consulta consulta(Aba aba, qint32 cliente) {
                    QStringLiteral(", tblPed.Nro_Nota, ") + dinheiro(QStringLiteral("tblPed.Valor_total")) +
                    QStringLiteral(", ltrim(rtrim(tblPed.Transportadora)), ") +
                    nomes(QStringLiteral("tblMPed.Concluido"), {{"S", "Sim"}, {"N", "Não"}});
-        c.juncao = QStringLiteral(
+        c.juncoes = QStringLiteral(
             "left join Mov_Pedidos tblMPed on (tblMPed.Codigo=tblPed.Codigo and tblMPed.Ativo='S')");
         c.condicao = QStringLiteral("tblPed.Cliente_Codigo=?");
         c.ordem = QStringLiteral("tblPed.Data_Emissao desc, tblPed.Codigo desc");
@@ -243,7 +242,7 @@ Consulta consulta(Aba aba, qint32 cliente) {
         c.campos = QStringLiteral("tblSAC.Codigo, tblSAC.CodigoNota, tblSAC.Data, tblSAC.hora, ") +
                    abertoFechado(QStringLiteral("tblSAC.Situacao")) +
                    QStringLiteral(", ltrim(rtrim(tblSta.StatusSAC)), tblLog.Login");
-        c.juncao = QStringLiteral(
+        c.juncoes = QStringLiteral(
             "left join Mov_SACItens tblIte on (tblIte.Codigo=(select max(tblIte1.Codigo) from Mov_SACItens "
             "tblIte1 where tblIte1.CodigoSAC=tblSAC.Codigo and tblIte1.Ativo='S')) left join Cad_StatusSAC "
             "tblSta on (tblSta.Codigo=tblIte.CodigoStatusSAC) left join Cad_Login tblLog on "
@@ -264,8 +263,8 @@ Consulta consulta(Aba aba, qint32 cliente) {
                    abertoFechado(QStringLiteral("tblPros.Status")) +
                    QStringLiteral(", ltrim(rtrim(tblVen.Nome)), ltrim(rtrim(tblPros.PessoaContato)), "
                                   "tblPros.Observacoes");
-        c.juncao = QStringLiteral("left join Cad_Motivo tblMot on (tblMot.Codigo=tblPros.Motivo) left join "
-                                  "Cad_Vendedores tblVen on (tblVen.Codigo=tblPros.CodigoVendedor)");
+        c.juncoes = QStringLiteral("left join Cad_Motivo tblMot on (tblMot.Codigo=tblPros.Motivo) left join "
+                                   "Cad_Vendedores tblVen on (tblVen.Codigo=tblPros.CodigoVendedor)");
         c.condicao = QStringLiteral("tblPros.CodCliente=?");
         c.ordem = QStringLiteral("tblPros.Data_Agendada1 desc, tblPros.Codigo desc");
         break;
@@ -277,9 +276,9 @@ Consulta consulta(Aba aba, qint32 cliente) {
         c.campos = data(QStringLiteral("tblAgd.Data")) + QStringLiteral(", ") +
                    statusDoRetorno(QStringLiteral("tblAge.Status")) +
                    QStringLiteral(", ltrim(rtrim(tblVen.Nome)), tblAgd.Obs");
-        c.juncao = QStringLiteral("left join Mov_Agenda tblAge on (tblAge.Codigo=tblAgd.Codigo and "
-                                  "tblAge.Tipo='A' and tblAge.Ativo='S') left join Cad_Vendedores tblVen on "
-                                  "(tblVen.Codigo=tblAgd.CodVendedor)");
+        c.juncoes = QStringLiteral("left join Mov_Agenda tblAge on (tblAge.Codigo=tblAgd.Codigo and "
+                                   "tblAge.Tipo='A' and tblAge.Ativo='S') left join Cad_Vendedores tblVen on "
+                                   "(tblVen.Codigo=tblAgd.CodVendedor)");
         c.condicao = QStringLiteral("tblAgd.CodCliente=?");
         c.ordem = QStringLiteral("tblAgd.Data desc, tblAgd.Codigo desc");
         break;
@@ -291,8 +290,8 @@ Consulta consulta(Aba aba, qint32 cliente) {
     return c;
 }
 
-Consulta itensDaNota(qint32 nota) {
-    Consulta c;
+Listagem itensDaNota(qint32 nota) {
+    Listagem c;
     c.titulos = QStringLiteral("Referência, Produto, Qtde, Vlr Unitário, Desconto, Subtotal");
     c.larguras = QStringLiteral("1600, 5000, 800, 1300, 1200, 1300");
     c.sigla = QStringLiteral("tblIte");
@@ -302,38 +301,37 @@ Consulta itensDaNota(qint32 nota) {
         dinheiro(QStringLiteral("tblIte.VlrUnitario")) + QStringLiteral(", ") +
         dinheiro(QStringLiteral("tblIte.VlrDesconto")) + QStringLiteral(", ") +
         dinheiro(QStringLiteral("tblIte.Subtotal"));
-    c.juncao = QStringLiteral("left join Cad_Produtos tblProd on (tblProd.Codigo=tblIte.CodProduto and "
-                              "tblProd.Ativo='S')");
+    c.juncoes = QStringLiteral("left join Cad_Produtos tblProd on (tblProd.Codigo=tblIte.CodProduto and "
+                               "tblProd.Ativo='S')");
     c.condicao = QStringLiteral("tblIte.Codigo=?");
     c.ordem = QStringLiteral("tblIte.Referencia");
-    c.params = {nota};
+    c.valores = {nota};
     return c;
 }
 
-Consulta passosDoChamado(qint32 chamado) {
-    Consulta c;
+Listagem passosDoChamado(qint32 chamado) {
+    Listagem c;
     c.titulos = QStringLiteral("Data, Hora, Status, Responsável, Referência, Descrição");
     c.larguras = QStringLiteral("1200, 1000, 2600, 1800, 1600, 6000");
     c.sigla = QStringLiteral("tblIte");
     c.tabela = QStringLiteral("Mov_SACItens tblIte");
     c.campos = QStringLiteral("tblIte.Data, tblIte.hora, ltrim(rtrim(tblSta.StatusSAC)), tblLog.Login, "
                               "tblIte.Referencia, tblIte.Descricao");
-    c.juncao =
+    c.juncoes =
         QStringLiteral("left join Cad_StatusSAC tblSta on (tblSta.Codigo=tblIte.CodigoStatusSAC) left join "
                        "Cad_Login tblLog on (tblLog.Codigo=tblIte.CodigoResponsavel)");
     c.condicao = QStringLiteral("tblIte.CodigoSAC=?");
     // Day/month/year text: in date order, never in text order.
     c.ordem = QStringLiteral("convert(datetime,tblIte.Data,103), tblIte.hora, tblIte.Codigo");
-    c.params = {chamado};
+    c.valores = {chamado};
     return c;
 }
 
-QList<QStringList> linhas(const Consulta& c) {
+QList<QStringList> linhas(const Listagem& c) {
     QList<QStringList> out;
-    const qint32 total = Dados().Consultar(c.tabela, c.sigla + QStringLiteral(".Codigo, ") + c.campos,
-                                           c.condicao, c.juncao, c.ordem, false, c.sigla, {}, c.params);
-    tarvio::db::Recordset& rs = Module1::gobjRegistros;
-    for (qint32 i = 0; i < total && !rs.eof(); ++i, rs.moveNext()) {
+    Listagem comCodigo = c;
+    comCodigo.campos = c.sigla + QStringLiteral(".Codigo, ") + c.campos;
+    for (Registros rs = Dados().Consultar(comCodigo); !rs.eof(); rs.moveNext()) {
         QStringList linha;
         for (int k = 0; k < rs.fieldCount(); ++k) {
             const QVariant v = rs.field(k);
@@ -384,11 +382,13 @@ qint32 clienteDe(Origem origem, qint32 codigo) {
         }
         return {"Cad_Notas tblOri", "tblOri", "tblOri.CodCliente", ""};
     }();
-    if (Dados().Consultar(QLatin1String(b.tabela), QLatin1String(b.cliente),
-                          QStringLiteral("tblOri.Codigo=?"), QLatin1String(b.juncao), {}, false,
-                          QLatin1String(b.sigla), {}, {codigo}) <= 0)
-        return 0;
-    return Module1::gobjRegistros.field(0).toInt();
+    const Registros r = Dados().Consultar({.campos = QLatin1String(b.cliente),
+                                           .tabela = QLatin1String(b.tabela),
+                                           .sigla = QLatin1String(b.sigla),
+                                           .juncoes = QLatin1String(b.juncao),
+                                           .condicao = QStringLiteral("tblOri.Codigo=?"),
+                                           .valores = {codigo}});
+    return r.recordCount() > 0 ? r.field(0).toInt() : 0;
 }
 
 qint32 clienteDe(Origem origem, const QString& codigo) {
@@ -401,10 +401,11 @@ qint32 clienteDaChave(const QString& chave) {
     const QString k = chave.trimmed();
     if (k.isEmpty())
         return 0;
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("CodCliente"),
-                          QStringLiteral("ltrim(rtrim(Chave))=?"), {}, {}, false, {}, {}, {k}) <= 0)
-        return 0;
-    return Module1::gobjRegistros.field(0).toInt();
+    const Registros r = Dados().Consultar({.campos = QStringLiteral("CodCliente"),
+                                           .tabela = QStringLiteral("Cad_Notas"),
+                                           .condicao = QStringLiteral("ltrim(rtrim(Chave))=?"),
+                                           .valores = {k}});
+    return r.recordCount() > 0 ? r.field(0).toInt() : 0;
 }
 
 bool veTodosOsClientes(const QString& nivel) {
@@ -440,16 +441,17 @@ Abertura abrir(qint32 cliente, const QString& nivel, qint32 codigoVendedor, cons
         a.recusa = QStringLiteral("Seu nível de acesso não permite abrir a Ficha do Cliente!");
         return a;
     }
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Clientes"),
-            QStringLiteral("Codigo, Cliente_Nome, NomeFantasia, CNPJ, Cliente_DDD, Cliente_Telefone, "
-                           "Cliente_Email, Cliente_Cidade, Cliente_Estado, Cliente_Vendedor, "
-                           "Codigo_Vendedor, Cliente_LimiteCredito, Cliente_Situacao"),
-            QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {cliente}) <= 0) {
+    const Registros rs = Dados().Consultar(
+        {.campos = QStringLiteral("Codigo, Cliente_Nome, NomeFantasia, CNPJ, Cliente_DDD, Cliente_Telefone, "
+                                  "Cliente_Email, Cliente_Cidade, Cliente_Estado, Cliente_Vendedor, "
+                                  "Codigo_Vendedor, Cliente_LimiteCredito, Cliente_Situacao"),
+         .tabela = QStringLiteral("Cad_Clientes"),
+         .condicao = QStringLiteral("Codigo=?"),
+         .valores = {cliente}});
+    if (rs.recordCount() <= 0) {
         a.recusa = QStringLiteral("Cliente não encontrado!");
         return a;
     }
-    const tarvio::db::Recordset& rs = Module1::gobjRegistros;
     auto campo = [&rs](const char* nome) { return rs.field(QLatin1String(nome)).toString().trimmed(); };
     Cabecalho c;
     c.codigo = cliente;
@@ -472,27 +474,37 @@ Abertura abrir(qint32 cliente, const QString& nivel, qint32 codigoVendedor, cons
     }
 
     // Twelve months up to today, today included.
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("sum(ValorTotal) as Total"),
-                          QStringLiteral("CodCliente=? and DataEmissao>=? and DataEmissao<?"), {}, {}, false,
-                          {}, {}, {cliente, hoje.addMonths(-12).addDays(1), hoje.addDays(1)}) > 0)
-        c.comprado12Meses = numero(rs.field(0));
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("max(DataEmissao) as Ultima"),
-                          QStringLiteral("CodCliente=?"), {}, {}, false, {}, {}, {cliente}) > 0)
-        c.ultimaCompra = dataDe(rs.field(0));
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Orcamentos tblOrc"),
-            QStringLiteral("count(tblOrc.Codigo) as Qtde, sum(tblOrc.Valor_Orcamento) as Valor"),
-            QStringLiteral("tblOrc.Codigo_Cliente=? and tblAge.Status<>'F'"),
-            QStringLiteral("inner join Mov_Agenda tblAge on (tblAge.Codigo=tblOrc.Codigo and "
-                           "tblAge.Tipo='O' and tblAge.Ativo='S')"),
-            {}, false, QStringLiteral("tblOrc"), {}, {cliente}) > 0) {
-        c.orcamentosAbertos = rs.field(0).toInt();
-        c.valorOrcamentosAbertos = numero(rs.field(1));
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("sum(ValorTotal) as Total"),
+             .tabela = QStringLiteral("Cad_Notas"),
+             .condicao = QStringLiteral("CodCliente=? and DataEmissao>=? and DataEmissao<?"),
+             .valores = {cliente, hoje.addMonths(-12).addDays(1), hoje.addDays(1)}});
+        r.recordCount() > 0)
+        c.comprado12Meses = numero(r.field(0));
+    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("max(DataEmissao) as Ultima"),
+                                               .tabela = QStringLiteral("Cad_Notas"),
+                                               .condicao = QStringLiteral("CodCliente=?"),
+                                               .valores = {cliente}});
+        r.recordCount() > 0)
+        c.ultimaCompra = dataDe(r.field(0));
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("count(tblOrc.Codigo) as Qtde, sum(tblOrc.Valor_Orcamento) as Valor"),
+             .tabela = QStringLiteral("Cad_Orcamentos tblOrc"),
+             .sigla = QStringLiteral("tblOrc"),
+             .juncoes = QStringLiteral("inner join Mov_Agenda tblAge on (tblAge.Codigo=tblOrc.Codigo and "
+                                       "tblAge.Tipo='O' and tblAge.Ativo='S')"),
+             .condicao = QStringLiteral("tblOrc.Codigo_Cliente=? and tblAge.Status<>'F'"),
+             .valores = {cliente}});
+        r.recordCount() > 0) {
+        c.orcamentosAbertos = r.field(0).toInt();
+        c.valorOrcamentosAbertos = numero(r.field(1));
     }
-    if (Dados().Consultar(QStringLiteral("Mov_SAC"), QStringLiteral("count(Codigo) as Qtde"),
-                          QStringLiteral("CodigoCliente=? and Situacao='A'"), {}, {}, false, {}, {},
-                          {cliente}) > 0)
-        c.chamadosAbertos = rs.field(0).toInt();
+    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("count(Codigo) as Qtde"),
+                                               .tabela = QStringLiteral("Mov_SAC"),
+                                               .condicao = QStringLiteral("CodigoCliente=? and Situacao='A'"),
+                                               .valores = {cliente}});
+        r.recordCount() > 0)
+        c.chamadosAbertos = r.field(0).toInt();
     a.cabecalho = c;
     return a;
 }

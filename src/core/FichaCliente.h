@@ -10,16 +10,11 @@
 
 /// The whole story of one client: who may see it, the figures of its header and
 /// the statements of its tabs, with no widget in sight. Every statement binds the
-/// client's code; a screen hands a Consulta to its grid loader as it stands.
+/// client's code; a screen hands a Listagem to its grid loader as it stands.
 namespace tarvio::ficha {
 
 /// A grid's statement in the fragments the grid loader takes; the loader puts
 /// `sigla`.Codigo in front (the hidden key column) and adds the live-row rule.
-struct Consulta {
-    QString titulos, larguras, sigla, tabela, campos, juncao, condicao, ordem;
-    SqlParams params;
-};
-
 enum class Aba { Orcamentos, Pedidos, Notas, Chamados, Prospeccoes, Agenda, Fretes, LinhaDoTempo };
 
 /// The tabs in the order the screen shows them, with their captions.
@@ -30,13 +25,13 @@ struct DescricaoDaAba {
 };
 const QList<DescricaoDaAba>& abas();
 
-Consulta consulta(Aba aba, qint32 cliente);
+Listagem consulta(Aba aba, qint32 cliente);
 /// The items of one of the client's invoices; the steps of one of its tickets.
-Consulta itensDaNota(qint32 nota);
-Consulta passosDoChamado(qint32 chamado);
+Listagem itensDaNota(qint32 nota);
+Listagem passosDoChamado(qint32 chamado);
 
-/// Runs a Consulta: each row as text, the key column first. Empty on failure.
-QList<QStringList> linhas(const Consulta& c);
+/// Runs a Listagem: each row as text, the key column first. Empty on failure.
+QList<QStringList> linhas(const Listagem& c);
 
 /// What the key of a list's row stands for, when the list carries a client: a
 /// quotation, an agenda note, a prospecting contact, a ticket, an invoice, an order,

@@ -1,6 +1,5 @@
 #include "core/PainelResultados.h"
 
-#include "core/Module1.h"
 #include "core/ResultadoOrcamento.h"
 
 #include <algorithm>
@@ -67,33 +66,28 @@ QString descricaoDosMotivos() {
 }
 
 // The period and the salesperson: the condition and its bound values.
-Consulta base(const Filtro& f) {
-    Consulta c;
+Listagem base(const Filtro& f) {
+    Listagem c;
     c.tabela = kTabela;
     c.sigla = kSigla;
-    c.join = kJoinAgenda;
+    c.juncoes = kJoinAgenda;
     c.condicao = QStringLiteral("tblOrc.Data_Orcamento >= ? and tblOrc.Data_Orcamento < ?");
-    c.params = {f.de, f.ate.addDays(1)};
+    c.valores = {f.de, f.ate.addDays(1)};
     if (f.vendedor > 0) {
         c.condicao += QStringLiteral(" and tblOrc.Codigo_Vendedor = ?");
-        c.params << int(f.vendedor);
+        c.valores << int(f.vendedor);
     }
     return c;
 }
 
-qint32 consultar(const Consulta& c) {
-    return Dados().Consultar(c.tabela, c.campos, c.condicao, c.join, c.ordem, false, c.sigla, c.agrupamento,
-                             c.params);
+qint64 inteiro(const Registros& rs, int coluna) {
+    return rs.field(coluna).toLongLong();
 }
-
-qint64 inteiro(int coluna) {
-    return Module1::gobjRegistros.field(coluna).toLongLong();
+double real(const Registros& rs, int coluna) {
+    return rs.field(coluna).toDouble();
 }
-double real(int coluna) {
-    return Module1::gobjRegistros.field(coluna).toDouble();
-}
-QString texto(int coluna) {
-    return Module1::gobjRegistros.field(coluna).toString().trimmed();
+QString texto(const Registros& rs, int coluna) {
+    return rs.field(coluna).toString().trimmed();
 }
 
 QString contar(const QString& condicao) {
@@ -163,8 +157,8 @@ double PorVendedor::taxa() const {
     return decididos ? double(ganhos) / double(decididos) : 0;
 }
 
-Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
-    Consulta c = base(f);
+Listagem consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
+    Listagem c = base(f);
     switch (g) {
     case Grafico::Funil: {
         QStringList campos;
@@ -189,7 +183,7 @@ Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
         c.agrupamento = QStringLiteral("tblMov.Motivo");
         break;
     case Grafico::Concorrentes:
-        c.join += kJoinConcorrente;
+        c.juncoes += kJoinConcorrente;
         c.campos =
             QStringLiteral("tblCon.Codigo, tblCon.Nome, count(*), sum(") + kValor + QStringLiteral(")");
         c.condicao += QStringLiteral(" and ") + kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
@@ -197,12 +191,12 @@ Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
         c.ordem = QStringLiteral("count(*) desc, sum(") + kValor + QStringLiteral(") desc, tblCon.Nome");
         break;
     case Grafico::Vendedores:
-        c.join += kJoinVendedor;
+        c.juncoes += kJoinVendedor;
         c.campos = QStringLiteral("tblOrc.Codigo_Vendedor+0, max(tblVen.Nome), count(*), ") + contar(kGanho) +
                    QStringLiteral(", ") + contar(kPerdido) + QStringLiteral(", ") + somar(kGanho) +
                    QStringLiteral(", ") + contar(kAtrasado);
         // The overdue test's values come first: they are in the columns.
-        c.params = parametrosAtrasado(hoje) + c.params;
+        c.valores = parametrosAtrasado(hoje) + c.valores;
         // Grouped on an expression: grouped on the column, SQLite walks every quotation
         // through the salesperson's index, checking the period row by row, several
         // times slower than reading the period and sorting.
@@ -215,19 +209,24 @@ Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje) {
 
 std::array<Total, kEtapas> funil(const Filtro& f) {
     std::array<Total, kEtapas> t{};
-    if (consultar(consultaDoGrafico(Grafico::Funil, f, {})) <= 0)
+    const Registros rs = Dados().Consultar(consultaDoGrafico(Grafico::Funil, f, {}));
+    if (rs.recordCount() <= 0)
         return t;
     for (int i = 0; i < kEtapas; ++i)
-        t[size_t(i)] = {inteiro(2 * i), real(2 * i + 1)};
+        t[size_t(i)] = {inteiro(rs, 2 * i), real(rs, 2 * i + 1)};
     return t;
 }
 
 QList<Mes> porMes(const Filtro& f) {
     QList<Mes> meses;
-    if (consultar(consultaDoGrafico(Grafico::Meses, f, {})) <= 0)
+    Registros rs = Dados().Consultar(consultaDoGrafico(Grafico::Meses, f, {}));
+    if (rs.recordCount() <= 0)
         return meses;
-    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
-        meses.append({int(inteiro(0)), int(inteiro(1)), {inteiro(2), real(3)}, {inteiro(4), real(5)}});
+    for (; !rs.eof(); rs.moveNext())
+        meses.append({int(inteiro(rs, 0)),
+                      int(inteiro(rs, 1)),
+                      {inteiro(rs, 2), real(rs, 3)},
+                      {inteiro(rs, 4), real(rs, 5)}});
     return meses;
 }
 
@@ -235,23 +234,25 @@ QList<PorMotivo> porMotivo(const Filtro& f) {
     QList<PorMotivo> motivos;
     for (const Motivo& m : kMotivos)
         motivos.append({QLatin1String(m.codigo), QString::fromUtf8(m.descricao), {}});
-    if (consultar(consultaDoGrafico(Grafico::Motivos, f, {})) <= 0)
+    Registros rs = Dados().Consultar(consultaDoGrafico(Grafico::Motivos, f, {}));
+    if (rs.recordCount() <= 0)
         return motivos;
-    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext()) {
-        const QString codigo = texto(0).toUpper();
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString codigo = texto(rs, 0).toUpper();
         for (PorMotivo& m : motivos)
             if (m.codigo == codigo)
-                m.perdidos = {inteiro(1), real(2)};
+                m.perdidos = {inteiro(rs, 1), real(rs, 2)};
     }
     return motivos;
 }
 
 QList<PorConcorrente> porConcorrente(const Filtro& f) {
     QList<PorConcorrente> todos;
-    if (consultar(consultaDoGrafico(Grafico::Concorrentes, f, {})) <= 0)
+    Registros rs = Dados().Consultar(consultaDoGrafico(Grafico::Concorrentes, f, {}));
+    if (rs.recordCount() <= 0)
         return todos;
-    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
-        todos.append({qint32(inteiro(0)), texto(1), {inteiro(2), real(3)}});
+    for (; !rs.eof(); rs.moveNext())
+        todos.append({qint32(inteiro(rs, 0)), texto(rs, 1), {inteiro(rs, 2), real(rs, 3)}});
     if (todos.size() <= 10)
         return todos;
     PorConcorrente outros{0, nomeOutros(), {}};
@@ -266,11 +267,12 @@ QList<PorConcorrente> porConcorrente(const Filtro& f) {
 
 QList<PorVendedor> porVendedor(const Filtro& f, const QDate& hoje) {
     QList<PorVendedor> vendedores;
-    if (consultar(consultaDoGrafico(Grafico::Vendedores, f, hoje)) <= 0)
+    Registros rs = Dados().Consultar(consultaDoGrafico(Grafico::Vendedores, f, hoje));
+    if (rs.recordCount() <= 0)
         return vendedores;
-    for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
-        vendedores.append(
-            {qint32(inteiro(0)), texto(1), inteiro(2), inteiro(3), inteiro(4), real(5), inteiro(6)});
+    for (; !rs.eof(); rs.moveNext())
+        vendedores.append({qint32(inteiro(rs, 0)), texto(rs, 1), inteiro(rs, 2), inteiro(rs, 3),
+                           inteiro(rs, 4), real(rs, 5), inteiro(rs, 6)});
     return vendedores;
 }
 
@@ -278,17 +280,11 @@ Painel carregar(const Filtro& f, const QDate& hoje) {
     return {funil(f), porMes(f), porMotivo(f), porConcorrente(f), porVendedor(f, hoje)};
 }
 
-QString titulosDetalhe() {
-    return QStringLiteral("Código, Data, Cliente, Vendedor, Valor, Situação, Motivo, Concorrente");
-}
-
-QString largurasDetalhe() {
-    return QStringLiteral("900, 1100, 4200, 1800, 1300, 900, 2200, 2500");
-}
-
-Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
-    Consulta c = base(f);
-    c.join += kJoinVendedor + kJoinCliente + kJoinConcorrente;
+Listagem consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
+    Listagem c = base(f);
+    c.titulos = QStringLiteral("Código, Data, Cliente, Vendedor, Valor, Situação, Motivo, Concorrente");
+    c.larguras = QStringLiteral("900, 1100, 4200, 1800, 1300, 900, 2200, 2500");
+    c.juncoes += kJoinVendedor + kJoinCliente + kJoinConcorrente;
     c.campos = QStringLiteral("tblOrc.Codigo Numero, convert(varchar,tblOrc.Data_Orcamento,103), "
                               "tblCli.Cliente_Nome, tblVen.Nome, ") +
                kValor + QStringLiteral(", tblMov.Situacao, ") + descricaoDosMotivos() +
@@ -304,31 +300,31 @@ Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
         // The month as a range of dates, so the index on the date serves.
         cond = (r.tipo == Recorte::Tipo::MesGanhos ? kGanho : kPerdido) +
                QStringLiteral(" and tblOrc.Data_Orcamento >= ? and tblOrc.Data_Orcamento < ?");
-        c.params << QDate(r.ano, r.mes, 1) << QDate(r.ano, r.mes, 1).addMonths(1);
+        c.valores << QDate(r.ano, r.mes, 1) << QDate(r.ano, r.mes, 1).addMonths(1);
         break;
     case Recorte::Tipo::Motivo:
         cond = kPerdido + QStringLiteral(" and tblMov.Motivo = ?");
-        c.params << r.motivo;
+        c.valores << r.motivo;
         break;
     case Recorte::Tipo::Concorrente:
         if (r.concorrente > 0) {
             cond = kPerdido + QStringLiteral(" and tblCon.Codigo = ?");
-            c.params << int(r.concorrente);
+            c.valores << int(r.concorrente);
         } else {
             cond = kPerdido + QStringLiteral(" and tblCon.Codigo is not null");
             for (qint32 codigo : r.concorrentesMostrados) {
                 cond += QStringLiteral(" and tblCon.Codigo <> ?");
-                c.params << int(codigo);
+                c.valores << int(codigo);
             }
         }
         break;
     case Recorte::Tipo::Vendedor:
         cond = QStringLiteral("tblOrc.Codigo_Vendedor = ?");
-        c.params << int(r.vendedor);
+        c.valores << int(r.vendedor);
         break;
     case Recorte::Tipo::Atrasados:
         cond = QStringLiteral("tblOrc.Codigo_Vendedor = ? and ") + kAtrasado;
-        c.params << int(r.vendedor) << parametrosAtrasado(hoje);
+        c.valores << int(r.vendedor) << parametrosAtrasado(hoje);
         break;
     }
     c.condicao += QStringLiteral(" and ") + cond;
@@ -336,10 +332,7 @@ Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
 }
 
 tarvio::db::Recordset detalhe(const Filtro& f, const Recorte& r, const QDate& hoje) {
-    consultar(consultaDetalhe(f, r, hoje));
-    tarvio::db::Recordset linhas = Module1::gobjRegistros;
-    linhas.moveFirst();
-    return linhas;
+    return Dados().Consultar(consultaDetalhe(f, r, hoje));
 }
 
 } // namespace tarvio::painel

@@ -20,12 +20,6 @@ struct Filtro {
     qint32 vendedor = 0;
 };
 
-/// A statement as fragments for clsDados::Consultar (and so for the grid loader).
-struct Consulta {
-    QString tabela, sigla, campos, join, condicao, ordem, agrupamento;
-    SqlParams params;
-};
-
 /// The default period: the last 90 days up to today.
 Filtro filtroPadrao(const QDate& hoje);
 
@@ -98,7 +92,7 @@ Painel carregar(const Filtro& f, const QDate& hoje);
 /// The charts, one statement each.
 enum class Grafico { Funil, Meses, Motivos, Concorrentes, Vendedores };
 /// The statement of a chart (the overdue follow-ups are those due before `hoje`).
-Consulta consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje);
+Listagem consultaDoGrafico(Grafico g, const Filtro& f, const QDate& hoje);
 
 /// The part of the board a click chose, whose quotations the drill-down lists.
 struct Recorte {
@@ -113,11 +107,9 @@ struct Recorte {
     qint32 vendedor = 0;
 };
 
-/// Titles of the drill-down grid, and its columns' widths (twips) after the hidden key.
-QString titulosDetalhe();
-QString largurasDetalhe();
-/// The drill-down statement: the columns of detalhe().
-Consulta consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje);
+/// The drill-down grid: its titles and widths (twips) after the hidden key, and the
+/// statement of detalhe()'s columns.
+Listagem consultaDetalhe(const Filtro& f, const Recorte& r, const QDate& hoje);
 
 /// The drill-down rows, by quotation code: code, date (dd/mm/yyyy), client,
 /// salesperson, value, situation, motive, competitor. The grid loader adds the key.

@@ -1,6 +1,5 @@
 #include "core/Prospeccao.h"
 
-#include "core/Module1.h"
 #include "core/clsDados.h"
 
 namespace tarvio::prospeccao {
@@ -15,10 +14,13 @@ std::optional<int> diasDigitados(const QString& texto) {
 }
 
 Agendamento agendarContato(const Contato& contato) {
-    if (Dados().Consultar(QStringLiteral("Cad_Clientes"), QStringLiteral("Codigo_Vendedor"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {contato.cliente}) <= 0)
+    const Registros cliente = Dados().Consultar({.campos = QStringLiteral("Codigo_Vendedor"),
+                                                 .tabela = QStringLiteral("Cad_Clientes"),
+                                                 .condicao = QStringLiteral("Codigo=?"),
+                                                 .valores = {contato.cliente}});
+    if (cliente.recordCount() <= 0)
         return Agendamento::ClienteInativo;
-    const QVariant vendedor = Module1::gobjRegistros.field(QStringLiteral("Codigo_Vendedor"));
+    const QVariant vendedor = cliente.field(QStringLiteral("Codigo_Vendedor"));
     if (vendedor.isNull() || vendedor.toInt() <= 0)
         return Agendamento::SemVendedor;
 

@@ -1,6 +1,5 @@
 #include "core/RomaneioEmbarque.h"
 
-#include "core/Module1.h"
 #include "core/clsDados.h"
 
 namespace tarvio {
@@ -8,17 +7,22 @@ namespace tarvio {
 namespace {
 
 LinhaGravada Gravar(qint64 nota, qint32 transportadora, const QString& motivo) {
-    const qint32 linhas = Dados().Consultar(QStringLiteral("Mov_RomaneioEmbarque"), QStringLiteral("Codigo"),
-                                            QStringLiteral("NumNota=?"), {}, {}, false, {}, {}, {nota});
-    if (linhas > 0)
+    const Registros mesma = Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                                               .tabela = QStringLiteral("Mov_RomaneioEmbarque"),
+                                               .condicao = QStringLiteral("NumNota=?"),
+                                               .valores = {nota}});
+    if (mesma.recordCount() > 0)
         return LinhaGravada::Duplicada;
-    if (Module1::gobjRegistros.fieldCount() == 0) // the check itself failed
+    if (mesma.falhou()) // the check itself failed
         return LinhaGravada::Falhou;
     // The invoice's access key, trimmed; empty when the invoice is unknown.
     QString chave;
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("Chave"), QStringLiteral("Codigo=?"),
-                          {}, {}, false, {}, {}, {nota}) > 0)
-        chave = Module1::gobjRegistros.field(0).toString().trimmed();
+    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("Chave"),
+                                               .tabela = QStringLiteral("Cad_Notas"),
+                                               .condicao = QStringLiteral("Codigo=?"),
+                                               .valores = {nota}});
+        r.recordCount() > 0)
+        chave = r.field(0).toString().trimmed();
     const bool gravou =
         motivo.isEmpty()
             ? Dados().Incluir(QStringLiteral("Mov_RomaneioEmbarque"),

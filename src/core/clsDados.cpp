@@ -479,8 +479,11 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
                        const SqlParams& paramsValidacao) {
     try {
         if (!lstrValidarCampo.isEmpty()) {
-            if (Consultar(lstrNomeTabela, lstrValidarCampo, lstrValidarCampo + '=' + lstrValorCampo, {}, {},
-                          false, {}, {}, paramsValidacao) > 0) {
+            if (Consultar({.campos = lstrValidarCampo,
+                           .tabela = lstrNomeTabela,
+                           .condicao = lstrValidarCampo + '=' + lstrValorCampo,
+                           .valores = paramsValidacao})
+                    .recordCount() > 0) {
                 Avisar(QStringLiteral("Ja Existe um Registro com o Valor ") + lstrValorCampo, MsgIcon::None);
                 return true;
             }

@@ -110,19 +110,23 @@ bool frmFinConciliacaoFrete::keyPressedFirst(QKeyEvent* event) {
 
 void frmFinConciliacaoFrete::CarregarGrade(bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral("arquivo, Nome/Razao Social, CNPJ, Num. Conhecimento, Valor Frete, Valor ICMS"),
-        QStringLiteral("0,5700, 1600,1600,1200,1200"), QStringLiteral("tblMov"),
-        QStringLiteral("Mov_NotaEntrada tblMov"),
-        QStringLiteral(
-            "tblMov.Arquivo,tblMov.Nome_Transportadora, tblTRans.CNPJ, tblMov.Numero_Conhecimento, "
-            "tblMov.Valor_Frete, tblMov.Valor_ICMS"),
-        QStringLiteral(" left join Cad_Transportadoras tblTRans on(") +
-            tarvio::frete::DigitosSql(QStringLiteral("tblTrans.CNPJ")) + '=' +
-            tarvio::frete::DigitosSql(QStringLiteral("tblMov.CNPJ_Transportadora")) +
-            QStringLiteral(" and tblTRans.Ativo='S')"),
-        QStringLiteral("tblMov.Nome_TRansportadora like ? escape '\\' and tblMov.Situacao='A'"),
-        QStringLiteral("Nome"), {}, 0, false, false, {tarvio::shared::containsPattern(txtPesquisa->text())});
+        Grade,
+        {.titulos =
+             QStringLiteral("arquivo, Nome/Razao Social, CNPJ, Num. Conhecimento, Valor Frete, Valor ICMS"),
+         .larguras = QStringLiteral("0,5700, 1600,1600,1200,1200"),
+         .campos = QStringLiteral(
+             "tblMov.Arquivo,tblMov.Nome_Transportadora, tblTRans.CNPJ, tblMov.Numero_Conhecimento, "
+             "tblMov.Valor_Frete, tblMov.Valor_ICMS"),
+         .tabela = QStringLiteral("Mov_NotaEntrada tblMov"),
+         .sigla = QStringLiteral("tblMov"),
+         .juncoes = QStringLiteral(" left join Cad_Transportadoras tblTRans on(") +
+                    tarvio::frete::DigitosSql(QStringLiteral("tblTrans.CNPJ")) + '=' +
+                    tarvio::frete::DigitosSql(QStringLiteral("tblMov.CNPJ_Transportadora")) +
+                    QStringLiteral(" and tblTRans.Ativo='S')"),
+         .condicao = QStringLiteral("tblMov.Nome_TRansportadora like ? escape '\\' and tblMov.Situacao='A'"),
+         .ordem = QStringLiteral("Nome"),
+         .valores = {tarvio::shared::containsPattern(txtPesquisa->text())},
+         .carregarDados = lblnCarregaDados});
     if (Grade->rows() > 1) {
         Grade->setRow(1);
         Grade->setCol(1);
@@ -157,11 +161,15 @@ void frmFinConciliacaoFrete::Conciliar(int linha) {
         return;
     }
     const bool carregou = Componentes().GradeCarrega(
-        true, this, GRadeNotas, QStringLiteral("Chave, Valor Cotação"), QStringLiteral("4200,1600"),
-        QStringLiteral("tblChav"), QStringLiteral("Mov_NotaEntradaChaves tblChav"),
-        QStringLiteral("tblChav.Chave, ") + tarvio::frete::ExpressaoValorCotado(),
-        QStringLiteral("inner join Mov_NotaEntrada tblMov on(tblMov.Arquivo=tblChav.Arquivo)"),
-        QStringLiteral("ltrim(rtrim(tblChav.Arquivo))=?"), {}, {}, 0, false, false, {arquivo});
+        GRadeNotas,
+        {.titulos = QStringLiteral("Chave, Valor Cotação"),
+         .larguras = QStringLiteral("4200,1600"),
+         .campos = QStringLiteral("tblChav.Chave, ") + tarvio::frete::ExpressaoValorCotado(),
+         .tabela = QStringLiteral("Mov_NotaEntradaChaves tblChav"),
+         .sigla = QStringLiteral("tblChav"),
+         .juncoes = QStringLiteral("inner join Mov_NotaEntrada tblMov on(tblMov.Arquivo=tblChav.Arquivo)"),
+         .condicao = QStringLiteral("ltrim(rtrim(tblChav.Arquivo))=?"),
+         .valores = {arquivo}});
     if (!carregou) {
         // Totalling what the grid held before would compare another document.
         GRadeNotas->setRows(GRadeNotas->fixedRows());

@@ -171,27 +171,35 @@ bool frmMovExpedicaoFrete::keyPressedFirst(QKeyEvent* event) {
 
 void frmMovExpedicaoFrete::CarregarGrade(bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral("Cidade, Estado,Endereço, Num,Pedido, Nro_Nota, Nome/Razão, Data Emissão"),
-        QStringLiteral("1500,1800,3800,800, 900, 900, 5000, 1200,"), QStringLiteral("tblPed"),
-        QStringLiteral("Cad_Pedidos TblPed"), kPedidosCampos, kPedidosJuncao,
-        QStringLiteral("tblMov.Concluido<>'S'"),
-        QStringLiteral("tblCli.Cliente_Estado, TblCli.Cliente_Cidade, tblPed.Codigo desc"), {}, 0, true,
-        false);
+        Grade,
+        {.titulos = QStringLiteral("Cidade, Estado,Endereço, Num,Pedido, Nro_Nota, Nome/Razão, Data Emissão"),
+         .larguras = QStringLiteral("1500,1800,3800,800, 900, 900, 5000, 1200,"),
+         .campos = kPedidosCampos,
+         .tabela = QStringLiteral("Cad_Pedidos TblPed"),
+         .sigla = QStringLiteral("tblPed"),
+         .juncoes = kPedidosJuncao,
+         .condicao = QStringLiteral("tblMov.Concluido<>'S'"),
+         .ordem = QStringLiteral("tblCli.Cliente_Estado, TblCli.Cliente_Cidade, tblPed.Codigo desc"),
+         .semCodigo = true,
+         .carregarDados = lblnCarregaDados});
     tarvio::ui::selectFirstRow(Grade);
 }
 
 void frmMovExpedicaoFrete::CarregaCotacoes(const QString& pedido) {
     Componentes().GradeCarrega(
-        true, this, gradeCotacoes,
-        QStringLiteral("Transportadora, Num Cotação, Prazo Entrega, Valor Frete, Empresa"),
-        QStringLiteral("4000, 1200, 1200, 1200,3000"), QStringLiteral("tblFre"),
-        QStringLiteral("Mov_Frete TblFre"),
-        QStringLiteral("tblTRans.Nome, tblFre.Num_Cotacao, convert(varchar,tblFre.Prazo_Entrega,103), "
-                       "tblFRe.Valor_Frete, tblEmp.Empresa"),
-        QStringLiteral("Inner join Cad_Empresa tblEmp on tblFre.COdigo_Empresa=tblEmp.Codigo  inner join "
-                       "Cad_Transportadoras tblTRans on (tblFre.CODigo_TRansportadora=tblTRans.Codigo)"),
-        QStringLiteral("COdigo_Pedido=?"), {}, {}, 0, false, false, {numeroDigitado(pedido)});
+        gradeCotacoes,
+        {.titulos = QStringLiteral("Transportadora, Num Cotação, Prazo Entrega, Valor Frete, Empresa"),
+         .larguras = QStringLiteral("4000, 1200, 1200, 1200,3000"),
+         .campos =
+             QStringLiteral("tblTRans.Nome, tblFre.Num_Cotacao, convert(varchar,tblFre.Prazo_Entrega,103), "
+                            "tblFRe.Valor_Frete, tblEmp.Empresa"),
+         .tabela = QStringLiteral("Mov_Frete TblFre"),
+         .sigla = QStringLiteral("tblFre"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Empresa tblEmp on tblFre.COdigo_Empresa=tblEmp.Codigo  inner join "
+             "Cad_Transportadoras tblTRans on (tblFre.CODigo_TRansportadora=tblTRans.Codigo)"),
+         .condicao = QStringLiteral("COdigo_Pedido=?"),
+         .valores = {numeroDigitado(pedido)}});
     tarvio::logistica::moedaNaColuna(gradeCotacoes, int(Cotacao::ValorFrete));
 }
 
@@ -202,12 +210,17 @@ void frmMovExpedicaoFrete::Pesquisar() {
         return;
     }
     Componentes().GradeCarrega(
-        true, this, Grade,
-        QStringLiteral("Cidade, Estado, Endereço, Num, Pedido, Nro_Nota, Nome/Razão, Data Emissão"),
-        QStringLiteral("1500,1800,3800,800,900, 900, 5000, 1200"), QStringLiteral("tblPed"),
-        QStringLiteral("Cad_Pedidos TblPed"), kPedidosCampos, kPedidosJuncao,
-        QStringLiteral("tblMov.Concluido<>'S' and tblMOv.Codigo=?"), QStringLiteral("tblPed.Codigo desc"), {},
-        0, true, false, {numeroDigitado(numero)});
+        Grade, {.titulos = QStringLiteral(
+                    "Cidade, Estado, Endereço, Num, Pedido, Nro_Nota, Nome/Razão, Data Emissão"),
+                .larguras = QStringLiteral("1500,1800,3800,800,900, 900, 5000, 1200"),
+                .campos = kPedidosCampos,
+                .tabela = QStringLiteral("Cad_Pedidos TblPed"),
+                .sigla = QStringLiteral("tblPed"),
+                .juncoes = kPedidosJuncao,
+                .condicao = QStringLiteral("tblMov.Concluido<>'S' and tblMOv.Codigo=?"),
+                .ordem = QStringLiteral("tblPed.Codigo desc"),
+                .valores = {numeroDigitado(numero)},
+                .semCodigo = true});
     CarregaCotacoes(numero);
 }
 
@@ -233,18 +246,23 @@ void frmMovExpedicaoFrete::EscolherPedido(int linha) {
 void frmMovExpedicaoFrete::CarregaCubagem() {
     const SqlParam pedido = numeroDigitado(txtPedido->text());
     Componentes().GradeCarrega(
-        true, this, GradeCubagem,
-        QStringLiteral("Peso Liquido, Peso Bruto, Altura, Largura, Profundidade, Cubagem"),
-        QStringLiteral("1200,1200,1200,1200,1200,1200"), QStringLiteral("tblCub"),
-        QStringLiteral("Mov_Cubagem tblCub"),
-        QStringLiteral("PesoLiquido, PesoBruto, Altura, Largura, Profundidade,"
-                       "(Altura*Largura*Profundidade)"),
-        {}, QStringLiteral("Pedido=?"), QStringLiteral("Codigo"), {}, 0, false, false, {pedido});
+        GradeCubagem,
+        {.titulos = QStringLiteral("Peso Liquido, Peso Bruto, Altura, Largura, Profundidade, Cubagem"),
+         .larguras = QStringLiteral("1200,1200,1200,1200,1200,1200"),
+         .campos = QStringLiteral("PesoLiquido, PesoBruto, Altura, Largura, Profundidade,"
+                                  "(Altura*Largura*Profundidade)"),
+         .tabela = QStringLiteral("Mov_Cubagem tblCub"),
+         .sigla = QStringLiteral("tblCub"),
+         .condicao = QStringLiteral("Pedido=?"),
+         .ordem = QStringLiteral("Codigo"),
+         .valores = {pedido}});
 
     QList<tarvio::Pacote> pacotes;
-    if (Dados().Consultar(QStringLiteral("Mov_Cubagem"), QStringLiteral("*"), QStringLiteral("Pedido=?"), {},
-                          {}, false, {}, {}, {pedido}) > 0) {
-        tarvio::db::Recordset& r = Module1::gobjRegistros;
+    if (Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
+                                         .tabela = QStringLiteral("Mov_Cubagem"),
+                                         .condicao = QStringLiteral("Pedido=?"),
+                                         .valores = {pedido}});
+        r.recordCount() > 0) {
         const auto numero = [&](const char* campo) { return r.field(QString::fromLatin1(campo)).toDouble(); };
         tarvio::passo(kTela, QStringLiteral("CarregaCubagem"), [&] {
             for (; !r.eof(); r.moveNext())

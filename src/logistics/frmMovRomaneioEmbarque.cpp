@@ -158,12 +158,15 @@ qint32 frmMovRomaneioEmbarque::Transportadora() const {
 }
 
 void frmMovRomaneioEmbarque::CarregarGrade(bool lblnCarregaDados) {
-    Componentes().GradeCarrega(lblnCarregaDados, this, Grade, QStringLiteral("Nome/Razao Social, CNPJ"),
-                               QStringLiteral("5700, 1600"), QStringLiteral("tblTrans"),
-                               QStringLiteral("Cad_Transportadoras tblTRans"),
-                               QStringLiteral("tblTrans.Nome, tblTRans.CNPJ"), {},
-                               QStringLiteral("tblTrans.Nome like ? escape '\\'"), QStringLiteral("Nome"), {},
-                               0, false, false, {tarvio::shared::containsPattern(txtPesquisa->text())});
+    Componentes().GradeCarrega(Grade, {.titulos = QStringLiteral("Nome/Razao Social, CNPJ"),
+                                       .larguras = QStringLiteral("5700, 1600"),
+                                       .campos = QStringLiteral("tblTrans.Nome, tblTRans.CNPJ"),
+                                       .tabela = QStringLiteral("Cad_Transportadoras tblTRans"),
+                                       .sigla = QStringLiteral("tblTrans"),
+                                       .condicao = QStringLiteral("tblTrans.Nome like ? escape '\\'"),
+                                       .ordem = QStringLiteral("Nome"),
+                                       .valores = {tarvio::shared::containsPattern(txtPesquisa->text())},
+                                       .carregarDados = lblnCarregaDados});
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);
@@ -185,18 +188,21 @@ void frmMovRomaneioEmbarque::EscolherTransportadora(int linha) {
 
 void frmMovRomaneioEmbarque::CarregaGradeNotas() {
     Componentes().GradeCarrega(
-        true, this, GradeRomaneio,
-        QStringLiteral(
-            "Transportadora, Num. Nota,Cliente, Cubagem Total, Vlr Nota, Qtde Volumes, Peso Bruto,  "
-            "Chave, Motivo"),
-        QStringLiteral("4000,900,4200,1200,1200,1200,1200,3000,4000"), QStringLiteral("tblRom"),
-        QStringLiteral("Mov_RomaneioEmbarque tblRom"),
-        QStringLiteral(
-            "tblTrans.Nome, tblRom.NumNota, tblCli.Cliente_NOme, (select sum(Altura*Largura*Profundidade) "
-            "from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota), nota.ValorTotal, (select count(0) "
-            "from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota),(select sum(PesoBruto) from "
-            "mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota), tblRom.Chave, tblRom.Motivo"),
-        kJuncao, kAbertas, {}, {}, 0, false, false, {Transportadora()});
+        GradeRomaneio,
+        {.titulos = QStringLiteral(
+             "Transportadora, Num. Nota,Cliente, Cubagem Total, Vlr Nota, Qtde Volumes, Peso Bruto,  "
+             "Chave, Motivo"),
+         .larguras = QStringLiteral("4000,900,4200,1200,1200,1200,1200,3000,4000"),
+         .campos = QStringLiteral(
+             "tblTrans.Nome, tblRom.NumNota, tblCli.Cliente_NOme, (select sum(Altura*Largura*Profundidade) "
+             "from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota), nota.ValorTotal, (select count(0) "
+             "from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota),(select sum(PesoBruto) from "
+             "mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota), tblRom.Chave, tblRom.Motivo"),
+         .tabela = QStringLiteral("Mov_RomaneioEmbarque tblRom"),
+         .sigla = QStringLiteral("tblRom"),
+         .juncoes = kJuncao,
+         .condicao = kAbertas,
+         .valores = {Transportadora()}});
     tarvio::logistica::moedaNaColuna(GradeRomaneio, int(Notas::ValorNota));
 }
 
@@ -209,23 +215,35 @@ void frmMovRomaneioEmbarque::Adicionar() {
     const qint64 nota = numeroPositivo(txtNota->text());
     if (nota <= 0)
         return;
-    if (Dados().Consultar(QStringLiteral("Mov_RomaneioEmbarque"), QStringLiteral("*"),
-                          QStringLiteral("NumNota=?"), {}, {}, false, {}, {}, {nota}) > 0) {
+    if (Dados()
+            .Consultar({.campos = QStringLiteral("*"),
+                        .tabela = QStringLiteral("Mov_RomaneioEmbarque"),
+                        .condicao = QStringLiteral("NumNota=?"),
+                        .valores = {nota}})
+            .recordCount() > 0) {
         recusar(kDuplicada);
         return;
     }
     // A line whose invoice is unknown could never be listed, printed or reconciled.
-    if (Dados().Consultar(QStringLiteral("Cad_Notas"), QStringLiteral("Codigo"), QStringLiteral("Codigo=?"),
-                          {}, {}, false, {}, {}, {nota}) <= 0) {
+    if (Dados()
+            .Consultar({.campos = QStringLiteral("Codigo"),
+                        .tabela = QStringLiteral("Cad_Notas"),
+                        .condicao = QStringLiteral("Codigo=?"),
+                        .valores = {nota}})
+            .recordCount() <= 0) {
         recusar(QStringLiteral("Nota Fiscal não cadastrada!"), txtNota);
         return;
     }
     // Code order: "the last one read wins" means the same on every database.
-    if (Dados().Consultar(QStringLiteral("Mov_frete"), QStringLiteral("*"), QStringLiteral("Num_Nota=?"), {},
-                          QStringLiteral("Codigo"), false, {}, {}, {QString::number(nota)}) <= 0)
+    Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
+                                     .tabela = QStringLiteral("Mov_frete"),
+                                     .condicao = QStringLiteral("Num_Nota=?"),
+                                     .ordem = QStringLiteral("Codigo"),
+                                     .valores = {QString::number(nota)}});
+    if (r.recordCount() <= 0)
         return;
     QList<tarvio::CotacaoDaNota> cotacoes;
-    for (tarvio::db::Recordset& r = Module1::gobjRegistros; !r.eof(); r.moveNext())
+    for (; !r.eof(); r.moveNext())
         cotacoes.append({r.field(QStringLiteral("Codigo_Transportadora")).toInt(),
                          tarvio::Moeda::doValor(r.field(QStringLiteral("Valor_Frete")))});
 
@@ -307,19 +325,23 @@ void frmMovRomaneioEmbarque::Imprimir() {
         recusar(QStringLiteral("Não existem Romaneios de Embarque para esta transportadora!"));
         return;
     }
-    if (Dados().Consultar(
-            QStringLiteral("Mov_RomaneioEmbarque tblRom"),
-            QStringLiteral(
-                "tblRom.Codigo, tblTrans.Nome, tblRom.NumNota, tblCli.Cliente_NOme, (select "
-                "sum(Altura*Largura*Profundidade) from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota) as "
-                "Cubagem, nota.ValorTotal, (select count(0) from mov_Cubagem CUB where "
-                "CUB.Pedido=tblRom.NumNota) as Volumes,(select sum(PesoBruto) from mov_Cubagem CUB where "
-                "CUB.Pedido=tblRom.NumNota) as PesoBruto, tblRom.Chave, tblRom.Motivo"),
-            kAbertas, kJuncao, {}, false, QStringLiteral("tblRom"), {}, {transportadora}) <= 0)
+    Registros r = Dados().Consultar(
+        {.campos = QStringLiteral(
+             "tblRom.Codigo, tblTrans.Nome, tblRom.NumNota, tblCli.Cliente_NOme, (select "
+             "sum(Altura*Largura*Profundidade) from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota) as "
+             "Cubagem, nota.ValorTotal, (select count(0) from mov_Cubagem CUB where "
+             "CUB.Pedido=tblRom.NumNota) as Volumes,(select sum(PesoBruto) from mov_Cubagem CUB where "
+             "CUB.Pedido=tblRom.NumNota) as PesoBruto, tblRom.Chave, tblRom.Motivo"),
+         .tabela = QStringLiteral("Mov_RomaneioEmbarque tblRom"),
+         .sigla = QStringLiteral("tblRom"),
+         .juncoes = kJuncao,
+         .condicao = kAbertas,
+         .valores = {transportadora}});
+    if (r.recordCount() <= 0)
         return;
     rptRomaneioEmbarque::Dados dados;
     QVariantList impressas; // the lines this printout holds: the closing closes these
-    for (tarvio::db::Recordset& r = Module1::gobjRegistros; !r.eof(); r.moveNext()) {
+    for (; !r.eof(); r.moveNext()) {
         impressas.append(r.field(QStringLiteral("Codigo")));
         dados.linhas.append({r.field(QStringLiteral("NumNota")), r.field(QStringLiteral("Cliente_Nome")),
                              r.field(QStringLiteral("Cubagem")), r.field(QStringLiteral("ValorTotal")),

@@ -65,21 +65,26 @@ void FrmCadPromocao::txtReferencia_LostFocus() {
     const QString referencia = txtReferencia->text().trimmed();
     if (referencia.isEmpty())
         return;
-    if (Dados().Consultar(QStringLiteral("Cad_Produtos"), QStringLiteral("Codigo, Referencia"),
-                          QStringLiteral("Referencia=?"), {}, {}, false, {}, {}, {referencia}) <= 0)
+    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
+                                           .tabela = QStringLiteral("Cad_Produtos"),
+                                           .condicao = QStringLiteral("Referencia=?"),
+                                           .valores = {referencia}});
+    if (r.recordCount() <= 0)
         return;
-    Componentes().ComboCodigoSeleciona(this, cboProduto,
-                                       Module1::gobjRegistros.field(QStringLiteral("Codigo")).toInt());
+    Componentes().ComboCodigoSeleciona(this, cboProduto, r.field(QStringLiteral("Codigo")).toInt());
 }
 
 void FrmCadPromocao::cboProduto_Click() {
     const qint32 produto = cboProduto->currentCode();
     if (produto <= 0)
         return;
-    if (Dados().Consultar(QStringLiteral("Cad_Produtos"), QStringLiteral("Codigo, Referencia"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {produto}) <= 0)
+    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
+                                           .tabela = QStringLiteral("Cad_Produtos"),
+                                           .condicao = QStringLiteral("Codigo=?"),
+                                           .valores = {produto}});
+    if (r.recordCount() <= 0)
         return;
-    txtReferencia->setText(Module1::gobjRegistros.field(QStringLiteral("Referencia")).toString().trimmed());
+    txtReferencia->setText(r.field(QStringLiteral("Referencia")).toString().trimmed());
 }
 
 bool FrmCadPromocao::checkBeforeSave() {
@@ -98,21 +103,19 @@ bool FrmCadPromocao::afterInsert(qint32 codigo) {
 }
 
 void FrmCadPromocao::CarregarClientes(qint32 lintCodigoPromocao, qint32 CodigoProduto) {
-    // The clients are read whole before the inserts, which look up each client again.
-    QList<qint32> clientes;
-    if (Dados().Consultar(
-            QStringLiteral("CaD_PedidoItens tblPedItens"),
-            QStringLiteral("distinct tblCli.Codigo, tblCli.Codigo_Vendedor"),
-            QStringLiteral("tblPedItens.Cod_Produto=?"),
-            QStringLiteral("inner join Cad_Pedidos tblPed on (tblPed.Codigo=tblPedItens.Codigo) inner "
-                           "join Cad_Clientes tblCli on(tblCli.Codigo=tblPed.Cliente_Codigo)"),
-            {}, false, QStringLiteral("tblPedItens"), {}, {CodigoProduto}) > 0) {
-        for (auto& r = Module1::gobjRegistros; !r.eof(); r.moveNext())
-            clientes << r.field(0).toInt();
-    }
-    for (const qint32 cliente : clientes) {
+    // The rows are this load's own: the inserts' look-ups of each client leave them be.
+    for (Registros r =
+             Dados().Consultar(
+                 {.campos = QStringLiteral("distinct tblCli.Codigo, tblCli.Codigo_Vendedor"),
+    .tabela = QStringLiteral("CaD_PedidoItens tblPedItens"),
+    .sigla = QStringLiteral("tblPedItens"),
+    .juncoes = QStringLiteral("inner join Cad_Pedidos tblPed on (tblPed.Codigo=tblPedItens.Codigo) inner "
+                              "join Cad_Clientes tblCli on(tblCli.Codigo=tblPed.Cliente_Codigo)"),
+    .condicao = QStringLiteral("tblPedItens.Cod_Produto=?"),
+    .valores = {CodigoProduto}});
+         !r.eof(); r.moveNext()) {
         tarvio::prospeccao::Contato c;
-        c.cliente = cliente;
+        c.cliente = r.field(0).toInt();
         c.motivo = tarvio::prospeccao::kMotivoPromocao;
         c.agendadoPara = txtDataInicio->date();
         c.promocao = lintCodigoPromocao;

@@ -23,8 +23,8 @@ tarvio::ui::Grid* emMoldura(const QString& nome, const QString& titulo, QWidget*
 }
 } // namespace
 
-HistoricoCompras::HistoricoCompras(QWidget* screen, QWidget* parent, bool comReferencia)
-    : QWidget(parent), m_tela(screen), m_comReferencia(comReferencia) {
+HistoricoCompras::HistoricoCompras(QWidget* parent, bool comReferencia)
+    : QWidget(parent), m_comReferencia(comReferencia) {
     setObjectName(QStringLiteral("HistoricoCompras"));
     m_pilha = new QStackedLayout(this);
     auto* listas = new QWidget(this);
@@ -59,34 +59,61 @@ void HistoricoCompras::carregar(qint32 cliente) {
     const SqlParams p{cliente};
     const QString notas =
         QStringLiteral("CodPedido, convert(varchar,DataEmissao,103), cast(ValorTotal  as numeric(15,2))");
-    Componentes().GradeCarrega(
-        true, m_tela, gradeMaiores, QStringLiteral("Pedido, Data de Emissão,Valor Total"),
-        QStringLiteral("900,1600,1200"), QStringLiteral("tblNot"), QStringLiteral("Cad_Notas tblNot"), notas,
-        {}, QStringLiteral("CodCliente=?"), QStringLiteral("ValorTotal desc"), {}, 15, false, false, p);
-    Componentes().GradeCarrega(
-        true, m_tela, gradeUltimas, QStringLiteral("Pedido, Data de Emissão,Valor Total"),
-        QStringLiteral("900,1600,1200"), QStringLiteral("tblNot"), QStringLiteral("Cad_Notas tblNot"), notas,
-        {}, QStringLiteral("CodCliente=?"), QStringLiteral("DataEmissao desc"), {}, 15, false, false, p);
+    Componentes().GradeCarrega(gradeMaiores,
+                               {.titulos = QStringLiteral("Pedido, Data de Emissão,Valor Total"),
+                                .larguras = QStringLiteral("900,1600,1200"),
+                                .campos = notas,
+                                .tabela = QStringLiteral("Cad_Notas tblNot"),
+                                .sigla = QStringLiteral("tblNot"),
+                                .condicao = QStringLiteral("CodCliente=?"),
+                                .ordem = QStringLiteral("ValorTotal desc"),
+                                .valores = p,
+                                .linhas = 15});
+    Componentes().GradeCarrega(gradeUltimas,
+                               {.titulos = QStringLiteral("Pedido, Data de Emissão,Valor Total"),
+                                .larguras = QStringLiteral("900,1600,1200"),
+                                .campos = notas,
+                                .tabela = QStringLiteral("Cad_Notas tblNot"),
+                                .sigla = QStringLiteral("tblNot"),
+                                .condicao = QStringLiteral("CodCliente=?"),
+                                .ordem = QStringLiteral("DataEmissao desc"),
+                                .valores = p,
+                                .linhas = 15});
     const QString juncao = QStringLiteral(
         "inner join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) inner join Cad_Produtos tblPro on "
         "(tblItens.CodProduto=tblPro.codigo)");
     if (m_comReferencia)
         Componentes().GradeCarrega(
-            true, m_tela, gradeItens, QStringLiteral("Qtde, Referência, Descrição ,Valor Total"),
-            QStringLiteral("550,1500, 4800,1100"), QStringLiteral("tblItens"),
-            QStringLiteral("Cad_NotaItens tblItens"),
-            QStringLiteral(" sum(qtde), tblPro.Referencia, tblPro.Descricao, cast(sum(tblItens.subTotal)  as "
-                           "numeric(15,2))"),
-            juncao, QStringLiteral("tblNot.CodCliente=?"), QStringLiteral(" 1 desc"),
-            QStringLiteral("tblPro.Referencia,tblPro.Descricao"), 15, true, false, p);
+            gradeItens,
+            {.titulos = QStringLiteral("Qtde, Referência, Descrição ,Valor Total"),
+             .larguras = QStringLiteral("550,1500, 4800,1100"),
+             .campos = QStringLiteral(
+                 " sum(qtde), tblPro.Referencia, tblPro.Descricao, cast(sum(tblItens.subTotal)  as "
+                 "numeric(15,2))"),
+             .tabela = QStringLiteral("Cad_NotaItens tblItens"),
+             .sigla = QStringLiteral("tblItens"),
+             .juncoes = juncao,
+             .condicao = QStringLiteral("tblNot.CodCliente=?"),
+             .agrupamento = QStringLiteral("tblPro.Referencia,tblPro.Descricao"),
+             .ordem = QStringLiteral(" 1 desc"),
+             .valores = p,
+             .linhas = 15,
+             .semCodigo = true});
     else
         Componentes().GradeCarrega(
-            true, m_tela, gradeItens, QStringLiteral("Qtde, Descrição ,Valor Total"),
-            QStringLiteral("900,5200,1200"), QStringLiteral("tblItens"),
-            QStringLiteral("Cad_NotaItens tblItens"),
-            QStringLiteral(" sum(qtde), tblPro.Descricao, cast(sum(tblItens.subTotal)  as numeric(15,2))"),
-            juncao, QStringLiteral("tblNot.CodCliente=?"), QStringLiteral(" 1 desc"),
-            QStringLiteral("tblPro.Descricao"), 15, true, false, p);
+            gradeItens, {.titulos = QStringLiteral("Qtde, Descrição ,Valor Total"),
+                         .larguras = QStringLiteral("900,5200,1200"),
+                         .campos = QStringLiteral(
+                             " sum(qtde), tblPro.Descricao, cast(sum(tblItens.subTotal)  as numeric(15,2))"),
+                         .tabela = QStringLiteral("Cad_NotaItens tblItens"),
+                         .sigla = QStringLiteral("tblItens"),
+                         .juncoes = juncao,
+                         .condicao = QStringLiteral("tblNot.CodCliente=?"),
+                         .agrupamento = QStringLiteral("tblPro.Descricao"),
+                         .ordem = QStringLiteral(" 1 desc"),
+                         .valores = p,
+                         .linhas = 15,
+                         .semCodigo = true});
 }
 
 void HistoricoCompras::mostrarItens(tarvio::ui::Grid* grade) {
@@ -94,15 +121,17 @@ void HistoricoCompras::mostrarItens(tarvio::ui::Grid* grade) {
     if (linha < 1 || linha >= grade->rows())
         return;
     Componentes().GradeCarrega(
-        true, m_tela, gradeDetalhes,
-        QStringLiteral("Referência, Descrição, Qtde, Unitario, Desconto, SubTotal"),
-        QStringLiteral("1500,5900,800,1200,1200,1200"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_NotaItens tblItens"),
-        QStringLiteral("tblItens.Referencia,tblPro.Descricao, tblItens.Qtde, tblItens.VlrUnitario, "
-                       "tblItens.VlrDesconto, tblItens.Subtotal"),
-        QStringLiteral("inner join Cad_Produtos tblPro on tblItens.CodProduto=tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo=?"), {}, {}, 0, false, false,
-        {tarvio::ui::codigoDaLinha(grade, linha)});
+        gradeDetalhes,
+        {.titulos = QStringLiteral("Referência, Descrição, Qtde, Unitario, Desconto, SubTotal"),
+         .larguras = QStringLiteral("1500,5900,800,1200,1200,1200"),
+         .campos =
+             QStringLiteral("tblItens.Referencia,tblPro.Descricao, tblItens.Qtde, tblItens.VlrUnitario, "
+                            "tblItens.VlrDesconto, tblItens.Subtotal"),
+         .tabela = QStringLiteral("Cad_NotaItens tblItens"),
+         .sigla = QStringLiteral("tblItens"),
+         .juncoes = QStringLiteral("inner join Cad_Produtos tblPro on tblItens.CodProduto=tblPro.Codigo"),
+         .condicao = QStringLiteral("tblItens.Codigo=?"),
+         .valores = {tarvio::ui::codigoDaLinha(grade, linha)}});
     m_pilha->setCurrentIndex(1);
 }
 

@@ -17,9 +17,8 @@ namespace tarvio::prospeccao {
 class HistoricoCompras : public QWidget {
     Q_OBJECT
 public:
-    /// screen: the screen the loads are made for (error log).
     /// comReferencia: the products list shows the reference beside the description.
-    HistoricoCompras(QWidget* screen, QWidget* parent, bool comReferencia = true);
+    explicit HistoricoCompras(QWidget* parent, bool comReferencia = true);
     void carregar(qint32 cliente);
     /// Items of the invoice in the current row of grade, shown over the three lists.
     void mostrarItens(tarvio::ui::Grid* grade);
@@ -34,7 +33,6 @@ public:
     QPushButton* btnFecharDetalhes = nullptr;
 
 private:
-    QWidget* m_tela;
     bool m_comReferencia;
     QStackedLayout* m_pilha = nullptr;
 };

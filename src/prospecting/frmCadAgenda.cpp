@@ -69,11 +69,14 @@ void frmCadAgenda::cboCliente_Click() {
     const qint32 cliente = cboCliente->currentCode();
     if (cliente <= 0)
         return;
-    if (Dados().Consultar(QStringLiteral("Cad_Clientes"), QStringLiteral("Codigo,CNPJ"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {SqlParam(cliente)}) <= 0)
+    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo,CNPJ"),
+                                           .tabela = QStringLiteral("Cad_Clientes"),
+                                           .condicao = QStringLiteral("Codigo=?"),
+                                           .valores = {SqlParam(cliente)}});
+    if (r.recordCount() <= 0)
         return;
-    txtCNPJ->setText(Module1::gobjRegistros.field(QStringLiteral("CNPJ")).toString().trimmed());
-    txtCodigoCliente->setText(Module1::gobjRegistros.field(QStringLiteral("Codigo")).toString().trimmed());
+    txtCNPJ->setText(r.field(QStringLiteral("CNPJ")).toString().trimmed());
+    txtCodigoCliente->setText(r.field(QStringLiteral("Codigo")).toString().trimmed());
 }
 
 void frmCadAgenda::txtCodigoCliente_LostFocus() {
@@ -87,9 +90,12 @@ void frmCadAgenda::txtCodigoCliente_LostFocus() {
     Componentes().ComboCodigoSeleciona(this, cboCliente, numero ? cliente : 0);
     if (!numero)
         return;
-    if (Dados().Consultar(QStringLiteral("Cad_Clientes"), QStringLiteral("CNPJ"), QStringLiteral("Codigo=?"),
-                          {}, {}, false, {}, {}, {SqlParam(cliente)}) > 0)
-        txtCNPJ->setText(Module1::gobjRegistros.field(QStringLiteral("CNPJ")).toString().trimmed());
+    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("CNPJ"),
+                                               .tabela = QStringLiteral("Cad_Clientes"),
+                                               .condicao = QStringLiteral("Codigo=?"),
+                                               .valores = {SqlParam(cliente)}});
+        r.recordCount() > 0)
+        txtCNPJ->setText(r.field(QStringLiteral("CNPJ")).toString().trimmed());
 }
 
 bool frmCadAgenda::checkBeforeSave() {

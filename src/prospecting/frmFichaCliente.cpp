@@ -21,9 +21,9 @@ using ficha::Aba;
 
 namespace {
 
-void carregar(QWidget* tela, tarvio::ui::Grid* grade, const ficha::Consulta& c, bool comDados = true) {
-    Componentes().GradeCarrega(comDados, tela, grade, c.titulos, c.larguras, c.sigla, c.tabela, c.campos,
-                               c.juncao, c.condicao, c.ordem, {}, 0, false, false, c.params);
+void carregar(tarvio::ui::Grid* grade, Listagem listagem, bool comDados = true) {
+    listagem.carregarDados = comDados;
+    Componentes().GradeCarrega(grade, listagem);
     tarvio::ui::selectFirstRow(grade);
 }
 
@@ -142,19 +142,19 @@ void frmFichaCliente::Mostrar(const ficha::Cabecalho& c) {
     mostrar("txtChamadosAbertos", QString::number(c.chamadosAbertos));
 
     for (const ficha::DescricaoDaAba& a : ficha::abas())
-        carregar(this, grade(a.aba), ficha::consulta(a.aba, c.codigo));
+        carregar(grade(a.aba), ficha::consulta(a.aba, c.codigo));
     // The details belong to the row chosen: none yet for this client.
-    carregar(this, GradeItensNota, ficha::itensDaNota(0), false);
-    carregar(this, GradePassosChamado, ficha::passosDoChamado(0), false);
+    carregar(GradeItensNota, ficha::itensDaNota(0), false);
+    carregar(GradePassosChamado, ficha::passosDoChamado(0), false);
     tabFicha->setCurrentIndex(0);
     grade(Aba::Orcamentos)->setFocus();
 }
 
 void frmFichaCliente::CarregarItens(int linha) {
-    carregar(this, GradeItensNota, ficha::itensDaNota(tarvio::ui::codigoDaLinha(grade(Aba::Notas), linha)));
+    carregar(GradeItensNota, ficha::itensDaNota(tarvio::ui::codigoDaLinha(grade(Aba::Notas), linha)));
 }
 
 void frmFichaCliente::CarregarPassos(int linha) {
-    carregar(this, GradePassosChamado,
+    carregar(GradePassosChamado,
              ficha::passosDoChamado(tarvio::ui::codigoDaLinha(grade(Aba::Chamados), linha)));
 }

@@ -126,12 +126,17 @@ void frmMovProspeccao::Pesquisar() {
 
 void frmMovProspeccao::CarregarGrade(bool) {
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Nome/Razao Social,DDD, Telefone, Vendedor, Agendamento, Motivo"),
-        QStringLiteral("6000, 500, 1200,3000,1200,3000"), QStringLiteral("PRO"), kTabela,
-        kNomeCliente + QStringLiteral(", Cli.Cliente_DDD, Cli.CLiente_telefone, Ven.Nome, "
-                                      "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao"),
-        kJuncao, QStringLiteral("Pro.Status='A'"),
-        ordem(cboOrdenacao2, {QStringLiteral(" 2 asc"), QStringLiteral(" 5 asc"), QStringLiteral(" 6 asc")}));
+        Grade,
+        {.titulos = QStringLiteral("Nome/Razao Social,DDD, Telefone, Vendedor, Agendamento, Motivo"),
+         .larguras = QStringLiteral("6000, 500, 1200,3000,1200,3000"),
+         .campos = kNomeCliente + QStringLiteral(", Cli.Cliente_DDD, Cli.CLiente_telefone, Ven.Nome, "
+                                                 "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao"),
+         .tabela = kTabela,
+         .sigla = QStringLiteral("PRO"),
+         .juncoes = kJuncao,
+         .condicao = QStringLiteral("Pro.Status='A'"),
+         .ordem = ordem(cboOrdenacao2,
+                        {QStringLiteral(" 2 asc"), QStringLiteral(" 5 asc"), QStringLiteral(" 6 asc")})});
 }
 
 void frmMovProspeccao::CarregarFechados() {
@@ -142,14 +147,20 @@ void frmMovProspeccao::CarregarFechados() {
     }
     // From the start of the first day to the end of the last, whatever the hour.
     Componentes().GradeCarrega(
-        true, this, GradeFechados,
-        QStringLiteral("Nome/Razao Social,Telefone, Vendedor, Agendamento, Informações da Conversa"),
-        QStringLiteral("6000, 1300,3000,1200,5000"), QStringLiteral("PRO"), kTabela,
-        kNomeCliente + QStringLiteral(", '(' + Cli.Cliente_DDD + ') ' +Cli.CLiente_telefone, Ven.Nome, "
-                                      "convert(varchar,PRO.Data_Agendada1,103),Pro.Observacoes"),
-        kJuncao, QStringLiteral("Pro.Status='F' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 < ?"),
-        ordem(cboOrdenacao, {QStringLiteral(" 2 asc"), QStringLiteral(" 4 asc"), QStringLiteral(" 5 asc")}),
-        {}, 0, false, false, {SqlParam(de), SqlParam(ate.addDays(1))});
+        GradeFechados,
+        {.titulos =
+             QStringLiteral("Nome/Razao Social,Telefone, Vendedor, Agendamento, Informações da Conversa"),
+         .larguras = QStringLiteral("6000, 1300,3000,1200,5000"),
+         .campos =
+             kNomeCliente + QStringLiteral(", '(' + Cli.Cliente_DDD + ') ' +Cli.CLiente_telefone, Ven.Nome, "
+                                           "convert(varchar,PRO.Data_Agendada1,103),Pro.Observacoes"),
+         .tabela = kTabela,
+         .sigla = QStringLiteral("PRO"),
+         .juncoes = kJuncao,
+         .condicao = QStringLiteral("Pro.Status='F' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 < ?"),
+         .ordem = ordem(cboOrdenacao,
+                        {QStringLiteral(" 2 asc"), QStringLiteral(" 4 asc"), QStringLiteral(" 5 asc")}),
+         .valores = {SqlParam(de), SqlParam(ate.addDays(1))}});
 }
 
 void frmMovProspeccao::Excluir() {

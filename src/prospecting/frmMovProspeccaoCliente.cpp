@@ -100,7 +100,7 @@ frmMovProspeccaoCliente::frmMovProspeccaoCliente(QWidget* parent) : tarvio::ui::
     txtCodCliente->setObjectName(QStringLiteral("txtCodCliente"));
     txtCodCliente->hide();
 
-    historico = new tarvio::prospeccao::HistoricoCompras(this, body(), false);
+    historico = new tarvio::prospeccao::HistoricoCompras(body(), false);
     area->addWidget(historico, 2);
     setFirstFocus(txtObservacoes);
 
@@ -116,14 +116,14 @@ void frmMovProspeccaoCliente::CarregarDados(qint32 llngCodigoProspeccao) {
     historico->fecharDetalhes();
     m_cliente = 0;
     m_pessoaContato.clear();
-    if (Dados().Consultar(QStringLiteral("Mov_Prospeccao"),
-                          QStringLiteral("CodCliente, Observacoes,MensagemSupervisor,Motivo,PessoaContato"),
-                          QStringLiteral("Status='A' and Codigo=?"), {}, {}, false, {}, {},
-                          {llngCodigoProspeccao}) <= 0)
+    const Registros r = Dados().Consultar(
+        {.campos = QStringLiteral("CodCliente, Observacoes,MensagemSupervisor,Motivo,PessoaContato"),
+         .tabela = QStringLiteral("Mov_Prospeccao"),
+         .condicao = QStringLiteral("Status='A' and Codigo=?"),
+         .valores = {llngCodigoProspeccao}});
+    if (r.recordCount() <= 0)
         return;
-    const auto campo = [](const char* nome) {
-        return Module1::gobjRegistros.field(QString::fromLatin1(nome));
-    };
+    const auto campo = [&r](const char* nome) { return r.field(QString::fromLatin1(nome)); };
     m_cliente = campo("CodCliente").toInt();
     const int motivo = campo("Motivo").toInt();
     txtCodCliente->setText(QString::number(m_cliente));
@@ -135,35 +135,42 @@ void frmMovProspeccaoCliente::CarregarDados(qint32 llngCodigoProspeccao) {
 
     const SqlParams cliente{m_cliente};
     Componentes().GradeCarrega(
-        true, this, Grade,
-        QStringLiteral(
-            "Nome/Razao Social,DDD, Telefone, Dias Sem Comprar, Dt Ultimo Orç., Qtde Orç., Vlr Total "
-            "Orç, Data Ult.Compra, Valor Total Compras"),
-        QStringLiteral("5500, 800,1200, 1400,1200,800,1100,1300,1500"), QStringLiteral("tblCli"),
-        QStringLiteral("Cad_CLientes tblCli"), kCampos, {},
-        QStringLiteral("Cliente_Situacao='A' and tblCli.Codigo=?"), QStringLiteral("Cliente_Nome"),
-        QStringLiteral(
-            "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblCli.Codigo, "
-            "tblCli.Cliente_DDD, tblCli.Cliente_Telefone"),
-        0, false, false, cliente);
+        Grade,
+        {.titulos = QStringLiteral(
+             "Nome/Razao Social,DDD, Telefone, Dias Sem Comprar, Dt Ultimo Orç., Qtde Orç., Vlr Total "
+             "Orç, Data Ult.Compra, Valor Total Compras"),
+         .larguras = QStringLiteral("5500, 800,1200, 1400,1200,800,1100,1300,1500"),
+         .campos = kCampos,
+         .tabela = QStringLiteral("Cad_CLientes tblCli"),
+         .sigla = QStringLiteral("tblCli"),
+         .condicao = QStringLiteral("Cliente_Situacao='A' and tblCli.Codigo=?"),
+         .agrupamento = QStringLiteral(
+             "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblCli.Codigo, "
+             "tblCli.Cliente_DDD, tblCli.Cliente_Telefone"),
+         .ordem = QStringLiteral("Cliente_Nome"),
+         .valores = cliente});
 
     // A product contact carries its own product; the others the promotion's.
     const bool produto = motivo == tarvio::prospeccao::kMotivoProduto;
     Componentes().GradeCarrega(
-        true, this, gradeProspeccao,
-        QStringLiteral("Motivo, Promoção, Ref Produto, Produto, Valor Original, Valor Promoção, Data Agenda"),
-        produto ? QStringLiteral("3000,0,1500,5700,0,0,1300")
-                : QStringLiteral("3000,3000,1500,5700,1300,1300,1300"),
-        QStringLiteral("tblPros"), QStringLiteral("Mov_Prospeccao tblPros"),
-        QStringLiteral("tblMot.Descricao, tblProm.Descricao, tblProd.Codigo,tblProd.Descricao, "
-                       "0,tblProm.Valor_Promocao, convert(varchar,tblPros.DatA_Agendada1,103)"),
-        QStringLiteral(
-            "inner join Cad_Motivo tblMot on(tblMot.Codigo=tblPros.Motivo) left join Cad_Promocao tblProm "
-            "on(tblProm.Codigo=tblPros.CodigoPromocao) left join Cad_Produtos tblProd on(") +
-            (produto ? QStringLiteral("tblPros.CodigoProduto=tblProd.Codigo)")
-                     : QStringLiteral("tblProm.Codigo_Produto=tblProd.Codigo)")),
-        QStringLiteral("tblPros.status='A' and tblPros.CodCliente=?"),
-        QStringLiteral("tblPros.Data_Agendada1"), {}, 0, false, false, cliente);
+        gradeProspeccao,
+        {.titulos = QStringLiteral(
+             "Motivo, Promoção, Ref Produto, Produto, Valor Original, Valor Promoção, Data Agenda"),
+         .larguras = produto ? QStringLiteral("3000,0,1500,5700,0,0,1300")
+                             : QStringLiteral("3000,3000,1500,5700,1300,1300,1300"),
+         .campos = QStringLiteral("tblMot.Descricao, tblProm.Descricao, tblProd.Codigo,tblProd.Descricao, "
+                                  "0,tblProm.Valor_Promocao, convert(varchar,tblPros.DatA_Agendada1,103)"),
+         .tabela = QStringLiteral("Mov_Prospeccao tblPros"),
+         .sigla = QStringLiteral("tblPros"),
+         .juncoes =
+             QStringLiteral("inner join Cad_Motivo tblMot on(tblMot.Codigo=tblPros.Motivo) left join "
+                            "Cad_Promocao tblProm "
+                            "on(tblProm.Codigo=tblPros.CodigoPromocao) left join Cad_Produtos tblProd on(") +
+             (produto ? QStringLiteral("tblPros.CodigoProduto=tblProd.Codigo)")
+                      : QStringLiteral("tblProm.Codigo_Produto=tblProd.Codigo)")),
+         .condicao = QStringLiteral("tblPros.status='A' and tblPros.CodCliente=?"),
+         .ordem = QStringLiteral("tblPros.Data_Agendada1"),
+         .valores = cliente});
     historico->carregar(m_cliente);
 }
 

@@ -139,7 +139,7 @@ frmMovProspeccaoPesquisa::frmMovProspeccaoPesquisa(QWidget* parent) : tarvio::ui
 
     txtObservacoesSupervisor = tarvio::prospeccao::caixaDeMensagem(body(), area);
 
-    historico = new tarvio::prospeccao::HistoricoCompras(this, body());
+    historico = new tarvio::prospeccao::HistoricoCompras(body());
     area->addWidget(historico, 2);
     setFirstFocus(txtPesquisa);
 
@@ -222,14 +222,19 @@ void frmMovProspeccaoPesquisa::CarregarGrade(bool lblnCarregaDados) {
     const QString ordem =
         i >= 0 && i < int(std::size(kOrdens)) ? QString::fromUtf8(kOrdens[i].ordem) : QString();
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral(
-            "Nome/Razao Social,Vendedor, Dias Sem Comprar, Dias Sem Orç, Dt Ultimo Orç., Qtde Orç., "
-            "Vlr Total Orç, Qtde Compras, Data Ult.Compra, Valor Total Compras, Qtde Contatos, "
-            "Ultima Prospecção"),
-        QStringLiteral("5000, 1500,1400,1200,1200,800,1100,1200,1300,1200,1200,1200"),
-        QStringLiteral("tblCli"), QStringLiteral("Cad_CLientes tblCli"), campos(), {}, condicao, ordem,
-        kNomeCliente + QStringLiteral(", tblCli.CLiente_Vendedor,tblCli.Codigo"), 0, false, false, params);
+        Grade, {.titulos = QStringLiteral(
+                    "Nome/Razao Social,Vendedor, Dias Sem Comprar, Dias Sem Orç, Dt Ultimo Orç., Qtde Orç., "
+                    "Vlr Total Orç, Qtde Compras, Data Ult.Compra, Valor Total Compras, Qtde Contatos, "
+                    "Ultima Prospecção"),
+                .larguras = QStringLiteral("5000, 1500,1400,1200,1200,800,1100,1200,1300,1200,1200,1200"),
+                .campos = campos(),
+                .tabela = QStringLiteral("Cad_CLientes tblCli"),
+                .sigla = QStringLiteral("tblCli"),
+                .condicao = condicao,
+                .agrupamento = kNomeCliente + QStringLiteral(", tblCli.CLiente_Vendedor,tblCli.Codigo"),
+                .ordem = ordem,
+                .valores = params,
+                .carregarDados = lblnCarregaDados});
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);

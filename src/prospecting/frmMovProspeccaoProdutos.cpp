@@ -82,11 +82,15 @@ void frmMovProspeccaoProdutos::Limpar() {
 void frmMovProspeccaoProdutos::CarregarGrade(bool lblnCarregaDados) {
     const QString padrao = tarvio::shared::containsPattern(txtPesquisa->text());
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade, QStringLiteral("Referência, Descrição"), QStringLiteral("2500, 9000"),
-        QStringLiteral("tblPro"), QStringLiteral("Cad_Produtos tblPro"),
-        QStringLiteral("' ' + rtrim(Referencia), Descricao"), {},
-        QStringLiteral("(Descricao like ? escape '\\' or Referencia like ? escape '\\')"),
-        QStringLiteral("Referencia, Descricao"), {}, 0, false, false, {padrao, padrao});
+        Grade, {.titulos = QStringLiteral("Referência, Descrição"),
+                .larguras = QStringLiteral("2500, 9000"),
+                .campos = QStringLiteral("' ' + rtrim(Referencia), Descricao"),
+                .tabela = QStringLiteral("Cad_Produtos tblPro"),
+                .sigla = QStringLiteral("tblPro"),
+                .condicao = QStringLiteral("(Descricao like ? escape '\\' or Referencia like ? escape '\\')"),
+                .ordem = QStringLiteral("Referencia, Descricao"),
+                .valores = {padrao, padrao},
+                .carregarDados = lblnCarregaDados});
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);
@@ -99,22 +103,26 @@ void frmMovProspeccaoProdutos::CarregarClientes() {
     if (produto <= 0)
         return;
     if (Componentes().GradeCarrega(
-            true, this, gradeClientes,
-            QStringLiteral("Codigo,Nome/Razão Social, Qtde Compras do Item, Codigo Vendedor, Nome Vendedor"),
-            QStringLiteral("700,5500,1800,0,4000"), QStringLiteral("tblCli"),
-            QStringLiteral("Cad_Clientes tblCLi"),
-            QStringLiteral(
-                "tblCli.Codigo as CodCLi, isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),"
-                "tblCLi.CLiente_NOme) Nome, (select COUNT(0) from Cad_NotaItens tblItens2 inner join "
-                "Cad_Notas tblNot2 on(tblNot2.Codigo=tblItens2.codigo)where "
-                "tblNot2.CodCliente=tblCli.Codigo and tblItens2.CodProduto=tblItens.CodProduto) "
-                "QtdeCompras, tblVen.codigo, tblVen.Nome "),
-            QStringLiteral(
-                "inner join Cad_Notas tblNot on( tblNot.CodCliente=tblCLi.Codigo) inner join  "
-                "Cad_NotaItens tblItens on(tblNot.Codigo=tblItens.codigo) inner join Cad_Vendedores "
-                "tblVen on (tblCLi.Codigo_Vendedor=tblVen.codigo)"),
-            QStringLiteral("tblItens.CodProduto=?"), QStringLiteral(" 3 desc"), {}, 0, false, true,
-            {produto}))
+            gradeClientes,
+            {.titulos = QStringLiteral(
+                 "Codigo,Nome/Razão Social, Qtde Compras do Item, Codigo Vendedor, Nome Vendedor"),
+             .larguras = QStringLiteral("700,5500,1800,0,4000"),
+             .campos = QStringLiteral(
+                 "tblCli.Codigo as CodCLi, isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),"
+                 "tblCLi.CLiente_NOme) Nome, (select COUNT(0) from Cad_NotaItens tblItens2 inner join "
+                 "Cad_Notas tblNot2 on(tblNot2.Codigo=tblItens2.codigo)where "
+                 "tblNot2.CodCliente=tblCli.Codigo and tblItens2.CodProduto=tblItens.CodProduto) "
+                 "QtdeCompras, tblVen.codigo, tblVen.Nome "),
+             .tabela = QStringLiteral("Cad_Clientes tblCLi"),
+             .sigla = QStringLiteral("tblCli"),
+             .juncoes = QStringLiteral(
+                 "inner join Cad_Notas tblNot on( tblNot.CodCliente=tblCLi.Codigo) inner join  "
+                 "Cad_NotaItens tblItens on(tblNot.Codigo=tblItens.codigo) inner join Cad_Vendedores "
+                 "tblVen on (tblCLi.Codigo_Vendedor=tblVen.codigo)"),
+             .condicao = QStringLiteral("tblItens.CodProduto=?"),
+             .ordem = QStringLiteral(" 3 desc"),
+             .valores = {produto},
+             .distintas = true}))
         m_produto = produto; // the contacts carry the product whose clients are listed
 }
 

@@ -49,11 +49,14 @@ frmCadFeriados::frmCadFeriados(QWidget* parent)
 void frmCadFeriados::fillLists() {
     const QSignalBlocker bloqueio(chkConsiderarFeriados);
     chkConsiderarFeriados->setChecked(tarvio::feriados::considerar());
-    Componentes().GradeCarrega(true, this, gradeFeriados, QStringLiteral("Data, Descrição"),
-                               QStringLiteral("1300, 6000"), QStringLiteral("tblFer"),
-                               QStringLiteral("Cad_Feriados tblFer"),
-                               QStringLiteral("convert(varchar,tblFer.Data,103), tblFer.Descricao"), {},
-                               QStringLiteral("tblFer.Ativo='S'"), QStringLiteral("tblFer.Data"));
+    Componentes().GradeCarrega(
+        gradeFeriados, {.titulos = QStringLiteral("Data, Descrição"),
+                        .larguras = QStringLiteral("1300, 6000"),
+                        .campos = QStringLiteral("convert(varchar,tblFer.Data,103), tblFer.Descricao"),
+                        .tabela = QStringLiteral("Cad_Feriados tblFer"),
+                        .sigla = QStringLiteral("tblFer"),
+                        .condicao = QStringLiteral("tblFer.Ativo='S'"),
+                        .ordem = QStringLiteral("tblFer.Data")});
 }
 
 void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
@@ -65,9 +68,12 @@ void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
 bool frmCadFeriados::checkBeforeSave() {
     const QDate dia = txtData->date();
     const qint32 proprio = codigo();
-    if (Dados().Consultar(QStringLiteral("Cad_Feriados"), QStringLiteral("Codigo"),
-                          QStringLiteral("Data=? and Codigo<>?"), {}, {}, false, {}, {},
-                          {SqlParam(dia), SqlParam(proprio)}) <= 0)
+    if (Dados()
+            .Consultar({.campos = QStringLiteral("Codigo"),
+                        .tabela = QStringLiteral("Cad_Feriados"),
+                        .condicao = QStringLiteral("Data=? and Codigo<>?"),
+                        .valores = {SqlParam(dia), SqlParam(proprio)}})
+            .recordCount() <= 0)
         return true;
     tarvio::services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
                                   .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))),

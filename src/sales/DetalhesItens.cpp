@@ -56,7 +56,7 @@ int inteiro(const QString& texto) {
 } // namespace
 
 DetalhesItens::DetalhesItens(QWidget* tela, std::function<QString()> codigoOrcamento)
-    : QObject(tela), m_tela(tela), m_codigo(std::move(codigoOrcamento)) {}
+    : QObject(tela), m_codigo(std::move(codigoOrcamento)) {}
 
 QGroupBox* DetalhesItens::criarQuadroNegociacao(QWidget* parent) {
     fraNegociarValores = new QGroupBox(QStringLiteral("Negociar Valores"), parent);
@@ -132,13 +132,18 @@ QString DetalhesItens::condicao() const {
 
 void DetalhesItens::CarregarGradeValores() {
     Componentes().GradeCarrega(
-        true, m_tela, GradeValores,
-        QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contra Proposta, Produto"),
-        QStringLiteral("1200, 2000, 700, 1100,1100,1300,0"), kSigla, kTabela,
-        QStringLiteral("tblPro.Referencia, tblPro.Descricao, tblItens.Qtde, "
-                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI),tblItens.Valor_Proposta,"
-                       "tblItens.Valor_ContraProposta, tblItens.Codigo_Produto"),
-        kJuncao, condicao(), kOrdem);
+        GradeValores,
+        {.titulos =
+             QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contra Proposta, Produto"),
+         .larguras = QStringLiteral("1200, 2000, 700, 1100,1100,1300,0"),
+         .campos = QStringLiteral("tblPro.Referencia, tblPro.Descricao, tblItens.Qtde, "
+                                  "(tblItens.Valor_Unitario+tblItens.Valor_IPI),tblItens.Valor_Proposta,"
+                                  "tblItens.Valor_ContraProposta, tblItens.Codigo_Produto"),
+         .tabela = kTabela,
+         .sigla = kSigla,
+         .juncoes = kJuncao,
+         .condicao = condicao(),
+         .ordem = kOrdem});
     tarvio::ui::selectFirstRow(GradeValores);
 }
 
@@ -150,21 +155,31 @@ void DetalhesItens::LiberarProposta(bool liberar) {
 void DetalhesItens::MostrarPreco() {
     fraEstoque->setVisible(false);
     Componentes().GradeCarrega(
-        true, m_tela, gradePreco, QStringLiteral("Ref Item, Descricao, Valor Unit, Informado"),
-        QStringLiteral("800,2000, 1200,1100"), kSigla, kTabela,
-        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao,  "
-                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI),tblItens.Valor_Proposta"),
-        kJuncao, condicao(), kOrdem);
+        gradePreco,
+        {.titulos = QStringLiteral("Ref Item, Descricao, Valor Unit, Informado"),
+         .larguras = QStringLiteral("800,2000, 1200,1100"),
+         .campos = QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao,  "
+                                  "(tblItens.Valor_Unitario+tblItens.Valor_IPI),tblItens.Valor_Proposta"),
+         .tabela = kTabela,
+         .sigla = kSigla,
+         .juncoes = kJuncao,
+         .condicao = condicao(),
+         .ordem = kOrdem});
     tarvio::ui::selectFirstRow(gradePreco);
     fraPreco->setVisible(true);
 }
 
 void DetalhesItens::MostrarEstoque() {
     Componentes().GradeCarrega(
-        true, m_tela, gradeEstoque, QStringLiteral("Ref Item, Descricao, Sem Estoque"),
-        QStringLiteral("1200, 2800,1100"), kSigla, kTabela,
-        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, isnull(Sem_Estoque,'Não')"), kJuncao,
-        condicao(), kOrdem);
+        gradeEstoque,
+        {.titulos = QStringLiteral("Ref Item, Descricao, Sem Estoque"),
+         .larguras = QStringLiteral("1200, 2800,1100"),
+         .campos = QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, isnull(Sem_Estoque,'Não')"),
+         .tabela = kTabela,
+         .sigla = kSigla,
+         .juncoes = kJuncao,
+         .condicao = condicao(),
+         .ordem = kOrdem});
     tarvio::ui::selectFirstRow(gradeEstoque);
     fraPreco->setVisible(false);
     fraEstoque->setVisible(true);

@@ -52,7 +52,6 @@ private:
     bool gravar(const QString& atribuicao, const QVariant& valor, const tarvio::ui::Grid* grade, int linha,
                 const QVariant& produto);
 
-    QWidget* m_tela;
     std::function<QString()> m_codigo;
     QGroupBox* fraNegociarValores = nullptr;
     QGroupBox* fraPreco = nullptr;

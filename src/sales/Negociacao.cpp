@@ -1,7 +1,6 @@
 #include "sales/Negociacao.h"
 
 #include "core/Formatters.h"
-#include "core/Module1.h"
 #include "core/clsDados.h"
 #include "shared/Passo.h"
 #include "shared/clsFuncoes.h"
@@ -52,13 +51,14 @@ void Cabecalho::criar(QWidget* parent) {
     f.layout()->setColumnStretch(5, 1);
 }
 
-void Cabecalho::mostrarOrcamento() {
+void Cabecalho::mostrarOrcamento(const Registros& orcamento) {
     const QString sub = QStringLiteral("PesquisarDados");
-    passo(sub, [&] { txtCodigoOrcamento->setText(campo("Codigo")); });
+    passo(sub, [&] { txtCodigoOrcamento->setText(campo(orcamento, "Codigo")); });
     passo(sub, [&] {
-        txtValorTotal->setText(Funcoes().FormataMoeda(Module1::gobjRegistros.field("Valor_Orcamento")));
+        txtValorTotal->setText(Funcoes().FormataMoeda(orcamento.field(QStringLiteral("Valor_Orcamento"))));
     });
-    passo(sub, [&] { txtDataOrcamento->setText(Funcoes().FormataData(campo("Data_Orcamento"), 1)); });
+    passo(sub,
+          [&] { txtDataOrcamento->setText(Funcoes().FormataData(campo(orcamento, "Data_Orcamento"), 1)); });
 }
 
 bool Cabecalho::carregarCliente(const QString& lstrNome, const QString& lstrCodigoCliente) {
@@ -66,23 +66,24 @@ bool Cabecalho::carregarCliente(const QString& lstrNome, const QString& lstrCodi
     const qint32 cliente = lstrCodigoCliente.trimmed().toInt(&ok);
     if (!ok)
         return false;
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Clientes"),
-            QStringLiteral("Codigo, ") + lstrNome +
-                QStringLiteral(", Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
-                               "Cliente_LimiteCredito"),
-            QStringLiteral("Codigo=") + QString::number(cliente)) <= 0)
+    const Registros cli = Dados().Consultar(
+        {.campos = QStringLiteral("Codigo, ") + lstrNome +
+                   QStringLiteral(", Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
+                                  "Cliente_LimiteCredito"),
+         .tabela = QStringLiteral("Cad_Clientes"),
+         .condicao = QStringLiteral("Codigo=") + QString::number(cliente)});
+    if (cli.recordCount() <= 0)
         return false;
     const QString sub = QStringLiteral("PesquisarDados");
-    passo(sub, [&] { txtCodigo->setText(campo("Codigo")); });
-    passo(sub, [&] { txtNome->setText(campo("Cliente_Nome")); });
-    passo(sub, [&] { txtSituacao->setText(campo("Cliente_Situacao")); });
-    passo(sub, [&] { txtLimite->setText(campo("Cliente_LimiteCredito")); });
+    passo(sub, [&] { txtCodigo->setText(campo(cli, "Codigo")); });
+    passo(sub, [&] { txtNome->setText(campo(cli, "Cliente_Nome")); });
+    passo(sub, [&] { txtSituacao->setText(campo(cli, "Cliente_Situacao")); });
+    passo(sub, [&] { txtLimite->setText(campo(cli, "Cliente_LimiteCredito")); });
     passo(sub, [&] {
-        txtTelefone->setText(QStringLiteral("(") + campo("Cliente_DDD").trimmed() + QStringLiteral(") ") +
-                             campo("cliente_Telefone").trimmed());
+        txtTelefone->setText(QStringLiteral("(") + campo(cli, "Cliente_DDD").trimmed() +
+                             QStringLiteral(") ") + campo(cli, "cliente_Telefone").trimmed());
     });
-    passo(sub, [&] { txtEmail->setText(campo("Cliente_Email")); });
+    passo(sub, [&] { txtEmail->setText(campo(cli, "Cliente_Email")); });
     return true;
 }
 
@@ -114,10 +115,10 @@ int Resposta::escolhida() const {
     return -1;
 }
 
-void Resposta::restaurar() {
+void Resposta::restaurar(const Registros& orcamento) {
     int escolha = -1;
     for (int i = 0; i < 5 && escolha < 0; ++i) {
-        const QVariant v = Module1::gobjRegistros.field(QString::fromLatin1(kFlags[i]));
+        const QVariant v = orcamento.field(QString::fromLatin1(kFlags[i]));
         if (!v.isNull() && v.toInt() == 1)
             escolha = i;
     }
@@ -138,8 +139,8 @@ QString Resposta::atribuicoes() const {
     return partes.join(QStringLiteral(", "));
 }
 
-QString campo(const char* nome) {
-    return tarvio::formatters::TextoDoValor(Module1::gobjRegistros.field(QString::fromLatin1(nome)));
+QString campo(const Registros& linha, const char* nome) {
+    return tarvio::formatters::TextoDoValor(linha.field(QString::fromLatin1(nome)));
 }
 
 QString condicaoAgenda(qint32 llngCodigo) {

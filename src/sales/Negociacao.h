@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/clsDados.h"
+
 #include <QString>
 #include <array>
 
@@ -26,8 +28,8 @@ struct Cabecalho {
     QLineEdit* txtValorTotal = nullptr;
 
     void criar(QWidget* parent);
-    /// Fills the quotation boxes from the current row of the shared result set.
-    void mostrarOrcamento();
+    /// Fills the quotation boxes from the quotation's row.
+    void mostrarOrcamento(const Registros& orcamento);
     /// Reads the client and fills its boxes; lstrNome is the select expression of
     /// the name (aliased Cliente_Nome). False when the client was not found.
     bool carregarCliente(const QString& lstrNome, const QString& lstrCodigoCliente);
@@ -41,15 +43,15 @@ struct Resposta {
     void criar(QWidget* parent);
     /// The chosen answer (0..4), or -1.
     int escolhida() const;
-    /// Selects the first answer whose flag is 1 in the current row of the shared
-    /// result set; none when no flag is set.
-    void restaurar();
+    /// Selects the first answer whose flag is 1 in the quotation's row; none when no
+    /// flag is set.
+    void restaurar(const Registros& orcamento);
     /// "AceiteProp=1, AceiteParcial=0, ...": 1 for the chosen answer only.
     QString atribuicoes() const;
 };
 
-/// A field of the current row of the shared result set, as text.
-QString campo(const char* nome);
+/// A field of the current row, as text.
+QString campo(const Registros& linha, const char* nome);
 
 /// The follow-up row of a quotation (never an agenda note's row of the same code).
 QString condicaoAgenda(qint32 llngCodigo);

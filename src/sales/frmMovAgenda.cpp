@@ -59,15 +59,16 @@ frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
 
 void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
     Funcoes().LimpaCampos(this);
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Agenda tblAge"),
-            QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
-                           "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),
-            QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo),
-            QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"), {},
-            false, QStringLiteral("tblAge")) <= 0)
+    const Registros r = Dados().Consultar(
+        {.campos =
+             QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
+                            "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),
+         .tabela = QStringLiteral("Cad_Agenda tblAge"),
+         .sigla = QStringLiteral("tblAge"),
+         .juncoes = QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+         .condicao = QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo)});
+    if (r.recordCount() <= 0)
         return;
-    const tarvio::db::Recordset& r = Module1::gobjRegistros;
     txtCodigo->setText(r.field(0).toString());
     txtCNPJ->setText(r.field(1).toString());
     txtRazao->setText(r.field(2).toString());

@@ -54,17 +54,21 @@ bool frmMovNegociacoes::keyPressedFirst(QKeyEvent* event) {
 void frmMovNegociacoes::CarregarGrade(bool lblnCarregaDados) {
     // Every salesperson's quotations: the supervisor answers them all.
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral("Orçamento, Cliente, Nome/Razão,Status, DDD, Telefone, E-Mail"),
-        QStringLiteral("900, 800, 5000, 600, 1200"), QStringLiteral("tblOrc"),
-        QStringLiteral("Cad_Orcamentos TblOrc"),
-        QStringLiteral(
-            "tblOrc.Codigo Codigo_Orcamento, tblCli.Codigo, "
-            "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblMov.Status, "
-            "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
-        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
-                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
-        QStringLiteral("tblMov.Status in('S') and tblMov.Tipo='O'"), QStringLiteral("tblOrc.Codigo"));
+        Grade,
+        {.titulos = QStringLiteral("Orçamento, Cliente, Nome/Razão,Status, DDD, Telefone, E-Mail"),
+         .larguras = QStringLiteral("900, 800, 5000, 600, 1200"),
+         .campos = QStringLiteral(
+             "tblOrc.Codigo Codigo_Orcamento, tblCli.Codigo, "
+             "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), tblMov.Status, "
+             "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
+         .tabela = QStringLiteral("Cad_Orcamentos TblOrc"),
+         .sigla = QStringLiteral("tblOrc"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+             "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
+         .condicao = QStringLiteral("tblMov.Status in('S') and tblMov.Tipo='O'"),
+         .ordem = QStringLiteral("tblOrc.Codigo"),
+         .carregarDados = lblnCarregaDados});
     tarvio::ui::selectFirstRow(Grade);
 }
 

@@ -100,21 +100,23 @@ void frmMovNegociacoesDetalhes::Form_Load() {
 }
 
 void frmMovNegociacoesDetalhes::PesquisarDados(qint32 llngCodigo) {
-    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos tblOrc"),
-                          QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
-                                         "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
-                                         "tblAge.ContraProp, tblAge.Observacoes"),
-                          QStringLiteral("tblOrc.Codigo=") + QString::number(llngCodigo),
-                          QStringLiteral("inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and "
-                                         "tblAge.Tipo='O'"),
-                          {}, false, QStringLiteral("tblOrc")) <= 0)
+    const Registros orc = Dados().Consultar(
+        {.campos = QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
+                                  "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
+                                  "tblAge.ContraProp, tblAge.Observacoes"),
+         .tabela = QStringLiteral("Cad_Orcamentos tblOrc"),
+         .sigla = QStringLiteral("tblOrc"),
+         .juncoes = QStringLiteral("inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and "
+                                   "tblAge.Tipo='O'"),
+         .condicao = QStringLiteral("tblOrc.Codigo=") + QString::number(llngCodigo)});
+    if (orc.recordCount() <= 0)
         return;
-    m_cabecalho.mostrarOrcamento();
+    m_cabecalho.mostrarOrcamento(orc);
     QString cliente;
     const QString sub = QStringLiteral("PesquisarDados");
     tarvio::passo(kOrigem, sub,
-                  [&] { txtObs->setPlainText(tarvio::negociacao::campo("Observacoes").trimmed()); });
-    tarvio::passo(kOrigem, sub, [&] { cliente = tarvio::negociacao::campo("Codigo_Cliente"); });
+                  [&] { txtObs->setPlainText(tarvio::negociacao::campo(orc, "Observacoes").trimmed()); });
+    tarvio::passo(kOrigem, sub, [&] { cliente = tarvio::negociacao::campo(orc, "Codigo_Cliente"); });
     if (!m_cabecalho.carregarCliente(
             QStringLiteral("isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as "
                            "Cliente_Nome"),
@@ -125,16 +127,19 @@ void frmMovNegociacoesDetalhes::PesquisarDados(qint32 llngCodigo) {
 
 void frmMovNegociacoesDetalhes::CarregarItens(qint32 llngCodigo) {
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contraproposta"),
-        QStringLiteral("1200, 5200, 1200, 1200,1100,1300"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_OrcamentoItens TblItens"),
-        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, "
-                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI), tblItens.Valor_Proposta,"
-                       "tblItens.Valor_ContraProposta"),
-        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo_Orcamento=") +
-            tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
-        QStringLiteral("tblItens.Codigo"));
+        Grade,
+        {.titulos = QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit, Proposta, Contraproposta"),
+         .larguras = QStringLiteral("1200, 5200, 1200, 1200,1100,1300"),
+         .campos = QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, "
+                                  "(tblItens.Valor_Unitario+tblItens.Valor_IPI), tblItens.Valor_Proposta,"
+                                  "tblItens.Valor_ContraProposta"),
+         .tabela = QStringLiteral("Cad_OrcamentoItens TblItens"),
+         .sigla = QStringLiteral("tblItens"),
+         .juncoes =
+             QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+         .condicao = QStringLiteral("tblItens.Codigo_Orcamento=") +
+                     tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
+         .ordem = QStringLiteral("tblItens.Codigo")});
     tarvio::ui::selectFirstRow(Grade);
 }
 

@@ -148,28 +148,32 @@ void frmMovOrcamentos::CarregarGrade(bool lblnCarregaDados) {
 void frmMovOrcamentos::CarregaGradeOrcamentos(bool lblnCarregaDados, const QDate& inicio, const QDate& fim) {
     const QDate fimEfetivo = tarvio::agenda::fimEfetivo(fim);
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral("Tipo, Número, Data,CNPJ, Nome/Razão,Status, DDD, Telefone, E-Mail, Limite Credito"),
-        QStringLiteral("1300, 900, 1100,1500,3900, 600, 600,1500,3000,1200"), QStringLiteral("tblOrc"),
-        QStringLiteral("Cad_Orcamentos TblOrc"),
-        QStringLiteral(
-            "'ORÇAMENTO',tblOrc.Codigo Codigo_Orcamento, convert(varchar,tblOrc.Data_orcamento,103), "
-            "tblCli.CNPJ,isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
-            "tblMov.Status, tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email, "
-            "tblCli.CLiente_limitecredito"),
-        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
-                       "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
-        QStringLiteral("tblOrc.Codigo_Vendedor=") + codigoVendedor() +
-            // A quotation waiting for the supervisor or for the callback has its dates
-            // set to the absent date by the outcome save: it is listed whatever its dates,
-            // or it would vanish from the agenda and never reach the callback.
-            QStringLiteral(
-                " and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
-                "(tblMov.Status in('S','R') or "
-                "(tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
-                "or (tblMov.Data_Agendada3 between ? and ?))"),
-        QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
-        {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo});
+        Grade,
+        {.titulos = QStringLiteral(
+             "Tipo, Número, Data,CNPJ, Nome/Razão,Status, DDD, Telefone, E-Mail, Limite Credito"),
+         .larguras = QStringLiteral("1300, 900, 1100,1500,3900, 600, 600,1500,3000,1200"),
+         .campos = QStringLiteral(
+             "'ORÇAMENTO',tblOrc.Codigo Codigo_Orcamento, convert(varchar,tblOrc.Data_orcamento,103), "
+             "tblCli.CNPJ,isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+             "tblMov.Status, tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email, "
+             "tblCli.CLiente_limitecredito"),
+         .tabela = QStringLiteral("Cad_Orcamentos TblOrc"),
+         .sigla = QStringLiteral("tblOrc"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+             "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo"),
+         .condicao = QStringLiteral("tblOrc.Codigo_Vendedor=") + codigoVendedor() +
+                     // A quotation waiting for the supervisor or for the callback has its dates
+                     // set to the absent date by the outcome save: it is listed whatever its dates,
+                     // or it would vanish from the agenda and never reach the callback.
+                     QStringLiteral(
+                         " and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                         "(tblMov.Status in('S','R') or "
+                         "(tblMov.Data_Agendada1 between ? and ?) or (tblMov.Data_Agendada2 between ? and ?) "
+                         "or (tblMov.Data_Agendada3 between ? and ?))"),
+         .ordem = QStringLiteral("tblOrc.Codigo"),
+         .valores = {inicio, fimEfetivo, inicio, fimEfetivo, inicio, fimEfetivo},
+         .carregarDados = lblnCarregaDados});
 }
 
 void frmMovOrcamentos::CarregaGradeAgenda() {
@@ -177,15 +181,19 @@ void frmMovOrcamentos::CarregaGradeAgenda() {
     if (!Periodo(inicio, fim))
         return;
     Componentes().GradeCarrega(
-        true, this, GradeAgenda, QStringLiteral("Tipo,CNPJ, Nome/Razao Social, DDD,Telefone, Data, Obs"),
-        QStringLiteral("1300,1500,5900, 600,1200,1200, 3800"), QStringLiteral("tblAge"),
-        QStringLiteral("Cad_Agenda tblAge"),
-        QStringLiteral("'AGENDA',tblcLi.CNPJ, isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),"
-                       "tblCli.Cliente_Nome), tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
-                       "convert(varchar,tblAge.Data,103), tblAge.Obs"),
-        QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
-        QStringLiteral("tblAge.Data >= ? and tblAge.Data <= ? and CodVendedor=") + codigoVendedor(),
-        QStringLiteral("Cliente_Nome"), {}, 0, false, false, {inicio, fim});
+        GradeAgenda,
+        {.titulos = QStringLiteral("Tipo,CNPJ, Nome/Razao Social, DDD,Telefone, Data, Obs"),
+         .larguras = QStringLiteral("1300,1500,5900, 600,1200,1200, 3800"),
+         .campos = QStringLiteral("'AGENDA',tblcLi.CNPJ, isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),"
+                                  "tblCli.Cliente_Nome), tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+                                  "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+         .tabela = QStringLiteral("Cad_Agenda tblAge"),
+         .sigla = QStringLiteral("tblAge"),
+         .juncoes = QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+         .condicao =
+             QStringLiteral("tblAge.Data >= ? and tblAge.Data <= ? and CodVendedor=") + codigoVendedor(),
+         .ordem = QStringLiteral("Cliente_Nome"),
+         .valores = {inicio, fim}});
 }
 
 void frmMovOrcamentos::CarregaGradePosVendas() {
@@ -193,21 +201,27 @@ void frmMovOrcamentos::CarregaGradePosVendas() {
     if (!Periodo(inicio, fim))
         return;
     Componentes().GradeCarrega(
-        true, this, GradePosVenda,
-        QStringLiteral("Tipo, Nro_Nota, CNPJ, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
-        QStringLiteral("1300, 900, 1500, 5000, 600,1200,1300,1300"), QStringLiteral("tblPed"),
-        QStringLiteral("Cad_Pedidos TblPed"),
-        QStringLiteral(
-            " Distinct 'PÓS-VENDA', tblPed.Nro_Nota, tblCli.CNPJ,"
-            "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
-            "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
-            "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
-        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
-                       "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
-        QStringLiteral(
-            "tblPed.Expedicao_Data >= ? and tblPed.Expedicao_Data <= ? and tblMov.Codigo_Vendedor=") +
-            codigoVendedor() + QStringLiteral(" and Data_Preenchimento is null"),
-        QStringLiteral("tblPed.Nro_Nota desc"), {}, 0, true, false, {inicio, fim});
+        GradePosVenda,
+        {.titulos = QStringLiteral(
+             "Tipo, Nro_Nota, CNPJ, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
+         .larguras = QStringLiteral("1300, 900, 1500, 5000, 600,1200,1300,1300"),
+         .campos = QStringLiteral(
+             " Distinct 'PÓS-VENDA', tblPed.Nro_Nota, tblCli.CNPJ,"
+             "isnull(nullif(ltrim(rtrim(tblCli.NomeFantasia)),''),tblCli.Cliente_Nome), "
+             "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+             "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+         .tabela = QStringLiteral("Cad_Pedidos TblPed"),
+         .sigla = QStringLiteral("tblPed"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+             "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
+         .condicao =
+             QStringLiteral(
+                 "tblPed.Expedicao_Data >= ? and tblPed.Expedicao_Data <= ? and tblMov.Codigo_Vendedor=") +
+             codigoVendedor() + QStringLiteral(" and Data_Preenchimento is null"),
+         .ordem = QStringLiteral("tblPed.Nro_Nota desc"),
+         .valores = {inicio, fim},
+         .semCodigo = true});
 }
 
 void frmMovOrcamentos::CarregaGradeProspeccoes() {
@@ -215,22 +229,25 @@ void frmMovOrcamentos::CarregaGradeProspeccoes() {
     if (!Periodo(inicio, fim))
         return;
     Componentes().GradeCarrega(
-        true, this, gradeProspeccao,
-        QStringLiteral("Tipo, CNPJ, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
-        QStringLiteral("1300, 1500,5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
-        QStringLiteral("Mov_Prospeccao PRO"),
-        QStringLiteral(
-            "'PROSPECÇÃO',Cli.CNPJ,isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome), "
-            "Cli.Cliente_DDD, Cli.CLiente_telefone, convert(varchar,PRO.Data_Agendada1,103), "
-            "Mot.Descricao, Cli.Cliente_LimiteCredito"),
-        QStringLiteral(
-            "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
-            "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
-        QStringLiteral("Pro.Status='A' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 <= ? and "
-                       "Pro.CodigoVendedor=") +
-            codigoVendedor(),
-        QStringLiteral("Data_Agendada1 desc"), {}, 0, false, false,
-        {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))});
+        gradeProspeccao,
+        {.titulos = QStringLiteral(
+             "Tipo, CNPJ, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
+         .larguras = QStringLiteral("1300, 1500,5900, 600, 1200,1300,3000,1200"),
+         .campos = QStringLiteral(
+             "'PROSPECÇÃO',Cli.CNPJ,isnull(nullif(ltrim(rtrim(Cli.NomeFantasia)),''),Cli.Cliente_Nome), "
+             "Cli.Cliente_DDD, Cli.CLiente_telefone, convert(varchar,PRO.Data_Agendada1,103), "
+             "Mot.Descricao, Cli.Cliente_LimiteCredito"),
+         .tabela = QStringLiteral("Mov_Prospeccao PRO"),
+         .sigla = QStringLiteral("PRO"),
+         .juncoes = QStringLiteral(
+             "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+             "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+         .condicao =
+             QStringLiteral("Pro.Status='A' and PRO.Data_Agendada1 >= ? and PRO.Data_Agendada1 <= ? and "
+                            "Pro.CodigoVendedor=") +
+             codigoVendedor(),
+         .ordem = QStringLiteral("Data_Agendada1 desc"),
+         .valores = {QDateTime(inicio, QTime(0, 0)), QDateTime(fim, QTime(23, 59, 59))}});
 }
 
 void frmMovOrcamentos::Grade_DblClick() {

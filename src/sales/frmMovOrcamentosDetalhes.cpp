@@ -376,26 +376,30 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
                                QStringLiteral("Cad_COncorrentes"), {}, QStringLiteral("Nome"));
 
     const QString codigo = QString::number(llngCodigo);
-    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos"),
-                          QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
-                          QStringLiteral("Codigo=") + codigo) <= 0)
+    const Registros orc = Dados().Consultar(
+        {.campos = QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
+         .tabela = QStringLiteral("Cad_Orcamentos"),
+         .condicao = QStringLiteral("Codigo=") + codigo});
+    if (orc.recordCount() <= 0)
         return;
-    const tarvio::db::Recordset& orc = Module1::gobjRegistros;
     txtCodigoOrcamento->setText(textoDe(orc.field(QStringLiteral("Codigo"))));
     txtValorTotal->setText(Funcoes().FormataMoeda(orc.field(QStringLiteral("Valor_Orcamento"))));
     txtDataOrcamento->setText(textoData(orc.field(QStringLiteral("Data_Orcamento"))));
     const QString cliente = textoDe(orc.field(QStringLiteral("Codigo_Cliente")));
 
     // No client on the quotation: there is no row to show, as for a client not found.
-    if (cliente.isEmpty() ||
-        Dados().Consultar(
-            QStringLiteral("Cad_Clientes"),
-            QStringLiteral("Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
-                           "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
-                           "Cliente_LimiteCredito"),
-            QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {cliente.toInt()}) <= 0)
+    if (cliente.isEmpty())
         return;
-    const tarvio::db::Recordset& cli = Module1::gobjRegistros;
+    const Registros cli =
+        Dados().Consultar({.campos = QStringLiteral(
+                               "Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
+                               "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
+                               "Cliente_LimiteCredito"),
+                           .tabela = QStringLiteral("Cad_Clientes"),
+                           .condicao = QStringLiteral("Codigo=?"),
+                           .valores = {cliente.toInt()}});
+    if (cli.recordCount() <= 0)
+        return;
     txtCodigo->setText(textoDe(cli.field(QStringLiteral("Codigo"))));
     txtNome->setText(textoDe(cli.field(QStringLiteral("Nome"))));
     txtSituacao->setText(textoDe(cli.field(QStringLiteral("Cliente_Situacao"))));
@@ -405,19 +409,24 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     txtEmail->setText(textoDe(cli.field(QStringLiteral("Cliente_Email"))));
 
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
-        QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_OrcamentoItens TblItens"),
-        QStringLiteral("tblpro.Referencia, tblPro.Descricao, tblItens.Qtde, "
-                       "(tblItens.Valor_Unitario+tblItens.Valor_IPI)"),
-        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo_Orcamento=") + sqlQuote(codigo), QStringLiteral("tblItens.Codigo"));
+        Grade, {.titulos = QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
+                .larguras = QStringLiteral("1200, 5200, 1200, 1200"),
+                .campos = QStringLiteral("tblpro.Referencia, tblPro.Descricao, tblItens.Qtde, "
+                                         "(tblItens.Valor_Unitario+tblItens.Valor_IPI)"),
+                .tabela = QStringLiteral("Cad_OrcamentoItens TblItens"),
+                .sigla = QStringLiteral("tblItens"),
+                .juncoes = QStringLiteral(
+                    "Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+                .condicao = QStringLiteral("tblItens.Codigo_Orcamento=") + sqlQuote(codigo),
+                .ordem = QStringLiteral("tblItens.Codigo")});
     m_itens->CarregarGradeValores();
 
-    if (Dados().Consultar(QStringLiteral("Mov_Agenda"), QStringLiteral("*"),
-                          QStringLiteral("Codigo=") + codigo +
-                              QStringLiteral(" and Tipo='O' and RecebeuOrcamento='S'")) > 0) {
-        const tarvio::db::Recordset& mov = Module1::gobjRegistros;
+    if (const Registros mov =
+            Dados().Consultar({.campos = QStringLiteral("*"),
+                               .tabela = QStringLiteral("Mov_Agenda"),
+                               .condicao = QStringLiteral("Codigo=") + codigo +
+                                           QStringLiteral(" and Tipo='O' and RecebeuOrcamento='S'")});
+        mov.recordCount() > 0) {
         const QString status = textoDe(mov.field(QStringLiteral("Status")));
         const QString situacao = textoDe(mov.field(QStringLiteral("Situacao"))).toUpper();
         const QString dataContato = textoData(mov.field(QStringLiteral("Data")));
@@ -579,18 +588,21 @@ QString frmMovOrcamentosDetalhes::GerarPDF(bool visualizar) {
     // The item rows in the column names the quotation document reads; what the
     // product copy does not hold goes in empty.
     Dados().Consultar(
-        QStringLiteral("Cad_OrcamentoItens TblItens"),
-        QStringLiteral(
-            "tblPro.Referencia as Referencia, tblItens.Qtde as qtde, '' as PrazoEntrega, "
-            "round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2) as ValorUnitario, "
-            "round(tblItens.Qtde*round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2),2) as "
-            "Subtotal, "
-            "'' as Apresentacao, '' as Marca, 'NORMAL' as TipoDescricao, tblPro.Descricao as Descricao, "
-            "tblItens.Codigo_Produto as CodigoProduto, 'N' as PossuiFoto, '' as DescricaoDetalhada, "
-            "'' as Observacao"),
-        QStringLiteral("tblItens.Codigo_Orcamento=?"),
-        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo"), false, QStringLiteral("tblItens"), {}, {numero.toInt()});
+        {.campos = QStringLiteral(
+             "tblPro.Referencia as Referencia, tblItens.Qtde as qtde, '' as PrazoEntrega, "
+             "round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2) as ValorUnitario, "
+             "round(tblItens.Qtde*round(tblItens.Valor_Unitario+isnull(tblItens.Valor_IPI,0),2),2) as "
+             "Subtotal, "
+             "'' as Apresentacao, '' as Marca, 'NORMAL' as TipoDescricao, tblPro.Descricao as Descricao, "
+             "tblItens.Codigo_Produto as CodigoProduto, 'N' as PossuiFoto, '' as DescricaoDetalhada, "
+             "'' as Observacao"),
+         .tabela = QStringLiteral("Cad_OrcamentoItens TblItens"),
+         .sigla = QStringLiteral("tblItens"),
+         .juncoes =
+             QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+         .condicao = QStringLiteral("tblItens.Codigo_Orcamento=?"),
+         .ordem = QStringLiteral("tblItens.Codigo"),
+         .valores = {numero.toInt()}});
     EntradaCotacaoPDF entrada = EntradaCotacaoPDF::DoProcesso();
     entrada.lblNome = txtNome->text();
     entrada.lblTelefone = txtTelefone->text();

@@ -101,25 +101,29 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
         vendedor <= 0 ? QStringLiteral("1=1")
                       : QStringLiteral("tblOrc.Codigo_Vendedor=") + QString::number(vendedor);
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, Grade,
-        QStringLiteral("Tipo, Vendedor, Número, Data, Nome/Razão,Status, DDD, Telefone, E-Mail"),
-        QStringLiteral("1300, 1300,900, 1100,3900, 600, 600,1500,3000"), QStringLiteral("tblOrc"),
-        QStringLiteral("Cad_Orcamentos TblOrc"),
-        QStringLiteral("'ORÇAMENTO',tblVen.Nome, tblOrc.Codigo Codigo_Orcamento, "
-                       "convert(varchar,tblOrc.Data_orcamento,103), tblCli.Cliente_Nome, tblMov.Status, "
-                       "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
-        QStringLiteral(
-            "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
-            "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo inner join Cad_Vendedores tblVen on "
-            "TblOrc.Codigo_Vendedor=tblVen.Codigo"),
-        condicaoVendedor + QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
-                                          "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
-                                          "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
-                                          "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?) or "
-                                          "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and "
-                                          "tblMov.Data_Agendada3 = ?))"),
-        QStringLiteral("tblOrc.Codigo"), {}, 0, false, false,
-        {semData, fim, semData, fim, semData, fim, semData, semData, semData});
+        Grade,
+        {.titulos = QStringLiteral("Tipo, Vendedor, Número, Data, Nome/Razão,Status, DDD, Telefone, E-Mail"),
+         .larguras = QStringLiteral("1300, 1300,900, 1100,3900, 600, 600,1500,3000"),
+         .campos =
+             QStringLiteral("'ORÇAMENTO',tblVen.Nome, tblOrc.Codigo Codigo_Orcamento, "
+                            "convert(varchar,tblOrc.Data_orcamento,103), tblCli.Cliente_Nome, tblMov.Status, "
+                            "tblCLi.Cliente_DDD, tblCli.Cliente_Telefone, tblCLi.Cliente_Email"),
+         .tabela = QStringLiteral("Cad_Orcamentos TblOrc"),
+         .sigla = QStringLiteral("tblOrc"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblOrc.Codigo_Cliente inner join "
+             "Mov_Agenda tblMov on tblOrc.Codigo= tblMov.Codigo inner join Cad_Vendedores tblVen on "
+             "TblOrc.Codigo_Vendedor=tblVen.Codigo"),
+         .condicao = condicaoVendedor +
+                     QStringLiteral(" and tblMov.Status in('A','S','R') and tblMov.Tipo='O' and "
+                                    "((tblMov.Data_Agendada1 > ? and tblMov.Data_Agendada1 <= ?) or "
+                                    "(tblMov.Data_Agendada2 > ? and tblMov.Data_Agendada2 <= ?) or "
+                                    "(tblMov.Data_Agendada3 > ? and tblMov.Data_Agendada3 <= ?) or "
+                                    "(tblMov.Data_Agendada1 = ? and tblMov.Data_Agendada2 = ? and "
+                                    "tblMov.Data_Agendada3 = ?))"),
+         .ordem = QStringLiteral("tblOrc.Codigo"),
+         .valores = {semData, fim, semData, fim, semData, fim, semData, semData, semData},
+         .carregarDados = lblnCarregaDados});
     CarregaGradeAgenda(vendedor, lblnCarregaDados);
     CarregaGradePosVendas(vendedor, lblnCarregaDados);
     CarregaGradeProspeccoes(vendedor, lblnCarregaDados);
@@ -129,18 +133,22 @@ void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {
 
 void frmMovOrcamentosGeral::CarregaGradeAgenda(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, GradeAgenda,
-        QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
-        QStringLiteral("1300,1300,4500, 500,1000,1000, 3800"), QStringLiteral("tblAge"),
-        QStringLiteral("Cad_Agenda tblAge"),
-        QStringLiteral(
-            "'AGENDA', tblVen.Nome ,tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
-            "convert(varchar,tblAge.Data,103), tblAge.Obs"),
-        QStringLiteral(" inner join Cad_Vendedores tblVen on(tblAge.CodVendedor = tblVen.codigo) inner join "
-                       "Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
-        lintCodigoVendedor <= 0 ? QString()
-                                : QStringLiteral("CodVendedor=") + QString::number(lintCodigoVendedor),
-        QStringLiteral("tblAge.Data desc, Cliente_Nome asc"));
+        GradeAgenda,
+        {.titulos = QStringLiteral("Tipo,Vendedor, Nome/Razao Social, DDD,Telefone, Data, Obs"),
+         .larguras = QStringLiteral("1300,1300,4500, 500,1000,1000, 3800"),
+         .campos = QStringLiteral(
+             "'AGENDA', tblVen.Nome ,tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+             "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+         .tabela = QStringLiteral("Cad_Agenda tblAge"),
+         .sigla = QStringLiteral("tblAge"),
+         .juncoes = QStringLiteral(
+             " inner join Cad_Vendedores tblVen on(tblAge.CodVendedor = tblVen.codigo) inner join "
+             "Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+         .condicao = lintCodigoVendedor <= 0
+                         ? QString()
+                         : QStringLiteral("CodVendedor=") + QString::number(lintCodigoVendedor),
+         .ordem = QStringLiteral("tblAge.Data desc, Cliente_Nome asc"),
+         .carregarDados = lblnCarregaDados});
 }
 
 void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
@@ -149,33 +157,42 @@ void frmMovOrcamentosGeral::CarregaGradePosVendas(qint16 lintCodigoVendedor, boo
                                                             QString::number(lintCodigoVendedor)) +
                              QStringLiteral(" and Data_Preenchimento is null");
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, GradePosVenda,
-        QStringLiteral(
-            "Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
-        QStringLiteral("1300, 1300, 900, 4500, 600,900,1300,1300"), QStringLiteral("tblPed"),
-        QStringLiteral("Cad_Pedidos TblPed"),
-        QStringLiteral(
-            " Distinct 'PÓS-VENDA', tblVen.Nome, tblPed.Nro_Nota, tblCLi.CLIENTE_NOME, "
-            "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
-            "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
-        QStringLiteral("Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
-                       "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo inner join Cad_Vendedores tblVen "
-                       "on(tblMov.Codigo_Vendedor = tblVen.codigo)"),
-        condicao, QStringLiteral("convert(varchar,tblMov.Data_Prevista,103) desc,tblPed.Nro_Nota desc"), {},
-        0, true);
+        GradePosVenda,
+        {.titulos = QStringLiteral(
+             "Tipo, Vendedor, Nro_Nota, Nome/Razão, DDD, Telefone, Data Expedição, Entrega Prevista"),
+         .larguras = QStringLiteral("1300, 1300, 900, 4500, 600,900,1300,1300"),
+         .campos = QStringLiteral(
+             " Distinct 'PÓS-VENDA', tblVen.Nome, tblPed.Nro_Nota, tblCLi.CLIENTE_NOME, "
+             "isnull(tblCLi.Cliente_DDD,''), isnull(tblCli.Cliente_Telefone,''), "
+             "convert(varchar,tblPed.Expedicao_Data,103), convert(varchar,tblMov.Data_Prevista,103)"),
+         .tabela = QStringLiteral("Cad_Pedidos TblPed"),
+         .sigla = QStringLiteral("tblPed"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+             "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo inner join Cad_Vendedores tblVen "
+             "on(tblMov.Codigo_Vendedor = tblVen.codigo)"),
+         .condicao = condicao,
+         .ordem = QStringLiteral("convert(varchar,tblMov.Data_Prevista,103) desc,tblPed.Nro_Nota desc"),
+         .semCodigo = true,
+         .carregarDados = lblnCarregaDados});
 }
 
 void frmMovOrcamentosGeral::CarregaGradeProspeccoes(qint16 lintCodigoVendedor, bool lblnCarregaDados) {
     Componentes().GradeCarrega(
-        lblnCarregaDados, this, gradeProspeccao,
-        QStringLiteral("Tipo, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
-        QStringLiteral("1300, 5900, 600, 1200,1300,3000,1200"), QStringLiteral("PRO"),
-        QStringLiteral("Mov_Prospeccao PRO"),
-        QStringLiteral("'PROSPECÇÃO',Cli.CLiente_NOme, Cli.Cliente_DDD, Cli.CLiente_telefone, "
-                       "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao, Cli.Cliente_LimiteCredito"),
-        QStringLiteral(
-            "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
-            "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
-        QStringLiteral("Pro.Status='A' and Pro.CodigoVendedor=") + QString::number(lintCodigoVendedor),
-        QStringLiteral("Data_Agendada1 desc"));
+        gradeProspeccao,
+        {.titulos =
+             QStringLiteral("Tipo, Nome/Razao Social,DDD, Telefone, Agendamento, Motivo, Limite Crédito"),
+         .larguras = QStringLiteral("1300, 5900, 600, 1200,1300,3000,1200"),
+         .campos = QStringLiteral(
+             "'PROSPECÇÃO',Cli.CLiente_NOme, Cli.Cliente_DDD, Cli.CLiente_telefone, "
+             "convert(varchar,PRO.Data_Agendada1,103), Mot.Descricao, Cli.Cliente_LimiteCredito"),
+         .tabela = QStringLiteral("Mov_Prospeccao PRO"),
+         .sigla = QStringLiteral("PRO"),
+         .juncoes = QStringLiteral(
+             "inner join Cad_Motivo Mot on( PRO.Motivo=Mot.Codigo) inner join Cad_clientes Cli on "
+             "(PRO.CodCliente=cli.codigo) inner join Cad_Vendedores Ven on (PRO.CodigoVendedor=Ven.codigo)"),
+         .condicao =
+             QStringLiteral("Pro.Status='A' and Pro.CodigoVendedor=") + QString::number(lintCodigoVendedor),
+         .ordem = QStringLiteral("Data_Agendada1 desc"),
+         .carregarDados = lblnCarregaDados});
 }

@@ -146,34 +146,36 @@ void frmMovOrcamentosRetorno::MostrarQuadroNegociacao() {
 }
 
 void frmMovOrcamentosRetorno::PesquisarDados(qint32 llngCodigo) {
-    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos tblOrc"),
-                          QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
-                                         "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
-                                         "tblAge.ContraProp, tblAge.Observacoes, tblAge.AceiteProp, "
-                                         "tblAge.AceiteParcial, tblAge.AceiteContraProp, tblAge.Recusado, "
-                                         "tblAge.DirecaoDefinir"),
-                          QStringLiteral("tblOrc.Codigo=") + QString::number(llngCodigo),
-                          QStringLiteral("inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and "
-                                         "tblAge.Tipo='O'"),
-                          {}, false, QStringLiteral("tblOrc")) <= 0)
+    const Registros orc = Dados().Consultar(
+        {.campos = QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
+                                  "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
+                                  "tblAge.ContraProp, tblAge.Observacoes, tblAge.AceiteProp, "
+                                  "tblAge.AceiteParcial, tblAge.AceiteContraProp, tblAge.Recusado, "
+                                  "tblAge.DirecaoDefinir"),
+         .tabela = QStringLiteral("Cad_Orcamentos tblOrc"),
+         .sigla = QStringLiteral("tblOrc"),
+         .juncoes = QStringLiteral("inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and "
+                                   "tblAge.Tipo='O'"),
+         .condicao = QStringLiteral("tblOrc.Codigo=") + QString::number(llngCodigo)});
+    if (orc.recordCount() <= 0)
         return;
-    m_cabecalho.mostrarOrcamento();
-    passo([&] { m_resposta.restaurar(); });
+    m_cabecalho.mostrarOrcamento(orc);
+    passo([&] { m_resposta.restaurar(orc); });
     passo([&] {
-        const QString situacao = campo("Situacao").trimmed();
+        const QString situacao = campo(orc, "Situacao").trimmed();
         if (situacao == QLatin1String("NEV")) {
             optNegociarValores->setChecked(true);
-            txtNegociarValoresProposta->setPlainText(campo("PropCli"));
-            txtNegociarValoresContraProposta->setPlainText(campo("ContraProp"));
+            txtNegociarValoresProposta->setPlainText(campo(orc, "PropCli"));
+            txtNegociarValoresContraProposta->setPlainText(campo(orc, "ContraProp"));
         } else if (situacao == QLatin1String("NEC")) {
             optNegociarCondicoes->setChecked(true);
-            txtNegociarCondicoesProposta->setPlainText(campo("PropCli").trimmed());
-            txtNegociarCondicoesContraProposta->setPlainText(campo("ContraProp").trimmed());
+            txtNegociarCondicoesProposta->setPlainText(campo(orc, "PropCli").trimmed());
+            txtNegociarCondicoesContraProposta->setPlainText(campo(orc, "ContraProp").trimmed());
         }
     });
-    passo([&] { txtObs->setPlainText(campo("Observacoes").trimmed()); });
+    passo([&] { txtObs->setPlainText(campo(orc, "Observacoes").trimmed()); });
     QString cliente;
-    passo([&] { cliente = campo("Codigo_Cliente"); });
+    passo([&] { cliente = campo(orc, "Codigo_Cliente"); });
     // This screen shows the legal name, not the trade name.
     if (!m_cabecalho.carregarCliente(QStringLiteral("Cliente_Nome"), cliente))
         return; // no client row: the load stops before the items
@@ -182,14 +184,17 @@ void frmMovOrcamentosRetorno::PesquisarDados(qint32 llngCodigo) {
 
 void frmMovOrcamentosRetorno::CarregarItens(qint32 llngCodigo) {
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
-        QStringLiteral("1200, 5200, 1200, 1200"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_OrcamentoItens TblItens"),
-        QStringLiteral("tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, tblItens.Valor_Unitario"),
-        QStringLiteral("Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
-        QStringLiteral("tblItens.Codigo_Orcamento=") +
-            tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
-        QStringLiteral("tblItens.Codigo"));
+        Grade, {.titulos = QStringLiteral("Ref Item, Descrição, Qtde, Valor Unit"),
+                .larguras = QStringLiteral("1200, 5200, 1200, 1200"),
+                .campos = QStringLiteral(
+                    "tblItens.Codigo_Produto, tblPro.Descricao, tblItens.Qtde, tblItens.Valor_Unitario"),
+                .tabela = QStringLiteral("Cad_OrcamentoItens TblItens"),
+                .sigla = QStringLiteral("tblItens"),
+                .juncoes = QStringLiteral(
+                    "Inner join Cad_Produtos tblPro on tblItens.Codigo_Produto = tblPro.Codigo"),
+                .condicao = QStringLiteral("tblItens.Codigo_Orcamento=") +
+                            tarvio::formatters::sqlQuote(QString::number(llngCodigo)),
+                .ordem = QStringLiteral("tblItens.Codigo")});
     tarvio::ui::selectFirstRow(Grade);
 }
 

@@ -554,10 +554,8 @@ void frmMovPainelResultados::OrdenarVendedores(int coluna) {
 }
 
 void frmMovPainelResultados::Detalhar(const Recorte& recorte) {
-    const tarvio::painel::Consulta c = tarvio::painel::consultaDetalhe(m_filtro, recorte, tarvio::hoje());
-    Componentes().GradeCarrega(true, this, GradeDetalhe, tarvio::painel::titulosDetalhe(),
-                               tarvio::painel::largurasDetalhe(), c.sigla, c.tabela, c.campos, c.join,
-                               c.condicao, c.ordem, c.agrupamento, 0, false, false, c.params);
+    Componentes().GradeCarrega(GradeDetalhe,
+                               tarvio::painel::consultaDetalhe(m_filtro, recorte, tarvio::hoje()));
     tarvio::ui::selectFirstRow(GradeDetalhe);
 }
 
@@ -567,14 +565,17 @@ void frmMovPainelResultados::AbrirOrcamento(int linha) {
         return;
     QString status;
     qint32 vendedor = 0;
-    if (Dados().Consultar(QStringLiteral("Cad_Orcamentos tblOrc"),
-                          QStringLiteral("tblOrc.Codigo_Vendedor, tblMov.Status"),
-                          QStringLiteral("tblOrc.Codigo=?"),
-                          QStringLiteral("inner join Mov_Agenda tblMov on tblMov.Codigo=tblOrc.Codigo and "
-                                         "tblMov.Tipo='O' and tblMov.Ativo='S'"),
-                          {}, false, QStringLiteral("tblOrc"), {}, {codigo}) > 0) {
-        vendedor = Module1::gobjRegistros.field(0).toInt();
-        status = Module1::gobjRegistros.field(1).toString().trimmed();
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("tblOrc.Codigo_Vendedor, tblMov.Status"),
+             .tabela = QStringLiteral("Cad_Orcamentos tblOrc"),
+             .sigla = QStringLiteral("tblOrc"),
+             .juncoes = QStringLiteral("inner join Mov_Agenda tblMov on tblMov.Codigo=tblOrc.Codigo and "
+                                       "tblMov.Tipo='O' and tblMov.Ativo='S'"),
+             .condicao = QStringLiteral("tblOrc.Codigo=?"),
+             .valores = {codigo}});
+        r.recordCount() > 0) {
+        vendedor = r.field(0).toInt();
+        status = r.field(1).toString().trimmed();
     }
     if (vendedor > 0 && vendedor == Module1::glngCodigoVendedor) {
         // Its own salesperson works on it as from the daily agenda.

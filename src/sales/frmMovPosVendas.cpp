@@ -101,19 +101,20 @@ frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
 }
 
 void frmMovPosVendas::PesquisarDados(qint32 llngCodigo) {
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Pedidos TblPed"),
-            QStringLiteral(
-                "tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) Expedicao, "
-                "convert(varchar,tblMov.Data_Prevista,103) Prevista, isnull(tblCLi.Cliente_DDD,'') DDD, "
-                "isnull(tblCli.Cliente_Telefone,'') Telefone"),
-            QStringLiteral("tblPed.Codigo=") + QString::number(llngCodigo),
-            QStringLiteral(
-                "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
-                "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
-            {}, false, QStringLiteral("tblPed")) <= 0)
+    const Registros r = Dados().Consultar(
+        {.campos = QStringLiteral(
+             "tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) "
+             "Expedicao, "
+             "convert(varchar,tblMov.Data_Prevista,103) Prevista, isnull(tblCLi.Cliente_DDD,'') DDD, "
+             "isnull(tblCli.Cliente_Telefone,'') Telefone"),
+         .tabela = QStringLiteral("Cad_Pedidos TblPed"),
+         .sigla = QStringLiteral("tblPed"),
+         .juncoes = QStringLiteral(
+             "Inner join Cad_Clientes tblCLi on tblCli.Codigo = tblPed.Cliente_Codigo Inner join "
+             "Mov_Pedidos tblMov on tblMov.Codigo = tblPed.Codigo"),
+         .condicao = QStringLiteral("tblPed.Codigo=") + QString::number(llngCodigo)});
+    if (r.recordCount() <= 0)
         return;
-    const tarvio::db::Recordset& r = Module1::gobjRegistros;
     const QString nota = r.field(0).toString();
     CarregaDados(nota, nota, r.field(1).toString(), r.field(2).toString(), r.field(3).toString(),
                  r.field(4).toString(), r.field(5).toString());
@@ -132,22 +133,28 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
     txtTelefone->setText(lstrTelefone);
 
     Componentes().GradeCarrega(
-        true, this, Grade,
-        QStringLiteral("Referência, Descrição, Valor Unit, Qtde, Desconto, SubTotal, Observações"),
-        QStringLiteral("1300, 4900, 850,650, 850, 800,3200"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_PedidoItens tblItens"),
-        QStringLiteral("tblitens.Referencia,tblItens.Descricao, tblItens.VlrUnitario, tblItens.Qtde, "
-                       "tblItens.VlrDesconto, tblItens.VlrTotal, tblItens.Observacoes"),
-        {}, QStringLiteral("tblItens.Nro_Nota=") + tarvio::formatters::sqlQuote(lStrPedido));
+        Grade,
+        {.titulos =
+             QStringLiteral("Referência, Descrição, Valor Unit, Qtde, Desconto, SubTotal, Observações"),
+         .larguras = QStringLiteral("1300, 4900, 850,650, 850, 800,3200"),
+         .campos =
+             QStringLiteral("tblitens.Referencia,tblItens.Descricao, tblItens.VlrUnitario, tblItens.Qtde, "
+                            "tblItens.VlrDesconto, tblItens.VlrTotal, tblItens.Observacoes"),
+         .tabela = QStringLiteral("Cad_PedidoItens tblItens"),
+         .sigla = QStringLiteral("tblItens"),
+         .condicao = QStringLiteral("tblItens.Nro_Nota=") + tarvio::formatters::sqlQuote(lStrPedido)});
 
     // Client codes fit a signed 16-bit integer in this system: a code beyond it
     // overflows and skips the list rather than showing another client's purchases.
     qint16 cliente = 0;
     bool achou = false;
-    if (Dados().Consultar(QStringLiteral("Cad_notas"), QStringLiteral("CodCliente"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {}, {numeroNota(lStrNota)}) > 0) {
+    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("CodCliente"),
+                                               .tabela = QStringLiteral("Cad_notas"),
+                                               .condicao = QStringLiteral("Codigo=?"),
+                                               .valores = {numeroNota(lStrNota)}});
+        r.recordCount() > 0) {
         bool numero = false;
-        const qlonglong lido = Module1::gobjRegistros.field(0).toLongLong(&numero);
+        const qlonglong lido = r.field(0).toLongLong(&numero);
         achou = numero && lido >= std::numeric_limits<qint16>::min() &&
                 lido <= std::numeric_limits<qint16>::max();
         if (achou)
@@ -155,13 +162,18 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
     }
     if (achou) {
         Componentes().GradeCarrega(
-            true, this, gradeItens, QStringLiteral("Qtde, Descrição"), QStringLiteral("600,5200"),
-            QStringLiteral("tblItens"), QStringLiteral("Cad_NotaItens tblItens"),
-            QStringLiteral(" sum(qtde), tblPro.Descricao"),
-            QStringLiteral("inner join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) inner join "
-                           "Cad_Produtos tblPro on (tblItens.CodProduto=tblPro.codigo)"),
-            QStringLiteral("CodCliente=") + QString::number(cliente), QStringLiteral(" 1 desc"),
-            QStringLiteral("tblPro.Descricao"), 0, true);
+            gradeItens, {.titulos = QStringLiteral("Qtde, Descrição"),
+                         .larguras = QStringLiteral("600,5200"),
+                         .campos = QStringLiteral(" sum(qtde), tblPro.Descricao"),
+                         .tabela = QStringLiteral("Cad_NotaItens tblItens"),
+                         .sigla = QStringLiteral("tblItens"),
+                         .juncoes = QStringLiteral(
+                             "inner join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) inner join "
+                             "Cad_Produtos tblPro on (tblItens.CodProduto=tblPro.codigo)"),
+                         .condicao = QStringLiteral("CodCliente=") + QString::number(cliente),
+                         .agrupamento = QStringLiteral("tblPro.Descricao"),
+                         .ordem = QStringLiteral(" 1 desc"),
+                         .semCodigo = true});
     }
     tarvio::ui::selectFirstRow(Grade);
 }

@@ -13,7 +13,7 @@
 
 namespace tarvio::sac {
 
-void CarregarChamados(QWidget* tela, tarvio::ui::Grid* grade, bool lblnCarregarDados, Situacoes situacoes,
+void CarregarChamados(tarvio::ui::Grid* grade, bool lblnCarregarDados, Situacoes situacoes,
                       const tarvio::chamados::Filtro& filtro) {
     const bool abertos = situacoes == Situacoes::Abertos;
     QString condicao =
@@ -34,24 +34,30 @@ void CarregarChamados(QWidget* tela, tarvio::ui::Grid* grade, bool lblnCarregarD
         abertos ? QStringLiteral("'ABERTO'")
                 : QStringLiteral("replace(replace(tblSAC.Situacao,'A','ABERTO'),'F','FECHADO')");
     Componentes().GradeCarrega(
-        lblnCarregarDados, tela, grade,
-        QStringLiteral("Número Chamado, Num Nota,Data Abertura, Hora Abertura, Cliente, Telefone, E-mail, "
-                       "Atribuído à:, Situacao"),
-        QStringLiteral("1400,1200,1300,1300,5000,1500,3000,1500,1000"), QStringLiteral("tblSAC"),
-        QStringLiteral("Mov_SAC tblSAC"),
-        QStringLiteral(" tblSaC.Codigo, tblSac.CodigoNota, convert(varchar,tblSAC.Data,103), tblSAC.Hora, "
+        grade,
+        {.titulos = QStringLiteral(
+             "Número Chamado, Num Nota,Data Abertura, Hora Abertura, Cliente, Telefone, E-mail, "
+             "Atribuído à:, Situacao"),
+         .larguras = QStringLiteral("1400,1200,1300,1300,5000,1500,3000,1500,1000"),
+         .campos = QStringLiteral(
+                       " tblSaC.Codigo, tblSac.CodigoNota, convert(varchar,tblSAC.Data,103), tblSAC.Hora, "
                        "tblCli.Cliente_Nome, '(' + tblCli.Cliente_DDD +') ' + tblCli.Cliente_Telefone, "
                        "tblCli.Cliente_Email, tblLog.Login, ") +
-            situacao,
-        QStringLiteral(
-            "inner join Cad_Clientes tblCli on( tblSac.CodigoCliente=tblCli.Codigo) inner join "
-            "Mov_SACItens tblSACItens on( tblSac.Codigo=tblSACItens.CodigoSAC) inner join Cad_Login "
-            "tblLog on (tblSACItens.CodigoResponsavel=tblLog.Codigo)"),
-        condicao, QStringLiteral(" 1 asc"), {}, 0, false, false, params);
+                   situacao,
+         .tabela = QStringLiteral("Mov_SAC tblSAC"),
+         .sigla = QStringLiteral("tblSAC"),
+         .juncoes = QStringLiteral(
+             "inner join Cad_Clientes tblCli on( tblSac.CodigoCliente=tblCli.Codigo) inner join "
+             "Mov_SACItens tblSACItens on( tblSac.Codigo=tblSACItens.CodigoSAC) inner join Cad_Login "
+             "tblLog on (tblSACItens.CodigoResponsavel=tblLog.Codigo)"),
+         .condicao = condicao,
+         .ordem = QStringLiteral(" 1 asc"),
+         .valores = params,
+         .carregarDados = lblnCarregarDados});
     tarvio::ui::selectFirstRow(grade);
 }
 
-void CarregarHistorico(QWidget* tela, tarvio::ui::Grid* grade, qint32 chamado, bool maisNovoPrimeiro) {
+void CarregarHistorico(tarvio::ui::Grid* grade, qint32 chamado, bool maisNovoPrimeiro) {
     // The date is day/month/year text: read as such (style 103), never compared as
     // text (30/04 after 02/05) nor in the server's own month-first reading.
     const QString sentido = maisNovoPrimeiro ? QStringLiteral(" desc") : QStringLiteral(" asc");
@@ -59,14 +65,19 @@ void CarregarHistorico(QWidget* tela, tarvio::ui::Grid* grade, qint32 chamado, b
                           QStringLiteral(", tblItens.Hora") + sentido + QStringLiteral(", tblItens.Codigo") +
                           sentido;
     Componentes().GradeCarrega(
-        true, tela, grade, QStringLiteral("Data, Hora, Responsavel, Status, Descrição"),
-        QStringLiteral("1200,1000,1800,5000,8000"), QStringLiteral("tblItens"),
-        QStringLiteral("Mov_SACItens tblItens"),
-        QStringLiteral(" convert(varchar,tblItens.Data,103), tblItens.Hora, tblLogin.Login, "
-                       "tblStatus.StatusSAC,tblItens.Descricao"),
-        QStringLiteral("inner join Cad_Login tblLogin on( tblItens.CodigoResponsavel=tblLogin.Codigo) inner "
-                       "join Cad_StatusSAC tblStatus on( tblItens.CodigoStatusSAC=tblStatus.Codigo)"),
-        QStringLiteral("tblItens.CodigoSAC=?"), ordem, {}, 0, false, false, {chamado});
+        grade,
+        {.titulos = QStringLiteral("Data, Hora, Responsavel, Status, Descrição"),
+         .larguras = QStringLiteral("1200,1000,1800,5000,8000"),
+         .campos = QStringLiteral(" convert(varchar,tblItens.Data,103), tblItens.Hora, tblLogin.Login, "
+                                  "tblStatus.StatusSAC,tblItens.Descricao"),
+         .tabela = QStringLiteral("Mov_SACItens tblItens"),
+         .sigla = QStringLiteral("tblItens"),
+         .juncoes = QStringLiteral(
+             "inner join Cad_Login tblLogin on( tblItens.CodigoResponsavel=tblLogin.Codigo) inner "
+             "join Cad_StatusSAC tblStatus on( tblItens.CodigoStatusSAC=tblStatus.Codigo)"),
+         .condicao = QStringLiteral("tblItens.CodigoSAC=?"),
+         .ordem = ordem,
+         .valores = {chamado}});
 }
 
 void CarregarListas(QWidget* tela, tarvio::ui::ChoiceList* cboStatus,

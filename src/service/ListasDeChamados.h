@@ -24,14 +24,14 @@ enum class Situacoes { Abertos, Todos };
 /// responsible, opened first on top; a user who does not see every ticket gets those
 /// whose latest step names them. filtro narrows the list further. With false only
 /// the titles are laid out.
-void CarregarChamados(QWidget* tela, tarvio::ui::Grid* grade, bool lblnCarregarDados, Situacoes situacoes,
+void CarregarChamados(tarvio::ui::Grid* grade, bool lblnCarregarDados, Situacoes situacoes,
                       const tarvio::chamados::Filtro& filtro = {});
 
 /// The columns of the steps' list, as its titles give them; 0 is the step's code.
 enum class Historico { Codigo, Data, Hora, Responsavel, Status, Descricao };
 
 /// The steps of a ticket by their date read as day/month/year, then time, then code.
-void CarregarHistorico(QWidget* tela, tarvio::ui::Grid* grade, qint32 chamado, bool maisNovoPrimeiro);
+void CarregarHistorico(tarvio::ui::Grid* grade, qint32 chamado, bool maisNovoPrimeiro);
 
 /// The status register and the logins, each after "SELECIONE".
 void CarregarListas(QWidget* tela, tarvio::ui::ChoiceList* cboStatus, tarvio::ui::ChoiceList* cboResponsavel);

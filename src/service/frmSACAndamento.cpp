@@ -97,7 +97,7 @@ frmSACAndamento::frmSACAndamento(QWidget* parent) : tarvio::ui::Screen(parent) {
 }
 
 void frmSACAndamento::CarregaDados(bool lblnCarregarDados) {
-    tarvio::sac::CarregarChamados(this, Grade, lblnCarregarDados, tarvio::sac::Situacoes::Abertos);
+    tarvio::sac::CarregarChamados(Grade, lblnCarregarDados, tarvio::sac::Situacoes::Abertos);
 }
 
 void frmSACAndamento::EscolherChamado(int linha) {
@@ -106,21 +106,22 @@ void frmSACAndamento::EscolherChamado(int linha) {
     const qint32 chamado = tarvio::ui::codigoDaLinha(Grade, linha);
     if (chamado <= 0)
         return;
-    if (Dados().Consultar(
-            QStringLiteral("Mov_Sac tblSAC"),
-            QStringLiteral("tblSAC.Codigo,tblSAC.CodigoNota, tblSAC.Situacao, tblCli.Codigo as "
-                           "CodigoCliente, tblCli.Cliente_Nome,tblCli.Cliente_DDD, "
-                           "tblCli.Cliente_Telefone, tblCli.Cliente_Email"),
-            QStringLiteral("tblSAC.Codigo=?"),
-            QStringLiteral(" inner join Cad_Clientes tblCli on (tblSAC.CodigoCliente=tblCli.Codigo)"), {},
-            false, QStringLiteral("tblSAC"), {}, {chamado}) <= 0)
+    const Registros sac = Dados().Consultar(
+        {.campos = QStringLiteral("tblSAC.Codigo,tblSAC.CodigoNota, tblSAC.Situacao, tblCli.Codigo as "
+                                  "CodigoCliente, tblCli.Cliente_Nome,tblCli.Cliente_DDD, "
+                                  "tblCli.Cliente_Telefone, tblCli.Cliente_Email"),
+         .tabela = QStringLiteral("Mov_Sac tblSAC"),
+         .sigla = QStringLiteral("tblSAC"),
+         .juncoes = QStringLiteral(" inner join Cad_Clientes tblCli on (tblSAC.CodigoCliente=tblCli.Codigo)"),
+         .condicao = QStringLiteral("tblSAC.Codigo=?"),
+         .valores = {chamado}});
+    if (sac.recordCount() <= 0)
         return;
     m_chamado = chamado;
     const QString rotina = QStringLiteral("Grade_Click");
     {
-        const tarvio::db::Recordset& r = Module1::gobjRegistros;
         const auto campo = [&](const char* nome) {
-            return r.field(QString::fromLatin1(nome)).toString().trimmed();
+            return sac.field(QString::fromLatin1(nome)).toString().trimmed();
         };
         tarvio::passo(kTela, rotina, [&] { txtNota->setText(campo("CodigoNota")); });
         tarvio::passo(kTela, rotina, [&] { cliente.txtCodigo->setText(campo("CodigoCliente")); });
@@ -140,16 +141,20 @@ void frmSACAndamento::EscolherChamado(int linha) {
     // stays with every later step, also when no registered product carries it.
     txtReferencia->clear();
     txtDescricaoProd->clear();
-    if (Dados().Consultar(
-            QStringLiteral("Mov_SACItens tblItens"), QStringLiteral("tblItens.Referencia, tblPro.Descricao"),
-            QStringLiteral("tblItens.CodigoSAC=? and tblItens.Referencia<>''"),
-            QStringLiteral(" left join Cad_Produtos tblPro on (tblItens.Referencia=tblPro.Referencia)"),
-            QStringLiteral("tblItens.Codigo"), false, QStringLiteral("tblItens"), {}, {chamado}) > 0) {
-        const tarvio::db::Recordset& r = Module1::gobjRegistros;
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("tblItens.Referencia, tblPro.Descricao"),
+             .tabela = QStringLiteral("Mov_SACItens tblItens"),
+             .sigla = QStringLiteral("tblItens"),
+             .juncoes =
+                 QStringLiteral(" left join Cad_Produtos tblPro on (tblItens.Referencia=tblPro.Referencia)"),
+             .condicao = QStringLiteral("tblItens.CodigoSAC=? and tblItens.Referencia<>''"),
+             .ordem = QStringLiteral("tblItens.Codigo"),
+             .valores = {chamado}});
+        r.recordCount() > 0) {
         tarvio::passo(kTela, rotina, [&] { txtReferencia->setText(r.field(0).toString().trimmed()); });
         tarvio::passo(kTela, rotina, [&] { txtDescricaoProd->setText(r.field(1).toString().trimmed()); });
     }
-    tarvio::sac::CarregarHistorico(this, GRadeHistorico, chamado, true);
+    tarvio::sac::CarregarHistorico(GRadeHistorico, chamado, true);
 }
 
 void frmSACAndamento::Limpar() {
@@ -180,7 +185,7 @@ void frmSACAndamento::Salvar() {
     const QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, ?");
     if (!fechar) {
         if (Dados().Incluir(tabela, campos, marcas, true, {}, {}, valores))
-            tarvio::sac::CarregarHistorico(this, GRadeHistorico, m_chamado, false);
+            tarvio::sac::CarregarHistorico(GRadeHistorico, m_chamado, false);
         return;
     }
     // The closing step and the closing itself stand or fall together: a ticket is

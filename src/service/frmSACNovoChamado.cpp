@@ -108,14 +108,15 @@ void frmSACNovoChamado::CarregaDados(const QString& lStrNota) {
     // Nothing of an earlier invoice stays: its item would go with this one's client.
     txtReferencia->clear();
     txtDescricaoProd->clear();
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Notas tblNot"),
-            QStringLiteral("tblCli.Codigo CodCli,tblCli.Cliente_Nome Nome, tblCli.CLiente_DDD "
-                           "DDD,tblCli.CLiente_telefone Telefone ,tblCli.cliente_email Email"),
-            QStringLiteral("tblNot.Codigo=?"),
-            QStringLiteral("inner join Cad_Clientes tblCli on(tblNot.CodCliente=tblCli.codigo)"), {}, false,
-            QStringLiteral("tblNot"), {}, {numero}) > 0) {
-        const tarvio::db::Recordset& r = Module1::gobjRegistros;
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("tblCli.Codigo CodCli,tblCli.Cliente_Nome Nome, tblCli.CLiente_DDD "
+                                      "DDD,tblCli.CLiente_telefone Telefone ,tblCli.cliente_email Email"),
+             .tabela = QStringLiteral("Cad_Notas tblNot"),
+             .sigla = QStringLiteral("tblNot"),
+             .juncoes = QStringLiteral("inner join Cad_Clientes tblCli on(tblNot.CodCliente=tblCli.codigo)"),
+             .condicao = QStringLiteral("tblNot.Codigo=?"),
+             .valores = {numero}});
+        r.recordCount() > 0) {
         const auto campo = [&](const char* nome) { return r.field(QString::fromLatin1(nome)).toString(); };
         tarvio::passo(kTela, QStringLiteral("CarregaDados"),
                       [&] { cliente.txtNome->setText(campo("Nome").trimmed()); });
@@ -131,13 +132,18 @@ void frmSACNovoChamado::CarregaDados(const QString& lStrNota) {
         cliente.limpar();
     }
     Componentes().GradeCarrega(
-        true, this, Grade, QStringLiteral("Referência,Descrição, Qtde, VlrUnitario, VlrDesconto, SubTotal"),
-        QStringLiteral("2000,6000,800,1200,1200,1200"), QStringLiteral("tblItens"),
-        QStringLiteral("Cad_NotaItens tblItens"),
-        QStringLiteral(" tblItens.Referencia,tblPro.Descricao, qtde, VlrUnitario, vlrDesconto, SubTotal"),
-        QStringLiteral("left join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) left join Cad_Produtos "
-                       "tblPro on (tblItens.CodProduto=tblPro.codigo)"),
-        QStringLiteral("tblItens.Codigo=?"), QStringLiteral(" 1 desc"), {}, 0, false, false, {numero});
+        Grade, {.titulos = QStringLiteral("Referência,Descrição, Qtde, VlrUnitario, VlrDesconto, SubTotal"),
+                .larguras = QStringLiteral("2000,6000,800,1200,1200,1200"),
+                .campos = QStringLiteral(
+                    " tblItens.Referencia,tblPro.Descricao, qtde, VlrUnitario, vlrDesconto, SubTotal"),
+                .tabela = QStringLiteral("Cad_NotaItens tblItens"),
+                .sigla = QStringLiteral("tblItens"),
+                .juncoes = QStringLiteral(
+                    "left join Cad_Notas tblNot on( tblNot.codigo=tblItens.Codigo) left join Cad_Produtos "
+                    "tblPro on (tblItens.CodProduto=tblPro.codigo)"),
+                .condicao = QStringLiteral("tblItens.Codigo=?"),
+                .ordem = QStringLiteral(" 1 desc"),
+                .valores = {numero}});
     tarvio::ui::selectFirstRow(Grade);
 }
 

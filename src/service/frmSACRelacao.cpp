@@ -84,7 +84,7 @@ void frmSACRelacao::CarregaDados(bool lblnCarregarDados) {
         return;
     }
     LimparHistorico();
-    tarvio::sac::CarregarChamados(this, Grade, lblnCarregarDados, tarvio::sac::Situacoes::Todos,
+    tarvio::sac::CarregarChamados(Grade, lblnCarregarDados, tarvio::sac::Situacoes::Todos,
                                   tarvio::chamados::filtroDoPeriodo(periodo, QStringLiteral("tblSAC.Data")));
 }
 
@@ -100,7 +100,7 @@ void frmSACRelacao::EscolherChamado(int linha) {
     if (chamado <= 0)
         return;
     txtDescricao->clear();
-    tarvio::sac::CarregarHistorico(this, GRadeHistorico, chamado, true);
+    tarvio::sac::CarregarHistorico(GRadeHistorico, chamado, true);
 }
 
 void frmSACRelacao::EscolherPasso(int linha) {

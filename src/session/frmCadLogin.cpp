@@ -44,11 +44,6 @@ bool ehPermissao(const QString& nome) {
     return nome.startsWith(QLatin1String("mnu"), Qt::CaseInsensitive);
 }
 
-// A query that failed leaves no result at all; one that found nothing keeps its columns.
-bool consultaFalhou(qint32 total) {
-    return total <= 0 && Module1::gobjRegistros.fieldCount() == 0;
-}
-
 void erro(const QString& texto, QWidget* foco) {
     tarvio::services::message(texto, tarvio::MsgIcon::Critical);
     if (foco)
@@ -219,11 +214,12 @@ bool frmCadLogin::checkBeforeSave() {
         erro(QStringLiteral("O E-mail informado não é válido!"), txtEmail);
         return false;
     }
-    const qint32 total =
-        Dados().Consultar(QStringLiteral("Cad_Login"), QStringLiteral("Codigo"),
-                          QStringLiteral("upper(ltrim(rtrim(Login)))=upper(?) and Codigo<>?"), {}, {}, false,
-                          {}, {}, {SqlParam(txtLogin->text().trimmed()), SqlParam(codigo())});
-    if (total > 0) {
+    const Registros mesmo =
+        Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                           .tabela = QStringLiteral("Cad_Login"),
+                           .condicao = QStringLiteral("upper(ltrim(rtrim(Login)))=upper(?) and Codigo<>?"),
+                           .valores = {SqlParam(txtLogin->text().trimmed()), SqlParam(codigo())}});
+    if (mesmo.recordCount() > 0) {
         erro(QStringLiteral("Login já cadastrado!"), txtLogin);
         return false;
     }
@@ -254,17 +250,19 @@ bool frmCadLogin::PesquisaPermissoes() {
     for (QCheckBox* c : caixas)
         c->setChecked(false);
     m_semCaixa.clear();
-    const qint32 total = Dados().Consultar(
-        QStringLiteral("Mov_Permissoes tblMov"), QStringLiteral("tblCad.nomeMenu"),
-        QStringLiteral("CodigoUsuario=?"),
-        QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"), {},
-        false, QStringLiteral("tblMov"), {}, {SqlParam(codigo())});
-    if (consultaFalhou(total)) {
+    Registros rs =
+        Dados().Consultar({.campos = QStringLiteral("tblCad.nomeMenu"),
+                           .tabela = QStringLiteral("Mov_Permissoes tblMov"),
+                           .sigla = QStringLiteral("tblMov"),
+                           .juncoes = QStringLiteral(
+                               " inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
+                           .condicao = QStringLiteral("CodigoUsuario=?"),
+                           .valores = {SqlParam(codigo())}});
+    if (rs.falhou()) {
         Funcoes().trataerro(QStringLiteral("Permissões não lidas"), QStringLiteral("PesquisaPermissoes"),
                             kOrigem);
         return false;
     }
-    tarvio::db::Recordset& rs = Module1::gobjRegistros;
     for (; !rs.eof(); rs.moveNext()) {
         const QString nome = rs.field(0).toString().trimmed();
         bool achou = false;
@@ -293,17 +291,18 @@ bool frmCadLogin::GravaPermissoes() {
             concedidas << c->objectName();
     concedidas << m_semCaixa;
     for (const QString& nome : concedidas) {
-        const qint32 achadas =
-            Dados().Consultar(QStringLiteral("Cad_Permissoes"), QStringLiteral("*"),
-                              QStringLiteral("NomeMenu=?"), {}, {}, false, {}, {}, {SqlParam(nome)});
-        if (consultaFalhou(achadas)) {
+        const Registros achadas = Dados().Consultar({.campos = QStringLiteral("*"),
+                                                     .tabela = QStringLiteral("Cad_Permissoes"),
+                                                     .condicao = QStringLiteral("NomeMenu=?"),
+                                                     .valores = {SqlParam(nome)}});
+        if (achadas.falhou()) {
             Funcoes().trataerro(QStringLiteral("Permissão não lida: ") + nome,
                                 QStringLiteral("GravaPermissoes"), kOrigem);
             return false;
         }
-        if (achadas <= 0)
+        if (achadas.recordCount() <= 0)
             continue; // a box without a permission of that name
-        const qint32 permissao = Module1::gobjRegistros.field(QStringLiteral("Codigo")).toInt();
+        const qint32 permissao = achadas.field(QStringLiteral("Codigo")).toInt();
         if (!Dados().Incluir(QStringLiteral("Mov_Permissoes"),
                              QStringLiteral("CodigoUsuario,CodigoPermissao"), QStringLiteral("?,?"), false,
                              {}, {}, {SqlParam(usuario), SqlParam(permissao)})) {

@@ -131,17 +131,18 @@ void frmLogin::Validar() {
         QString senha;
     };
     QList<Linha> linhas;
-    if (Dados().Consultar(
-            QStringLiteral("Cad_Login CadLog"),
-            QStringLiteral("CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
-            CondicaoLogin(),
-            QStringLiteral("LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel"), {}, false,
-            QStringLiteral("CadLog"), {}, {login}) > 0) {
-        for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
-            linhas.append({rs.field(QStringLiteral("Vendedor")), rs.field(QStringLiteral("Codigo")),
-                           rs.field(QStringLiteral("NivelUsuario")),
-                           rs.field(QStringLiteral("Senha")).toString()});
-    }
+    for (Registros rs = Dados().Consultar(
+             {.campos = QStringLiteral(
+                  "CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
+              .tabela = QStringLiteral("Cad_Login CadLog"),
+              .sigla = QStringLiteral("CadLog"),
+              .juncoes = QStringLiteral("LEFT Join Cad_Nivel CadNil on CadNil.Codigo = CadLog.CodigoNivel"),
+              .condicao = CondicaoLogin(),
+              .valores = {login}});
+         !rs.eof(); rs.moveNext())
+        linhas.append({rs.field(QStringLiteral("Vendedor")), rs.field(QStringLiteral("Codigo")),
+                       rs.field(QStringLiteral("NivelUsuario")),
+                       rs.field(QStringLiteral("Senha")).toString()});
     const Linha* achada = nullptr;
     for (const Linha& l : linhas) {
         if (SenhaConfere(senha, l.senha)) {
@@ -164,9 +165,12 @@ void frmLogin::Validar() {
     Module1::glngCodigoVendedor = numerico ? qint32(vendedor) : 1;
     Module1::gstrNivelUsuario = achada->nivel.toString().trimmed();
 
-    if (Dados().Consultar(QStringLiteral("Cad_Vendedores"), QStringLiteral("*"),
-                          QStringLiteral("Codigo=") + QString::number(Module1::glngCodigoVendedor)) > 0)
-        Funcoes().setNomeVendedor(Module1::gobjRegistros.field(QStringLiteral("Nome")).toString());
+    if (const Registros r = Dados().Consultar(
+            {.campos = QStringLiteral("*"),
+             .tabela = QStringLiteral("Cad_Vendedores"),
+             .condicao = QStringLiteral("Codigo=") + QString::number(Module1::glngCodigoVendedor)});
+        r.recordCount() > 0)
+        Funcoes().setNomeVendedor(r.field(QStringLiteral("Nome")).toString());
 
     frmPrincipal* principal = frmPrincipal::Abrir();
     principal->AplicarNivel(Module1::gstrNivelUsuario);

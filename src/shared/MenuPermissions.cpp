@@ -40,15 +40,16 @@ void ValidaMenus(QWidget* lobjForm) {
         bool ok = false;
         const qint64 usuario = Module1::gstrCodigoUsuario.trimmed().toLongLong(&ok);
         // A user code that is not a number finds no grant (and never reaches the statement).
-        if (ok &&
-            Dados().Consultar(
-                QStringLiteral("Mov_Permissoes tblMov"), QStringLiteral("tblCad.nomeMenu"),
-                QStringLiteral("CodigoUsuario=") + QString::number(usuario),
-                QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
-                {}, false, QStringLiteral("tblMov")) > 0) {
-            for (auto& rs = Module1::gobjRegistros; !rs.eof(); rs.moveNext())
-                concedidos << rs.field(QStringLiteral("nomeMenu")).toString().trimmed().toUpper();
-        }
+        if (!ok)
+            return;
+        for (Registros rs = Dados().Consultar(
+                 {.campos = QStringLiteral("tblCad.nomeMenu"),
+    .tabela = QStringLiteral("Mov_Permissoes tblMov"),
+    .sigla = QStringLiteral("tblMov"),
+    .juncoes = QStringLiteral(" inner join Cad_Permissoes tblCad on tblMov.CodigoPermissao=tblCad.Codigo"),
+    .condicao = QStringLiteral("CodigoUsuario=") + QString::number(usuario)});
+             !rs.eof(); rs.moveNext())
+            concedidos << rs.field(QStringLiteral("nomeMenu")).toString().trimmed().toUpper();
     });
     tarvio::passo(tela, rotina, [&] {
         paraCadaItem(lobjForm, [&concedidos](const QString& nome, auto mostrar) {

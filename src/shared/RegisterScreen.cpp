@@ -234,12 +234,13 @@ void RegisterScreen::Excluir() {
 }
 
 void RegisterScreen::PesquisarDados(qint32 llngCodigo) {
-    if (Dados().Consultar(m_table.table, QStringLiteral("*"), QStringLiteral("Codigo=?"), {}, {}, false, {},
-                          {}, {SqlParam(llngCodigo)}) <= 0)
+    const Registros rs = Dados().Consultar({.campos = QStringLiteral("*"),
+                                            .tabela = m_table.table,
+                                            .condicao = QStringLiteral("Codigo=?"),
+                                            .valores = {SqlParam(llngCodigo)}});
+    if (rs.recordCount() <= 0)
         return;
-    // Every column is read before a fill runs a query of its own (a list's click).
     QHash<QString, QVariant> linha;
-    const tarvio::db::Recordset& rs = Module1::gobjRegistros;
     const QStringList nomes = rs.fieldNames();
     for (int i = 0; i < nomes.size(); ++i)
         linha.insert(nomes.at(i).toLower(), rs.field(i));

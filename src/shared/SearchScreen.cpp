@@ -56,10 +56,16 @@ void SearchScreen::CarregarGrade(bool lblnCarregaDados) {
         condicao << m_decl.likeColumn + QStringLiteral(" like ? escape '\\'");
         params << SqlParam(containsPattern(txtPesquisa->text()));
     }
-    Componentes().GradeCarrega(lblnCarregaDados, this, Grade, m_decl.titles, m_decl.widths, m_decl.alias,
-                               m_decl.table, m_decl.fields, m_decl.join,
-                               condicao.join(QStringLiteral(" and ")), m_decl.order, {}, 0, false, false,
-                               params);
+    Componentes().GradeCarrega(Grade, {.titulos = m_decl.titles,
+                                       .larguras = m_decl.widths,
+                                       .campos = m_decl.fields,
+                                       .tabela = m_decl.table,
+                                       .sigla = m_decl.alias,
+                                       .juncoes = m_decl.join,
+                                       .condicao = condicao.join(QStringLiteral(" and ")),
+                                       .ordem = m_decl.order,
+                                       .valores = params,
+                                       .carregarDados = lblnCarregaDados});
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);
