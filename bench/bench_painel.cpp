@@ -138,7 +138,7 @@ struct Texto {
     QString sql;
     QVariantList valores;
 };
-Texto textoDe(const Listagem& c) {
+Texto textoDe(const tarvio::Listagem& c) {
     Dados().Consultar(c);
     Texto t{Module1::gstrSQL, {}};
     for (const SqlParam& p : c.valores)
@@ -155,7 +155,7 @@ void BM_PainelInteiro(benchmark::State& s, tarvio::painel::Filtro f) {
 }
 
 void BM_GraficoCamada(benchmark::State& s, G g) {
-    const Listagem c = tarvio::painel::consultaDoGrafico(g, kAno, kHoje);
+    const tarvio::Listagem c = tarvio::painel::consultaDoGrafico(g, kAno, kHoje);
     for (auto _ : s)
         benchmark::DoNotOptimize(Dados().Consultar(c).recordCount());
 }

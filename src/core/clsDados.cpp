@@ -432,7 +432,7 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
         .recordCount();
 }
 
-Registros clsDados::Consultar(const Listagem& l) {
+tarvio::Registros clsDados::Consultar(const tarvio::Listagem& l) {
     const QString campos = l.distintas ? QStringLiteral("Distinct ") + l.campos : l.campos;
     QString sql =
         QStringLiteral("SELECT ") + trimBlanks(campos) + QStringLiteral(" FROM ") + trimBlanks(l.tabela);
@@ -465,7 +465,7 @@ Registros clsDados::Consultar(const Listagem& l) {
         Conseguiu();
         GravarLogAcesso(l.valores);
         // The caller's copy shares the rows with the shared set: no copy is made.
-        return Registros(Module1::gobjRegistros);
+        return tarvio::Registros(Module1::gobjRegistros);
     } catch (const std::exception& e) {
         Falhou(e, QStringLiteral("Consultar"));
         GravarLogAcesso(l.valores);

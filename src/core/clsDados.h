@@ -38,6 +38,8 @@ struct SqlParam {
 };
 using SqlParams = QList<SqlParam>;
 
+namespace tarvio {
+
 /// One list to read, named by its parts: the grid's titles and widths, then the
 /// statement's fragments in the order the statement reads them, the values bound to
 /// their '?', and the grid's flags. Consultar turns it into the one statement text;
@@ -79,6 +81,8 @@ public:
     bool falhou() const { return fieldCount() == 0; }
 };
 
+} // namespace tarvio
+
 /// The only way the screens read and write the main database. Each operation glues
 /// the fragments it is given into one statement in a fixed way, runs it on the
 /// shared connection and writes its access-log row. Typed values go in as literals
@@ -100,7 +104,7 @@ public:
     /// The rows of the list's statement, also left in Module1::gobjRegistros. The
     /// statement: "SELECT [Distinct ]campos FROM tabela [juncoes] WHERE condicao and
     /// sigla.Ativo='S' [Group By ...] [Order by ...]"; the grid's parts are not read.
-    Registros Consultar(const Listagem& listagem);
+    tarvio::Registros Consultar(const tarvio::Listagem& listagem);
     /// The same by position; the count of rows found, 0 on error.
     qint32 Consultar(const QString& lstrNomeTabela, const QString& lstrCampos,
                      const QString& lstrCondicao = {}, const QString& lstrInnerJoin = {},

@@ -258,10 +258,10 @@ void frmMovExpedicaoFrete::CarregaCubagem() {
          .valores = {pedido}});
 
     QList<tarvio::Pacote> pacotes;
-    if (Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
-                                         .tabela = QStringLiteral("Mov_Cubagem"),
-                                         .condicao = QStringLiteral("Pedido=?"),
-                                         .valores = {pedido}});
+    if (tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
+                                                 .tabela = QStringLiteral("Mov_Cubagem"),
+                                                 .condicao = QStringLiteral("Pedido=?"),
+                                                 .valores = {pedido}});
         r.recordCount() > 0) {
         const auto numero = [&](const char* campo) { return r.field(QString::fromLatin1(campo)).toDouble(); };
         tarvio::passo(kTela, QStringLiteral("CarregaCubagem"), [&] {

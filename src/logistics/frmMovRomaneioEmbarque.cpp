@@ -235,11 +235,11 @@ void frmMovRomaneioEmbarque::Adicionar() {
         return;
     }
     // Code order: "the last one read wins" means the same on every database.
-    Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
-                                     .tabela = QStringLiteral("Mov_frete"),
-                                     .condicao = QStringLiteral("Num_Nota=?"),
-                                     .ordem = QStringLiteral("Codigo"),
-                                     .valores = {QString::number(nota)}});
+    tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("*"),
+                                             .tabela = QStringLiteral("Mov_frete"),
+                                             .condicao = QStringLiteral("Num_Nota=?"),
+                                             .ordem = QStringLiteral("Codigo"),
+                                             .valores = {QString::number(nota)}});
     if (r.recordCount() <= 0)
         return;
     QList<tarvio::CotacaoDaNota> cotacoes;
@@ -325,7 +325,7 @@ void frmMovRomaneioEmbarque::Imprimir() {
         recusar(QStringLiteral("Não existem Romaneios de Embarque para esta transportadora!"));
         return;
     }
-    Registros r = Dados().Consultar(
+    tarvio::Registros r = Dados().Consultar(
         {.campos = QStringLiteral(
              "tblRom.Codigo, tblTrans.Nome, tblRom.NumNota, tblCli.Cliente_NOme, (select "
              "sum(Altura*Largura*Profundidade) from mov_Cubagem CUB where CUB.Pedido=tblRom.NumNota) as "

@@ -65,10 +65,10 @@ void FrmCadPromocao::txtReferencia_LostFocus() {
     const QString referencia = txtReferencia->text().trimmed();
     if (referencia.isEmpty())
         return;
-    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
-                                           .tabela = QStringLiteral("Cad_Produtos"),
-                                           .condicao = QStringLiteral("Referencia=?"),
-                                           .valores = {referencia}});
+    const tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
+                                                   .tabela = QStringLiteral("Cad_Produtos"),
+                                                   .condicao = QStringLiteral("Referencia=?"),
+                                                   .valores = {referencia}});
     if (r.recordCount() <= 0)
         return;
     Componentes().ComboCodigoSeleciona(this, cboProduto, r.field(QStringLiteral("Codigo")).toInt());
@@ -78,10 +78,10 @@ void FrmCadPromocao::cboProduto_Click() {
     const qint32 produto = cboProduto->currentCode();
     if (produto <= 0)
         return;
-    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
-                                           .tabela = QStringLiteral("Cad_Produtos"),
-                                           .condicao = QStringLiteral("Codigo=?"),
-                                           .valores = {produto}});
+    const tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo, Referencia"),
+                                                   .tabela = QStringLiteral("Cad_Produtos"),
+                                                   .condicao = QStringLiteral("Codigo=?"),
+                                                   .valores = {produto}});
     if (r.recordCount() <= 0)
         return;
     txtReferencia->setText(r.field(QStringLiteral("Referencia")).toString().trimmed());
@@ -104,7 +104,7 @@ bool FrmCadPromocao::afterInsert(qint32 codigo) {
 
 void FrmCadPromocao::CarregarClientes(qint32 lintCodigoPromocao, qint32 CodigoProduto) {
     // The rows are this load's own: the inserts' look-ups of each client leave them be.
-    for (Registros r =
+    for (tarvio::Registros r =
              Dados().Consultar(
                  {.campos = QStringLiteral("distinct tblCli.Codigo, tblCli.Codigo_Vendedor"),
     .tabela = QStringLiteral("CaD_PedidoItens tblPedItens"),

@@ -69,10 +69,10 @@ void frmCadAgenda::cboCliente_Click() {
     const qint32 cliente = cboCliente->currentCode();
     if (cliente <= 0)
         return;
-    const Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo,CNPJ"),
-                                           .tabela = QStringLiteral("Cad_Clientes"),
-                                           .condicao = QStringLiteral("Codigo=?"),
-                                           .valores = {SqlParam(cliente)}});
+    const tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("Codigo,CNPJ"),
+                                                   .tabela = QStringLiteral("Cad_Clientes"),
+                                                   .condicao = QStringLiteral("Codigo=?"),
+                                                   .valores = {SqlParam(cliente)}});
     if (r.recordCount() <= 0)
         return;
     txtCNPJ->setText(r.field(QStringLiteral("CNPJ")).toString().trimmed());
@@ -90,10 +90,10 @@ void frmCadAgenda::txtCodigoCliente_LostFocus() {
     Componentes().ComboCodigoSeleciona(this, cboCliente, numero ? cliente : 0);
     if (!numero)
         return;
-    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("CNPJ"),
-                                               .tabela = QStringLiteral("Cad_Clientes"),
-                                               .condicao = QStringLiteral("Codigo=?"),
-                                               .valores = {SqlParam(cliente)}});
+    if (const tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("CNPJ"),
+                                                       .tabela = QStringLiteral("Cad_Clientes"),
+                                                       .condicao = QStringLiteral("Codigo=?"),
+                                                       .valores = {SqlParam(cliente)}});
         r.recordCount() > 0)
         txtCNPJ->setText(r.field(QStringLiteral("CNPJ")).toString().trimmed());
 }

@@ -21,7 +21,7 @@ using ficha::Aba;
 
 namespace {
 
-void carregar(tarvio::ui::Grid* grade, Listagem listagem, bool comDados = true) {
+void carregar(tarvio::ui::Grid* grade, tarvio::Listagem listagem, bool comDados = true) {
     listagem.carregarDados = comDados;
     Componentes().GradeCarrega(grade, listagem);
     tarvio::ui::selectFirstRow(grade);

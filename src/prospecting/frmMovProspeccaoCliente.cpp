@@ -116,7 +116,7 @@ void frmMovProspeccaoCliente::CarregarDados(qint32 llngCodigoProspeccao) {
     historico->fecharDetalhes();
     m_cliente = 0;
     m_pessoaContato.clear();
-    const Registros r = Dados().Consultar(
+    const tarvio::Registros r = Dados().Consultar(
         {.campos = QStringLiteral("CodCliente, Observacoes,MensagemSupervisor,Motivo,PessoaContato"),
          .tabela = QStringLiteral("Mov_Prospeccao"),
          .condicao = QStringLiteral("Status='A' and Codigo=?"),

@@ -51,7 +51,7 @@ void Cabecalho::criar(QWidget* parent) {
     f.layout()->setColumnStretch(5, 1);
 }
 
-void Cabecalho::mostrarOrcamento(const Registros& orcamento) {
+void Cabecalho::mostrarOrcamento(const tarvio::Registros& orcamento) {
     const QString sub = QStringLiteral("PesquisarDados");
     passo(sub, [&] { txtCodigoOrcamento->setText(campo(orcamento, "Codigo")); });
     passo(sub, [&] {
@@ -66,7 +66,7 @@ bool Cabecalho::carregarCliente(const QString& lstrNome, const QString& lstrCodi
     const qint32 cliente = lstrCodigoCliente.trimmed().toInt(&ok);
     if (!ok)
         return false;
-    const Registros cli = Dados().Consultar(
+    const tarvio::Registros cli = Dados().Consultar(
         {.campos = QStringLiteral("Codigo, ") + lstrNome +
                    QStringLiteral(", Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
                                   "Cliente_LimiteCredito"),
@@ -115,7 +115,7 @@ int Resposta::escolhida() const {
     return -1;
 }
 
-void Resposta::restaurar(const Registros& orcamento) {
+void Resposta::restaurar(const tarvio::Registros& orcamento) {
     int escolha = -1;
     for (int i = 0; i < 5 && escolha < 0; ++i) {
         const QVariant v = orcamento.field(QString::fromLatin1(kFlags[i]));
@@ -139,7 +139,7 @@ QString Resposta::atribuicoes() const {
     return partes.join(QStringLiteral(", "));
 }
 
-QString campo(const Registros& linha, const char* nome) {
+QString campo(const tarvio::Registros& linha, const char* nome) {
     return tarvio::formatters::TextoDoValor(linha.field(QString::fromLatin1(nome)));
 }
 

@@ -29,7 +29,7 @@ struct Cabecalho {
 
     void criar(QWidget* parent);
     /// Fills the quotation boxes from the quotation's row.
-    void mostrarOrcamento(const Registros& orcamento);
+    void mostrarOrcamento(const tarvio::Registros& orcamento);
     /// Reads the client and fills its boxes; lstrNome is the select expression of
     /// the name (aliased Cliente_Nome). False when the client was not found.
     bool carregarCliente(const QString& lstrNome, const QString& lstrCodigoCliente);
@@ -45,13 +45,13 @@ struct Resposta {
     int escolhida() const;
     /// Selects the first answer whose flag is 1 in the quotation's row; none when no
     /// flag is set.
-    void restaurar(const Registros& orcamento);
+    void restaurar(const tarvio::Registros& orcamento);
     /// "AceiteProp=1, AceiteParcial=0, ...": 1 for the chosen answer only.
     QString atribuicoes() const;
 };
 
 /// A field of the current row, as text.
-QString campo(const Registros& linha, const char* nome);
+QString campo(const tarvio::Registros& linha, const char* nome);
 
 /// The follow-up row of a quotation (never an agenda note's row of the same code).
 QString condicaoAgenda(qint32 llngCodigo);

@@ -59,7 +59,7 @@ frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
 
 void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
     Funcoes().LimpaCampos(this);
-    const Registros r = Dados().Consultar(
+    const tarvio::Registros r = Dados().Consultar(
         {.campos =
              QStringLiteral("tblAge.Codigo, tblCli.CNPJ, tblCli.Cliente_Nome, tblCli.Cliente_DDD, "
                             "tblCli.Cliente_Telefone, convert(varchar,tblAge.Data,103) Dia, tblAge.Obs"),

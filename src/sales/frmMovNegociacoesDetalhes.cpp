@@ -100,7 +100,7 @@ void frmMovNegociacoesDetalhes::Form_Load() {
 }
 
 void frmMovNegociacoesDetalhes::PesquisarDados(qint32 llngCodigo) {
-    const Registros orc = Dados().Consultar(
+    const tarvio::Registros orc = Dados().Consultar(
         {.campos = QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
                                   "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
                                   "tblAge.ContraProp, tblAge.Observacoes"),

@@ -376,7 +376,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
                                QStringLiteral("Cad_COncorrentes"), {}, QStringLiteral("Nome"));
 
     const QString codigo = QString::number(llngCodigo);
-    const Registros orc = Dados().Consultar(
+    const tarvio::Registros orc = Dados().Consultar(
         {.campos = QStringLiteral("Codigo, Data_Orcamento, Valor_Orcamento, Codigo_Cliente"),
          .tabela = QStringLiteral("Cad_Orcamentos"),
          .condicao = QStringLiteral("Codigo=") + codigo});
@@ -390,7 +390,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     // No client on the quotation: there is no row to show, as for a client not found.
     if (cliente.isEmpty())
         return;
-    const Registros cli =
+    const tarvio::Registros cli =
         Dados().Consultar({.campos = QStringLiteral(
                                "Codigo, isnull(nullif(ltrim(rtrim(NomeFantasia)),''),Cliente_Nome) as Nome, "
                                "Cliente_DDD, cliente_Telefone, Cliente_Email, Cliente_Situacao, "
@@ -421,7 +421,7 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
                 .ordem = QStringLiteral("tblItens.Codigo")});
     m_itens->CarregarGradeValores();
 
-    if (const Registros mov =
+    if (const tarvio::Registros mov =
             Dados().Consultar({.campos = QStringLiteral("*"),
                                .tabela = QStringLiteral("Mov_Agenda"),
                                .condicao = QStringLiteral("Codigo=") + codigo +

@@ -146,7 +146,7 @@ void frmMovOrcamentosRetorno::MostrarQuadroNegociacao() {
 }
 
 void frmMovOrcamentosRetorno::PesquisarDados(qint32 llngCodigo) {
-    const Registros orc = Dados().Consultar(
+    const tarvio::Registros orc = Dados().Consultar(
         {.campos = QStringLiteral("tblOrc.Codigo, tblOrc.Data_Orcamento, tblOrc.Valor_Orcamento, "
                                   "tblOrc.Codigo_Cliente, tblAge.Situacao, tblAge.PropCli, "
                                   "tblAge.ContraProp, tblAge.Observacoes, tblAge.AceiteProp, "

@@ -565,7 +565,7 @@ void frmMovPainelResultados::AbrirOrcamento(int linha) {
         return;
     QString status;
     qint32 vendedor = 0;
-    if (const Registros r = Dados().Consultar(
+    if (const tarvio::Registros r = Dados().Consultar(
             {.campos = QStringLiteral("tblOrc.Codigo_Vendedor, tblMov.Status"),
              .tabela = QStringLiteral("Cad_Orcamentos tblOrc"),
              .sigla = QStringLiteral("tblOrc"),

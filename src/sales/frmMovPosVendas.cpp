@@ -101,7 +101,7 @@ frmMovPosVendas::frmMovPosVendas(QWidget* parent) : tarvio::ui::Screen(parent) {
 }
 
 void frmMovPosVendas::PesquisarDados(qint32 llngCodigo) {
-    const Registros r = Dados().Consultar(
+    const tarvio::Registros r = Dados().Consultar(
         {.campos = QStringLiteral(
              "tblPed.Nro_Nota, tblCli.Cliente_Nome, convert(varchar,tblPed.Expedicao_Data,103) "
              "Expedicao, "
@@ -148,10 +148,10 @@ void frmMovPosVendas::CarregaDados(const QString& lStrPedido, const QString& lSt
     // overflows and skips the list rather than showing another client's purchases.
     qint16 cliente = 0;
     bool achou = false;
-    if (const Registros r = Dados().Consultar({.campos = QStringLiteral("CodCliente"),
-                                               .tabela = QStringLiteral("Cad_notas"),
-                                               .condicao = QStringLiteral("Codigo=?"),
-                                               .valores = {numeroNota(lStrNota)}});
+    if (const tarvio::Registros r = Dados().Consultar({.campos = QStringLiteral("CodCliente"),
+                                                       .tabela = QStringLiteral("Cad_notas"),
+                                                       .condicao = QStringLiteral("Codigo=?"),
+                                                       .valores = {numeroNota(lStrNota)}});
         r.recordCount() > 0) {
         bool numero = false;
         const qlonglong lido = r.field(0).toLongLong(&numero);

@@ -106,7 +106,7 @@ void frmSACAndamento::EscolherChamado(int linha) {
     const qint32 chamado = tarvio::ui::codigoDaLinha(Grade, linha);
     if (chamado <= 0)
         return;
-    const Registros sac = Dados().Consultar(
+    const tarvio::Registros sac = Dados().Consultar(
         {.campos = QStringLiteral("tblSAC.Codigo,tblSAC.CodigoNota, tblSAC.Situacao, tblCli.Codigo as "
                                   "CodigoCliente, tblCli.Cliente_Nome,tblCli.Cliente_DDD, "
                                   "tblCli.Cliente_Telefone, tblCli.Cliente_Email"),
@@ -141,7 +141,7 @@ void frmSACAndamento::EscolherChamado(int linha) {
     // stays with every later step, also when no registered product carries it.
     txtReferencia->clear();
     txtDescricaoProd->clear();
-    if (const Registros r = Dados().Consultar(
+    if (const tarvio::Registros r = Dados().Consultar(
             {.campos = QStringLiteral("tblItens.Referencia, tblPro.Descricao"),
              .tabela = QStringLiteral("Mov_SACItens tblItens"),
              .sigla = QStringLiteral("tblItens"),

@@ -108,7 +108,7 @@ void frmSACNovoChamado::CarregaDados(const QString& lStrNota) {
     // Nothing of an earlier invoice stays: its item would go with this one's client.
     txtReferencia->clear();
     txtDescricaoProd->clear();
-    if (const Registros r = Dados().Consultar(
+    if (const tarvio::Registros r = Dados().Consultar(
             {.campos = QStringLiteral("tblCli.Codigo CodCli,tblCli.Cliente_Nome Nome, tblCli.CLiente_DDD "
                                       "DDD,tblCli.CLiente_telefone Telefone ,tblCli.cliente_email Email"),
              .tabela = QStringLiteral("Cad_Notas tblNot"),

@@ -214,7 +214,7 @@ bool frmCadLogin::checkBeforeSave() {
         erro(QStringLiteral("O E-mail informado não é válido!"), txtEmail);
         return false;
     }
-    const Registros mesmo =
+    const tarvio::Registros mesmo =
         Dados().Consultar({.campos = QStringLiteral("Codigo"),
                            .tabela = QStringLiteral("Cad_Login"),
                            .condicao = QStringLiteral("upper(ltrim(rtrim(Login)))=upper(?) and Codigo<>?"),
@@ -250,7 +250,7 @@ bool frmCadLogin::PesquisaPermissoes() {
     for (QCheckBox* c : caixas)
         c->setChecked(false);
     m_semCaixa.clear();
-    Registros rs =
+    tarvio::Registros rs =
         Dados().Consultar({.campos = QStringLiteral("tblCad.nomeMenu"),
                            .tabela = QStringLiteral("Mov_Permissoes tblMov"),
                            .sigla = QStringLiteral("tblMov"),
@@ -291,10 +291,10 @@ bool frmCadLogin::GravaPermissoes() {
             concedidas << c->objectName();
     concedidas << m_semCaixa;
     for (const QString& nome : concedidas) {
-        const Registros achadas = Dados().Consultar({.campos = QStringLiteral("*"),
-                                                     .tabela = QStringLiteral("Cad_Permissoes"),
-                                                     .condicao = QStringLiteral("NomeMenu=?"),
-                                                     .valores = {SqlParam(nome)}});
+        const tarvio::Registros achadas = Dados().Consultar({.campos = QStringLiteral("*"),
+                                                             .tabela = QStringLiteral("Cad_Permissoes"),
+                                                             .condicao = QStringLiteral("NomeMenu=?"),
+                                                             .valores = {SqlParam(nome)}});
         if (achadas.falhou()) {
             Funcoes().trataerro(QStringLiteral("Permissão não lida: ") + nome,
                                 QStringLiteral("GravaPermissoes"), kOrigem);

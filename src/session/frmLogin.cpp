@@ -131,7 +131,7 @@ void frmLogin::Validar() {
         QString senha;
     };
     QList<Linha> linhas;
-    for (Registros rs = Dados().Consultar(
+    for (tarvio::Registros rs = Dados().Consultar(
              {.campos = QStringLiteral(
                   "CodigoVendedor as Vendedor, CadLog.Codigo, CadNil.NivelUsuario, CadLog.Senha"),
               .tabela = QStringLiteral("Cad_Login CadLog"),
@@ -165,7 +165,7 @@ void frmLogin::Validar() {
     Module1::glngCodigoVendedor = numerico ? qint32(vendedor) : 1;
     Module1::gstrNivelUsuario = achada->nivel.toString().trimmed();
 
-    if (const Registros r = Dados().Consultar(
+    if (const tarvio::Registros r = Dados().Consultar(
             {.campos = QStringLiteral("*"),
              .tabela = QStringLiteral("Cad_Vendedores"),
              .condicao = QStringLiteral("Codigo=") + QString::number(Module1::glngCodigoVendedor)});

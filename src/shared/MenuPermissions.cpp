@@ -42,7 +42,7 @@ void ValidaMenus(QWidget* lobjForm) {
         // A user code that is not a number finds no grant (and never reaches the statement).
         if (!ok)
             return;
-        for (Registros rs = Dados().Consultar(
+        for (tarvio::Registros rs = Dados().Consultar(
                  {.campos = QStringLiteral("tblCad.nomeMenu"),
     .tabela = QStringLiteral("Mov_Permissoes tblMov"),
     .sigla = QStringLiteral("tblMov"),

@@ -234,10 +234,10 @@ void RegisterScreen::Excluir() {
 }
 
 void RegisterScreen::PesquisarDados(qint32 llngCodigo) {
-    const Registros rs = Dados().Consultar({.campos = QStringLiteral("*"),
-                                            .tabela = m_table.table,
-                                            .condicao = QStringLiteral("Codigo=?"),
-                                            .valores = {SqlParam(llngCodigo)}});
+    const tarvio::Registros rs = Dados().Consultar({.campos = QStringLiteral("*"),
+                                                    .tabela = m_table.table,
+                                                    .condicao = QStringLiteral("Codigo=?"),
+                                                    .valores = {SqlParam(llngCodigo)}});
     if (rs.recordCount() <= 0)
         return;
     QHash<QString, QVariant> linha;

@@ -200,7 +200,7 @@ bool clsComponentes::GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tar
                                   .carregarDados = lblnCarregarDados});
 }
 
-bool clsComponentes::GradeCarrega(tarvio::ui::Grid* lobjGrd, const Listagem& listagem) {
+bool clsComponentes::GradeCarrega(tarvio::ui::Grid* lobjGrd, const tarvio::Listagem& listagem) {
     const BusyCursor busy;
     try {
         if (!lobjGrd)
@@ -211,7 +211,7 @@ bool clsComponentes::GradeCarrega(tarvio::ui::Grid* lobjGrd, const Listagem& lis
 
         qint32 total = 0;
         if (listagem.carregarDados) {
-            Listagem consulta = listagem;
+            tarvio::Listagem consulta = listagem;
             if (!listagem.semCodigo)
                 consulta.campos = listagem.sigla + QStringLiteral(".Codigo, ") + listagem.campos;
             // The last load's cells and rows go before the new ones are made: freed
@@ -222,7 +222,7 @@ bool clsComponentes::GradeCarrega(tarvio::ui::Grid* lobjGrd, const Listagem& lis
                 lobjGrd->setRows(qMin(lobjGrd->rows(), 1));
             }
             Module1::gobjRegistros.clear();
-            const Registros lidos = Dados().Consultar(consulta);
+            const tarvio::Registros lidos = Dados().Consultar(consulta);
             total = lidos.recordCount();
             // Consultar logs its own failure and leaves no fields behind. Rows of an
             // earlier load would read as a current result: only the titles stay.
@@ -313,12 +313,12 @@ bool clsComponentes::ComboCarrega(QWidget* lobjForm, QWidget* lobjCombo, const Q
             combo->clear();
         else
             lista->clear();
-        Registros rs = Dados().Consultar({.campos = lstrCampos,
-                                          .tabela = lstrTabela,
-                                          .condicao = lstrCondicao,
-                                          .agrupamento = lstrGroupBy,
-                                          .ordem = lstrOrdem,
-                                          .valores = params});
+        tarvio::Registros rs = Dados().Consultar({.campos = lstrCampos,
+                                                  .tabela = lstrTabela,
+                                                  .condicao = lstrCondicao,
+                                                  .agrupamento = lstrGroupBy,
+                                                  .ordem = lstrOrdem,
+                                                  .valores = params});
         const qint32 total = rs.recordCount();
         if (combo)
             combo->addItem(QStringLiteral("SELECIONE"), QVariant(qint32(0)));

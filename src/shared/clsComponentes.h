@@ -22,7 +22,7 @@ public:
     /// semCodigo. linhas 0 means no limit, otherwise the grid gets exactly that many
     /// data rows. False when an error was logged; a query that fails leaves only the
     /// titles.
-    bool GradeCarrega(tarvio::ui::Grid* grade, const Listagem& listagem);
+    bool GradeCarrega(tarvio::ui::Grid* grade, const tarvio::Listagem& listagem);
     /// The same by position, for the statements written in that order.
     bool GradeCarrega(bool lblnCarregarDados, QWidget* lobjForm, tarvio::ui::Grid* lobjGrd,
                       const QString& lstrColunas, const QString& lstrTamanhoColunas,

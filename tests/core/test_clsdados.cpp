@@ -80,19 +80,20 @@ TEST_F(ClsDadosTest, ConsultarBuildsTheStatementInItsFixedLayout) {
 TEST_F(ClsDadosTest, AListagemIsTheStatementItsPartsNameAndItsRowsAreTheCallersOwn) {
     clsDados& d = Dados();
     // Every part named: the statement is the positional form's, the grid's parts unread.
-    const Registros r = d.Consultar({.titulos = "Não, lidos",
-                                     .larguras = "1, 2",
-                                     .campos = "tblOrc.Codigo_Cliente, count(0) as n ",
-                                     .tabela = "Cad_Orcamentos tblOrc",
-                                     .sigla = "tblOrc",
-                                     .juncoes = "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo",
-                                     .condicao = "tblOrc.Valor_Orcamento > ?",
-                                     .agrupamento = "tblOrc.Codigo_Cliente",
-                                     .ordem = "1",
-                                     .valores = {1},
-                                     .linhas = 1,
-                                     .semCodigo = true,
-                                     .distintas = true});
+    const tarvio::Registros r =
+        d.Consultar({.titulos = "Não, lidos",
+                     .larguras = "1, 2",
+                     .campos = "tblOrc.Codigo_Cliente, count(0) as n ",
+                     .tabela = "Cad_Orcamentos tblOrc",
+                     .sigla = "tblOrc",
+                     .juncoes = "inner join Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo",
+                     .condicao = "tblOrc.Valor_Orcamento > ?",
+                     .agrupamento = "tblOrc.Codigo_Cliente",
+                     .ordem = "1",
+                     .valores = {1},
+                     .linhas = 1,
+                     .semCodigo = true,
+                     .distintas = true});
     EXPECT_EQ(Module1::gstrSQL.toStdString(),
               "SELECT Distinct tblOrc.Codigo_Cliente, count(0) as n FROM Cad_Orcamentos tblOrc inner join "
               "Mov_Agenda tblAge on tblAge.Codigo=tblOrc.Codigo and tblAge.Ativo='S'  WHERE "
@@ -103,7 +104,8 @@ TEST_F(ClsDadosTest, AListagemIsTheStatementItsPartsNameAndItsRowsAreTheCallersO
     EXPECT_EQ(d.Consultar("Cad_Orcamentos", "Codigo", "Codigo=15"), 1);
 
     // The rows returned stay the caller's while later queries replace the shared set.
-    Registros todos = d.Consultar({.campos = "Codigo", .tabela = "Cad_Orcamentos", .ordem = "Codigo"});
+    tarvio::Registros todos =
+        d.Consultar({.campos = "Codigo", .tabela = "Cad_Orcamentos", .ordem = "Codigo"});
     ASSERT_EQ(todos.recordCount(), 2);
     EXPECT_EQ(Module1::gobjRegistros.recordCount(), 2); // also left in the shared set
     QList<int> lidos;
@@ -117,10 +119,11 @@ TEST_F(ClsDadosTest, AListagemIsTheStatementItsPartsNameAndItsRowsAreTheCallersO
     EXPECT_TRUE(Module1::gobjRegistros.eof());
 
     // Nothing found keeps the columns; a query that failed has none (it was logged).
-    const Registros nenhum = d.Consultar({.campos = "Codigo", .tabela = "Cad_Orcamentos", .condicao = "1=0"});
+    const tarvio::Registros nenhum =
+        d.Consultar({.campos = "Codigo", .tabela = "Cad_Orcamentos", .condicao = "1=0"});
     EXPECT_FALSE(nenhum.falhou());
     EXPECT_EQ(nenhum.recordCount(), 0);
-    const Registros falhou = d.Consultar({.campos = "Inexistente", .tabela = "Cad_Orcamentos"});
+    const tarvio::Registros falhou = d.Consultar({.campos = "Inexistente", .tabela = "Cad_Orcamentos"});
     EXPECT_TRUE(falhou.falhou());
     EXPECT_EQ(falhou.recordCount(), 0);
     EXPECT_TRUE(readErrorLog().contains("Inexistente"));

@@ -109,7 +109,7 @@ protected:
         Module1::gobjConexao->execute(sql, params);
     }
     // The rows of a tab, without the key column, as one text per row.
-    static QStringList aba(const Listagem& c) {
+    static QStringList aba(const tarvio::Listagem& c) {
         QStringList out;
         for (QStringList l : ficha::linhas(c)) {
             l.removeFirst();
@@ -288,7 +288,7 @@ TEST_F(FichaClienteTest, ValoresDigitadosNuncaMudamOComando) {
        "'S')");
     EXPECT_EQ(aba(ficha::passosDoChamado(1)).last(),
               "13/06/2026|08:00:00|ABERTO|SAC1|X|O'Brien; drop table Cad_Notas --");
-    for (const Listagem& c :
+    for (const tarvio::Listagem& c :
          {ficha::consulta(Aba::LinhaDoTempo, kCliente), ficha::consulta(Aba::Fretes, kCliente)})
         EXPECT_EQ(c.tabela.count('?'), c.valores.size());
 }

@@ -397,35 +397,35 @@ TEST_F(ComponentesTest, AListagemLoadsTheGridThePositionalFormLoads) {
     // the same grid, cell by cell.
     struct Caso {
         const char* nome;
-        Listagem listagem;
+        tarvio::Listagem listagem;
     };
-    const Listagem base{.titulos = "Cliente, Valor;Data",
-                        .larguras = "2000, 1200;1100",
-                        .campos = "p.Cliente, p.Valor, p.Data_Orcamento",
-                        .tabela = "Cad_Pedidos p",
-                        .sigla = "p",
-                        .condicao = "p.Valor > ?",
-                        .ordem = "p.Codigo desc",
-                        .valores = {1.5}};
+    const tarvio::Listagem base{.titulos = "Cliente, Valor;Data",
+                                .larguras = "2000, 1200;1100",
+                                .campos = "p.Cliente, p.Valor, p.Data_Orcamento",
+                                .tabela = "Cad_Pedidos p",
+                                .sigla = "p",
+                                .condicao = "p.Valor > ?",
+                                .ordem = "p.Codigo desc",
+                                .valores = {1.5}};
     const auto com = [&base](auto mudar) {
-        Listagem l = base;
+        tarvio::Listagem l = base;
         mudar(l);
         return l;
     };
     const QList<Caso> casos{
         {"tudo", base},
-        {"linhas", com([](Listagem& l) { l.linhas = 2; })},
-        {"linhas de sobra", com([](Listagem& l) { l.linhas = 9; })},
-        {"sem codigo", com([](Listagem& l) { l.semCodigo = true; })},
-        {"distintas", com([](Listagem& l) {
+        {"linhas", com([](tarvio::Listagem& l) { l.linhas = 2; })},
+        {"linhas de sobra", com([](tarvio::Listagem& l) { l.linhas = 9; })},
+        {"sem codigo", com([](tarvio::Listagem& l) { l.semCodigo = true; })},
+        {"distintas", com([](tarvio::Listagem& l) {
              l.campos = "p.Ativo";
              l.titulos = "Ativo";
              l.semCodigo = true;
              l.distintas = true;
              l.ordem = {};
          })},
-        {"so titulos", com([](Listagem& l) { l.carregarDados = false; })},
-        {"agrupada", com([](Listagem& l) {
+        {"so titulos", com([](tarvio::Listagem& l) { l.carregarDados = false; })},
+        {"agrupada", com([](tarvio::Listagem& l) {
              l.campos = "p.Ativo, count(0)";
              l.titulos = "Ativo, N";
              l.semCodigo = true;
@@ -435,7 +435,7 @@ TEST_F(ComponentesTest, AListagemLoadsTheGridThePositionalFormLoads) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const Listagem& l = caso.listagem;
+        const tarvio::Listagem& l = caso.listagem;
         Grid porPosicao, porNome;
         Module1::gstrSQL.clear();
         ASSERT_TRUE(Componentes().GradeCarrega(l.carregarDados, nullptr, &porPosicao, l.titulos, l.larguras,
