@@ -6,14 +6,16 @@
 frmCadAgendaPesquisa::frmCadAgendaPesquisa(QWidget* parent)
     : SearchScreen(
           {.searchCaption = QStringLiteral("Nome/Razão Social:"),
-           .titles = QStringLiteral("Nome/Razao Social, DDD,Telefone, Data, Obs"),
-           .widths = QStringLiteral("5700, 800,1600,1200, 3000"),
-           .alias = QStringLiteral("tblAge"),
-           .table = QStringLiteral("Cad_Agenda tblAge"),
-           .fields = QStringLiteral("tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
-                                    "convert(varchar,tblAge.Data,103), tblAge.Obs"),
-           .join = QStringLiteral(" inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
-           .order = QStringLiteral("Cliente_Nome"),
+           .list = {.titulos = QStringLiteral("Nome/Razao Social, DDD,Telefone, Data, Obs"),
+                    .larguras = QStringLiteral("5700, 800,1600,1200, 3000"),
+                    .campos =
+                        QStringLiteral("tblCli.Cliente_Nome, tblCli.Cliente_DDD, tblCli.Cliente_Telefone, "
+                                       "convert(varchar,tblAge.Data,103), tblAge.Obs"),
+                    .tabela = QStringLiteral("Cad_Agenda tblAge"),
+                    .sigla = QStringLiteral("tblAge"),
+                    .juncoes = QStringLiteral(
+                        " inner join Cad_CLientes tblCli on (tblCli.Codigo = tblAge.CodCliente)"),
+                    .ordem = QStringLiteral("Cliente_Nome")},
            .likeColumn = QStringLiteral("Cliente_nome"),
            .fixedCondition =
                [] { return QStringLiteral("CodVendedor=") + QString::number(Module1::glngCodigoVendedor); },

@@ -25,21 +25,21 @@ QString clientesVisiveis() {
 } // namespace
 
 frmFichaClientePesquisa::frmFichaClientePesquisa(QWidget* parent)
-    : SearchScreen(
-          {.searchCaption = QStringLiteral("Código, Razão Social, Nome Fantasia ou CNPJ:"),
-           .titles = QStringLiteral("Código, Razão Social, Nome Fantasia, CNPJ, Cidade, UF, Vendedor"),
-           .widths = QStringLiteral("900, 4200, 2600, 2000, 2000, 500, 1800"),
-           .alias = QStringLiteral("tblCli"),
-           .table = QStringLiteral("Cad_Clientes tblCli"),
-           .fields = QStringLiteral("tblCli.Codigo, tblCli.Cliente_Nome, tblCli.NomeFantasia, tblCli.CNPJ, "
-                                    "tblCli.Cliente_Cidade, tblCli.Cliente_Estado, tblCli.Cliente_Vendedor"),
-           .join = {},
-           .order = QStringLiteral("tblCli.Cliente_Nome"),
-           .likeColumn = kProcura,
-           .fixedCondition = clientesVisiveis,
-           .openRegister = {},
-           .pick = [](qint32 codigo) { frmFichaCliente::Abrir(codigo); }},
-          parent) {
+    : SearchScreen({.searchCaption = QStringLiteral("Código, Razão Social, Nome Fantasia ou CNPJ:"),
+                    .list = {.titulos = QStringLiteral(
+                                 "Código, Razão Social, Nome Fantasia, CNPJ, Cidade, UF, Vendedor"),
+                             .larguras = QStringLiteral("900, 4200, 2600, 2000, 2000, 500, 1800"),
+                             .campos = QStringLiteral(
+                                 "tblCli.Codigo, tblCli.Cliente_Nome, tblCli.NomeFantasia, tblCli.CNPJ, "
+                                 "tblCli.Cliente_Cidade, tblCli.Cliente_Estado, tblCli.Cliente_Vendedor"),
+                             .tabela = QStringLiteral("Cad_Clientes tblCli"),
+                             .sigla = QStringLiteral("tblCli"),
+                             .ordem = QStringLiteral("tblCli.Cliente_Nome")},
+                    .likeColumn = kProcura,
+                    .fixedCondition = clientesVisiveis,
+                    .openRegister = {},
+                    .pick = [](qint32 codigo) { frmFichaCliente::Abrir(codigo); }},
+                   parent) {
     setObjectName(QStringLiteral("frmFichaClientePesquisa"));
     setWindowTitle(QStringLiteral("Pesquisa de Clientes"));
 }

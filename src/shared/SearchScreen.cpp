@@ -47,25 +47,20 @@ SearchScreen::SearchScreen(SearchDeclaration declaration, QWidget* parent)
 }
 
 void SearchScreen::CarregarGrade(bool lblnCarregaDados) {
+    tarvio::Listagem lista = m_decl.list;
     QStringList condicao;
-    SqlParams params;
+    if (!lista.condicao.isEmpty())
+        condicao << lista.condicao;
     if (m_decl.fixedCondition)
         if (const QString fixa = m_decl.fixedCondition(); !fixa.isEmpty())
             condicao << fixa;
     if (!m_decl.likeColumn.isEmpty()) {
         condicao << m_decl.likeColumn + QStringLiteral(" like ? escape '\\'");
-        params << SqlParam(containsPattern(txtPesquisa->text()));
+        lista.valores << SqlParam(containsPattern(txtPesquisa->text()));
     }
-    Componentes().GradeCarrega(Grade, {.titulos = m_decl.titles,
-                                       .larguras = m_decl.widths,
-                                       .campos = m_decl.fields,
-                                       .tabela = m_decl.table,
-                                       .sigla = m_decl.alias,
-                                       .juncoes = m_decl.join,
-                                       .condicao = condicao.join(QStringLiteral(" and ")),
-                                       .ordem = m_decl.order,
-                                       .valores = params,
-                                       .carregarDados = lblnCarregaDados});
+    lista.condicao = condicao.join(QStringLiteral(" and "));
+    lista.carregarDados = lblnCarregaDados;
+    Componentes().GradeCarrega(Grade, lista);
     if (Grade->rows() > 1) {
         Grade->setFocus();
         tarvio::ui::selectFirstRow(Grade);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clsDados.h"
 #include "ui/Screen.h"
 
 #include <QString>
@@ -15,12 +16,12 @@ namespace tarvio::shared {
 
 class RegisterScreen;
 
-/// What a search lists: the grid's titles and widths (twips), the query's alias,
-/// table, fields, join and order, and the column the typed text is looked for in.
+/// What a search lists: the grid's list (titles, widths, the query's parts), and
+/// the column the typed text is looked for in.
 struct SearchDeclaration {
     QString searchCaption;
-    QString titles, widths;
-    QString alias, table, fields, join, order;
+    /// Its condition, if any, holds beside the typed text's and the member's own.
+    tarvio::Listagem list;
     /// The column that must contain the typed text; empty: every live row is listed.
     QString likeColumn;
     /// A condition of the member's own, joined to the text's ("CodVendedor=3").
