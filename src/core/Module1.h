@@ -16,7 +16,8 @@ public:
     /// The connection to the local configuration file.
     static inline std::unique_ptr<tarvio::db::Connection> gobjConexaoLocal =
         std::make_unique<tarvio::db::Connection>();
-    /// The shared result set that every Consultar replaces.
+    /// The shared result set that every Consultar replaces. Callers read the rows
+    /// Consultar returns instead, which no later query replaces.
     static inline tarvio::db::Recordset gobjRegistros;
     static inline QString gstrSQL;
     static inline qint32 glngUltimoCodigo = 0;
