@@ -215,22 +215,20 @@ void frmMovRomaneioEmbarque::Adicionar() {
     const qint64 nota = numeroPositivo(txtNota->text());
     if (nota <= 0)
         return;
-    if (Dados()
-            .Consultar({.campos = QStringLiteral("*"),
-                        .tabela = QStringLiteral("Mov_RomaneioEmbarque"),
-                        .condicao = QStringLiteral("NumNota=?"),
-                        .valores = {nota}})
-            .recordCount() > 0) {
+    const tarvio::Registros noRomaneio = Dados().Consultar({.campos = QStringLiteral("*"),
+                                                            .tabela = QStringLiteral("Mov_RomaneioEmbarque"),
+                                                            .condicao = QStringLiteral("NumNota=?"),
+                                                            .valores = {nota}});
+    if (noRomaneio.recordCount() > 0) {
         recusar(kDuplicada);
         return;
     }
     // A line whose invoice is unknown could never be listed, printed or reconciled.
-    if (Dados()
-            .Consultar({.campos = QStringLiteral("Codigo"),
-                        .tabela = QStringLiteral("Cad_Notas"),
-                        .condicao = QStringLiteral("Codigo=?"),
-                        .valores = {nota}})
-            .recordCount() <= 0) {
+    const tarvio::Registros notaFiscal = Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                                                            .tabela = QStringLiteral("Cad_Notas"),
+                                                            .condicao = QStringLiteral("Codigo=?"),
+                                                            .valores = {nota}});
+    if (notaFiscal.recordCount() <= 0) {
         recusar(QStringLiteral("Nota Fiscal não cadastrada!"), txtNota);
         return;
     }

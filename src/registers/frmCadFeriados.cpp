@@ -68,12 +68,11 @@ void frmCadFeriados::chkConsiderarFeriados_Click(bool marcado) {
 bool frmCadFeriados::checkBeforeSave() {
     const QDate dia = txtData->date();
     const qint32 proprio = codigo();
-    if (Dados()
-            .Consultar({.campos = QStringLiteral("Codigo"),
-                        .tabela = QStringLiteral("Cad_Feriados"),
-                        .condicao = QStringLiteral("Data=? and Codigo<>?"),
-                        .valores = {SqlParam(dia), SqlParam(proprio)}})
-            .recordCount() <= 0)
+    const tarvio::Registros mesmoDia = Dados().Consultar({.campos = QStringLiteral("Codigo"),
+                                                          .tabela = QStringLiteral("Cad_Feriados"),
+                                                          .condicao = QStringLiteral("Data=? and Codigo<>?"),
+                                                          .valores = {SqlParam(dia), SqlParam(proprio)}});
+    if (mesmoDia.recordCount() <= 0)
         return true;
     tarvio::services::message(QStringLiteral("Já existe um feriado cadastrado em %1.")
                                   .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))),
