@@ -77,11 +77,14 @@ void frmEnviarEmail::Preparar(const EmailDaCotacao& dados) {
     // The user's own address gets a copy, when the users register holds one.
     m_login.clear();
     QString copia;
-    if (Dados().Consultar(QStringLiteral("Cad_Login"), QStringLiteral("Login, Email"),
-                          QStringLiteral("Codigo=?"), {}, {}, false, {}, {},
-                          {Module1::gstrCodigoUsuario.trimmed().toInt()}) > 0) {
-        m_login = Module1::gobjRegistros.field(QStringLiteral("Login")).toString().trimmed();
-        copia = Module1::gobjRegistros.field(QStringLiteral("Email")).toString().trimmed();
+    if (const tarvio::Registros r =
+            Dados().Consultar({.campos = QStringLiteral("Login, Email"),
+                               .tabela = QStringLiteral("Cad_Login"),
+                               .condicao = QStringLiteral("Codigo=?"),
+                               .valores = {Module1::gstrCodigoUsuario.trimmed().toInt()}});
+        r.recordCount() > 0) {
+        m_login = r.field(QStringLiteral("Login")).toString().trimmed();
+        copia = r.field(QStringLiteral("Email")).toString().trimmed();
     }
     const QHash<QString, QString> valores{
         {QStringLiteral("numero"), QString::number(dados.cotacao)},
