@@ -66,11 +66,16 @@ smoke: build
 
 # The tests built with AddressSanitizer and UndefinedBehaviorSanitizer, apart. A test
 # that lets an exception escape Qt's event dispatch on purpose leaves Qt's own event
-# data behind: it runs without the leak check, every other test with it.
+# data behind: it runs without the leak check, every other test with it. Line tables
+# only, -O1 and lld: the reports keep their file and line, and the build takes half the
+# time and disk of a full debug build, which two-core CI machines need.
 LEAKS_EXPECTED := AnErrorEscapingAnEventHandler
+SANITIZE_FLAGS := -DTARVIO_SANITIZE=address,undefined -DTARVIO_BENCH=OFF \
+	"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+	-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
 sanitize:
 	@$(MAKE) --no-print-directory build BUILD_DIR=$(SANITIZE_DIR) BUILD_TYPE=RelWithDebInfo \
-		CMAKE_FLAGS="-DTARVIO_SANITIZE=address,undefined"
+		CMAKE_FLAGS='$(SANITIZE_FLAGS)'
 	@cd $(SANITIZE_DIR) && export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1 && \
 		ctest --output-on-failure -j $(JOBS) -E '$(LEAKS_EXPECTED)' && \
 		ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '$(LEAKS_EXPECTED)'
