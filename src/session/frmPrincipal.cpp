@@ -92,21 +92,32 @@ const ItemMenu kMenus[] = {
     {"menu_Sair", "&Sair", Acao::Sair},
 };
 
+using BotaoBarra = frmPrincipal::BotaoBarra;
+
 struct BotaoToolbar {
+    BotaoBarra botao;
+    const char* nome;
     const char* legenda;
     const char* icone;
     const char* tela; // the menu item of the same screen; empty for the others
+    // Shown and hidden by the level rules; the others are shown with their menu item.
+    bool doNivel = true;
 };
 
+// In the order they stand on the bar: "Sair" last.
 const BotaoToolbar kBotoes[] = {
-    {"Agenda", "agenda", "mnu_cad_Agenda"},
-    {"Agenda Diária", "agenda_diaria", "mnu_mov_retorno"},
-    {"Atualização de Banco de Dados", "atualizar_banco", ""},
-    {"Cotação de Frete", "cotacao_frete", "mnu_mov_previsao"},
-    {"Romaneio de Embarque", "romaneio", "mnu_mov_romaneio_embarque"},
-    {"Importar XML", "importar_xml", "mnu_fin_LanFrete"},
-    {"Sair", "sair", ""},
-    {"Painel de Resultados", "painel", "mnu_mov_PainelResultados"},
+    {BotaoBarra::Agenda, "Toolbar1_Agenda", "Agenda", "agenda", "mnu_cad_Agenda"},
+    {BotaoBarra::AgendaDiaria, "Toolbar1_AgendaDiaria", "Agenda Diária", "agenda_diaria", "mnu_mov_retorno"},
+    {BotaoBarra::AtualizacaoBanco, "Toolbar1_AtualizacaoBanco", "Atualização de Banco de Dados",
+     "atualizar_banco", ""},
+    {BotaoBarra::CotacaoFrete, "Toolbar1_CotacaoFrete", "Cotação de Frete", "cotacao_frete",
+     "mnu_mov_previsao"},
+    {BotaoBarra::Romaneio, "Toolbar1_Romaneio", "Romaneio de Embarque", "romaneio",
+     "mnu_mov_romaneio_embarque"},
+    {BotaoBarra::ImportarXML, "Toolbar1_ImportarXML", "Importar XML", "importar_xml", "mnu_fin_LanFrete"},
+    {BotaoBarra::PainelResultados, "Toolbar1_PainelResultados", "Painel de Resultados", "painel",
+     "mnu_mov_PainelResultados", false},
+    {BotaoBarra::Sair, "Toolbar1_Sair", "Sair", "sair", ""},
 };
 
 QHash<QString, std::function<void()>>& telas() {
@@ -189,10 +200,11 @@ void frmPrincipal::AcompanharConcessoes() {
             if (QAction* a = Item(QString::fromUtf8(i.nome)))
                 if (QAction* dono = Item(QString::fromUtf8(i.concessao)))
                     a->setVisible(dono->isVisible());
-    // Buttons past the level rules' seven are shown with their menu item.
-    for (int p = 8; p <= m_botoes.size(); ++p)
-        if (QAction* item = Item(QString::fromUtf8(kBotoes[p - 1].tela)))
-            Botao(p)->setVisible(item->isVisible());
+    // Buttons the level rules do not name are shown with their menu item.
+    for (const BotaoToolbar& b : kBotoes)
+        if (!b.doNivel)
+            if (QAction* item = Item(QString::fromUtf8(b.tela)))
+                Botao(b.botao)->setVisible(item->isVisible());
 }
 
 frmPrincipal::~frmPrincipal() {
@@ -265,18 +277,16 @@ void frmPrincipal::CriarToolbar() {
     Toolbar1->setFloatable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(36, 36));
-    int posicao = 0;
     for (const BotaoToolbar& b : kBotoes) {
-        ++posicao;
         const QString legenda = QString::fromUtf8(b.legenda);
         QAction* a = Toolbar1->addAction(tarvio::ui::icons::get(QString::fromUtf8(b.icone)), legenda);
-        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(posicao));
+        a->setObjectName(QString::fromLatin1(b.nome));
         a->setToolTip(legenda);
-        m_botoes << a;
+        m_botoes.insert(b.botao, a);
         const QString tela = QString::fromUtf8(b.tela);
-        if (posicao == 3) {
+        if (b.botao == BotaoBarra::AtualizacaoBanco) {
             connect(a, &QAction::triggered, this, &frmPrincipal::Botao3_Click);
-        } else if (posicao == 7) {
+        } else if (b.botao == BotaoBarra::Sair) {
             connect(a, &QAction::triggered, this, &QWidget::close);
         } else {
             connect(a, &QAction::triggered, this, [this, legenda, tela] { AbrirComStatus(tela, legenda); });
@@ -290,11 +300,9 @@ void frmPrincipal::AjustarDisponiveis() {
             if (QAction* a = Item(QString::fromUtf8(i.nome)))
                 a->setEnabled(TelaDisponivel(a->objectName()) &&
                               !m_bloqueados.contains(a->objectName(), Qt::CaseInsensitive));
-    for (int p = 1; p <= m_botoes.size(); ++p) {
-        const QString tela = QString::fromUtf8(kBotoes[p - 1].tela);
-        if (!tela.isEmpty())
-            Botao(p)->setEnabled(TelaDisponivel(tela));
-    }
+    for (const BotaoToolbar& b : kBotoes)
+        if (*b.tela)
+            Botao(b.botao)->setEnabled(TelaDisponivel(QString::fromUtf8(b.tela)));
 }
 
 void frmPrincipal::AbrirTela(const QString& nomeMenu) {
@@ -386,8 +394,8 @@ QAction* frmPrincipal::Item(const QString& nome) const {
     return nullptr;
 }
 
-QAction* frmPrincipal::Botao(int posicao) const {
-    return posicao >= 1 && posicao <= m_botoes.size() ? m_botoes.at(posicao - 1) : nullptr;
+QAction* frmPrincipal::Botao(BotaoBarra botao) const {
+    return m_botoes.value(botao);
 }
 
 QString frmPrincipal::Painel1() const {
@@ -404,16 +412,21 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
             if (QAction* a = Item(QString::fromUtf8(n)))
                 a->setVisible(v);
     };
-    auto botoes = [this](std::initializer_list<int> posicoes) {
-        for (int p : posicoes)
-            Botao(p)->setVisible(true);
+    using B = BotaoBarra;
+    auto botoes = [this](std::initializer_list<B> nomes) {
+        for (B b : nomes)
+            Botao(b)->setVisible(true);
     };
-    for (int p = 1; p <= 6; ++p)
-        Botao(p)->setVisible(false);
-    Botao(7)->setVisible(true);
+    // Every level: the level rules' buttons hidden but "Sair".
+    for (const BotaoToolbar& b : kBotoes)
+        if (b.doNivel)
+            Botao(b.botao)->setVisible(b.botao == B::Sair);
+    const std::initializer_list<B> todos{B::Agenda,       B::AgendaDiaria, B::AtualizacaoBanco,
+                                         B::CotacaoFrete, B::Romaneio,     B::ImportarXML,
+                                         B::Sair};
 
     if (nivel == QLatin1String("Vendedor")) {
-        botoes({1, 2, 3, 7});
+        botoes({B::Agenda, B::AgendaDiaria, B::AtualizacaoBanco, B::Sair});
         mostrar({"mnu_Cadastro", "mnu_cad_Agenda", "mnu_mov_retorno", "mnu_Movimento", "mnu_sac",
                  "mnu_sac_chamadoandamento"},
                 true);
@@ -423,24 +436,24 @@ void frmPrincipal::AplicarNivel(const QString& nivel) {
         Item(QStringLiteral("mnu_mov_Negociacoes"))->setEnabled(false);
         AbrirTela(QStringLiteral("mnu_mov_retorno"));
     } else if (nivel == QString::fromUtf8("Administração")) {
-        botoes({1, 2, 3, 4, 5, 6, 7});
+        botoes(todos);
         // The importer, the holidays and the mail settings have no other way in: administrators
         // see their entries.
         mostrar({"mnu_sac", "mnu_cad_importador", "menu_Conf_Feriados", "menu_Conf_Email"}, true);
     } else if (nivel == QString::fromUtf8("Coordenação")) {
-        botoes({1, 2, 3, 4, 5, 6, 7});
+        botoes(todos);
         // Enabled as far as its screen exists.
         Item(QStringLiteral("mnu_mov_previsao"))
             ->setEnabled(TelaDisponivel(QStringLiteral("mnu_mov_previsao")));
         mostrar({"mnu_sac"}, true);
     } else if (nivel == QString::fromUtf8("Expedição")) {
-        botoes({3, 4, 5, 7});
+        botoes({B::AtualizacaoBanco, B::CotacaoFrete, B::Romaneio, B::Sair});
         mostrar({"mnu_mov_romaneio_embarque", "mnu_mov_previsao"}, true);
         mostrar({"mnu_Finaceiro", "mnu_Cadastro", "mnu_mov_Negociacoes", "mnu_mov_retorno",
                  "mnu_Cad_Concorrentes", "mnu_mov_prospeccao", "mnu_mov_AgendaGeral", "mnu_cad_Agenda"},
                 false);
     } else if (nivel == QLatin1String("Financeiro")) {
-        botoes({6, 7});
+        botoes({B::ImportarXML, B::Sair});
         mostrar({"mnu_fin_ConciliacaoFrete", "mnu_sac"}, true);
     }
     // Whoever keeps the logins grants levels: only the highest level sees the register.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <functional>
 
@@ -35,8 +36,19 @@ public:
 
     /// A menu item (a top-level menu is its menu-bar action) by name, any case.
     QAction* Item(const QString& nome) const;
-    /// Toolbar button by position, 1 to 7.
-    QAction* Botao(int posicao) const;
+    /// The toolbar's buttons, in the order they stand on it. The level rules name them,
+    /// never count them, so a button added to the bar moves no rule.
+    enum class BotaoBarra {
+        Agenda,
+        AgendaDiaria,
+        AtualizacaoBanco,
+        CotacaoFrete,
+        Romaneio,
+        ImportarXML,
+        PainelResultados,
+        Sair,
+    };
+    QAction* Botao(BotaoBarra botao) const;
     QToolBar* Toolbar1 = nullptr;
     QMdiArea* MDIArea = nullptr;
     /// Text of the first panel of StatusBar1.
@@ -75,7 +87,7 @@ private:
     void AcompanharConcessoes();
 
     QLabel* m_painel1 = nullptr;
-    QList<QAction*> m_botoes;
+    QMap<BotaoBarra, QAction*> m_botoes;
     QStringList m_bloqueados; // disabled by the level rules whatever the registry says
     bool m_fechando = false;
     static inline QPointer<frmPrincipal> s_instancia;

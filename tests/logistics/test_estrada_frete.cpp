@@ -25,6 +25,9 @@ using tarvio::MsgAnswer;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
+constexpr frmPrincipal::BotaoBarra kCotacao = frmPrincipal::BotaoBarra::CotacaoFrete;
+constexpr frmPrincipal::BotaoBarra kRomaneio = frmPrincipal::BotaoBarra::Romaneio;
+
 namespace {
 
 class EstradaFreteTest : public FreteTest {
@@ -50,15 +53,15 @@ protected:
 TEST_F(EstradaFreteTest, MenusEBotoesDaExpedicaoAbremAsTelas) {
     for (const char* item : {"mnu_mov_previsao", "mnu_mov_romaneio_embarque"})
         EXPECT_TRUE(principal->Item(item)->isEnabled()) << item;
-    for (int botao : {4, 5}) {
-        EXPECT_TRUE(principal->Botao(botao)->isVisible()) << botao;
-        EXPECT_TRUE(principal->Botao(botao)->isEnabled()) << botao;
+    for (frmPrincipal::BotaoBarra botao : {kCotacao, kRomaneio}) {
+        EXPECT_TRUE(principal->Botao(botao)->isVisible()) << principal->Botao(botao)->text().toStdString();
+        EXPECT_TRUE(principal->Botao(botao)->isEnabled()) << principal->Botao(botao)->text().toStdString();
     }
-    EXPECT_EQ(principal->Botao(4)->text(), QString::fromUtf8("Cotação de Frete"));
-    principal->Botao(4)->trigger();
+    EXPECT_EQ(principal->Botao(kCotacao)->text(), QString::fromUtf8("Cotação de Frete"));
+    principal->Botao(kCotacao)->trigger();
     processar();
     EXPECT_NE(ScreenRegistry::find<frmMovExpedicaoFrete>(), nullptr);
-    principal->Botao(5)->trigger();
+    principal->Botao(kRomaneio)->trigger();
     processar();
     EXPECT_NE(ScreenRegistry::find<frmMovRomaneioEmbarque>(), nullptr);
     ScreenRegistry::closeAll();
@@ -82,7 +85,7 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
     ASSERT_GT(pedido, 0);
     const QString numero = QString::number(pedido);
 
-    principal->Botao(4)->trigger();
+    principal->Botao(kCotacao)->trigger();
     processar();
     auto* frete = ScreenRegistry::find<frmMovExpedicaoFrete>();
     ASSERT_NE(frete, nullptr);
@@ -124,7 +127,7 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
               3);
     EXPECT_FALSE(messages().texts().contains(QString::fromUtf8("Erro ao gravar a Cotação de Frete!")));
 
-    principal->Botao(5)->trigger();
+    principal->Botao(kRomaneio)->trigger();
     processar();
     auto* romaneio = ScreenRegistry::find<frmMovRomaneioEmbarque>();
     ASSERT_NE(romaneio, nullptr);
@@ -216,7 +219,7 @@ TEST_F(EstradaFreteTest, CabecalhoEmBrancoSemOsDadosDaEmpresa) {
              "values(6, ?, '', 'A', 'S')",
              {nota});
     Module1::gDadosEmpresa.RazaoSocial = "Firma de outra consulta";
-    principal->Botao(5)->trigger();
+    principal->Botao(kRomaneio)->trigger();
     processar();
     auto* romaneio = ScreenRegistry::find<frmMovRomaneioEmbarque>();
     ASSERT_NE(romaneio, nullptr);

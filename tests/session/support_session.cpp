@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace tarvio::test {
@@ -130,11 +131,12 @@ QStringList itensVistos(frmPrincipal* w) {
     return out;
 }
 
-QList<int> botoesVistos(frmPrincipal* w) {
-    QList<int> out;
-    for (int p = 1; w && w->Botao(p); ++p)
-        if (w->Botao(p)->isVisible())
-            out << p;
+QStringList botoesVistos(frmPrincipal* w) {
+    QStringList out;
+    if (w)
+        for (QAction* a : w->Toolbar1->actions())
+            if (a->isVisible())
+                out << a->text();
     return out;
 }
 

@@ -32,8 +32,8 @@ protected:
 /// visible top-level menu but "Janela", and "Menu" for the top-level menu itself;
 /// captions without the access-key marker.
 QStringList itensVistos(frmPrincipal* w);
-/// Positions of the visible toolbar buttons.
-QList<int> botoesVistos(frmPrincipal* w);
+/// Captions of the visible toolbar buttons, in the order they stand on the bar.
+QStringList botoesVistos(frmPrincipal* w);
 
 /// Closes every top-level window left open, without questions.
 void fecharJanelas();

@@ -253,7 +253,7 @@ TEST_F(LoginTest, SellerCodeAndLevelDefaults) {
     EXPECT_EQ(Module1::gstrNivelUsuario, QString());
     EXPECT_EQ(Module1::glngCodigoVendedor, 2);
     // No level rule hides the management agenda: the results board's button goes with it.
-    EXPECT_EQ(tarvio::test::botoesVistos(w), (QList<int>{7, 8}));
+    EXPECT_EQ(tarvio::test::botoesVistos(w), (QStringList{"Painel de Resultados", "Sair"}));
     tarvio::test::fecharJanelas();
 
     // A removed login no longer gets in.

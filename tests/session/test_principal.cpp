@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
+#include <QToolBar>
 
 using tarvio::MsgAnswer;
 using tarvio::MsgButtons;
@@ -63,8 +64,16 @@ QStringList arvoreInteira() {
 
 struct Esperado {
     QStringList itens;
-    QList<int> botoes;
+    QStringList botoes;
 };
+
+const QString kAgenda = QStringLiteral("Agenda"), kDiaria = QStringLiteral("Agenda Diária"),
+              kAtualizacao = QStringLiteral("Atualização de Banco de Dados"),
+              kCotacao = QStringLiteral("Cotação de Frete"),
+              kRomaneio = QStringLiteral("Romaneio de Embarque"), kXml = QStringLiteral("Importar XML"),
+              kPainel = QStringLiteral("Painel de Resultados"), kSair = QStringLiteral("Sair");
+// The whole bar: the results board's button stands before "Sair", which closes it.
+const QStringList kBarraInteira{kAgenda, kDiaria, kAtualizacao, kCotacao, kRomaneio, kXml, kPainel, kSair};
 
 Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
     if (u.nivel == "Vendedor") {
@@ -72,12 +81,12 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         // also the management agenda (and with it the results board) and the
         // negotiations.
         QStringList mov{"Movimento", "Movimento/Agenda Diária"};
-        QList<int> botoes{1, 2, 3, 7};
+        QStringList botoes{kAgenda, kDiaria, kAtualizacao, kSair};
         if (u.vendedor == 1) {
             mov << "Movimento/Agenda Gerencial"
                 << "Movimento/Painel de Resultados"
                 << "Movimento/Negociações Supervisor";
-            botoes << 8;
+            botoes.insert(3, kPainel);
         }
         mov << "Movimento/Prospecção";
         return {QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Ficha do Cliente"} + mov + kSac, botoes};
@@ -90,19 +99,19 @@ Esperado esperadoPara(const tarvio::demo::UsuarioDemo& u) {
         itens.insert(itens.indexOf("Cadastro/Status de SAC") + 1, "Cadastro/Importador");
         itens.insert(itens.indexOf("Configurações/Conexão com Banco de Dados") + 1, "Configurações/Feriados");
         itens.insert(itens.indexOf("Configurações/Feriados") + 1, "Configurações/E-mail");
-        return {itens, {1, 2, 3, 4, 5, 6, 7, 8}};
+        return {itens, kBarraInteira};
     }
     if (u.nivel == QString::fromUtf8("Coordenação"))
-        return {arvoreInteira(), {1, 2, 3, 4, 5, 6, 7, 8}};
+        return {arvoreInteira(), kBarraInteira};
     if (u.nivel == QString::fromUtf8("Expedição"))
         return {QStringList{"Movimento", "Movimento/Expedição - Cotação de Frete",
                             "Movimento/Expedição - Romaneio de Embarque"} +
                     kSac + kConfiguracoes,
-                {3, 4, 5, 7}};
+                {kAtualizacao, kCotacao, kRomaneio, kSair}};
     // The results board's button goes with the management agenda's item.
     if (u.nivel == "Financeiro")
-        return {arvoreInteira(), {6, 7, 8}};
-    return {arvoreInteira(), {7, 8}}; // SAC and any other level
+        return {arvoreInteira(), {kXml, kPainel, kSair}};
+    return {arvoreInteira(), {kPainel, kSair}}; // SAC and any other level
 }
 
 class PrincipalTest : public tarvio::test::DemoSessionTest {
@@ -142,7 +151,7 @@ TEST_F(PrincipalTest, SellerWithoutGrantsSeesOnlyWhatTheSellerRuleShows) {
     EXPECT_EQ(itensVistos(w), (QStringList{"Cadastro", "Cadastro/Agenda", "Cadastro/Ficha do Cliente",
                                            "Movimento", "Movimento/Agenda Diária", "SAC", "SAC/Novo Chamado",
                                            "SAC/Chamados em Andamento"}));
-    EXPECT_EQ(botoesVistos(w), (QList<int>{1, 2, 3, 7}));
+    EXPECT_EQ(botoesVistos(w), (QStringList{kAgenda, kDiaria, kAtualizacao, kSair}));
 }
 
 TEST_F(PrincipalTest, SellerGrantsInAnyCaseShowExceptWhatTheRuleHides) {
@@ -200,21 +209,23 @@ TEST_F(PrincipalTest, ScreenItemsAreDisabledUntilTheirScreenExistsThenOpenIt) {
     for (const char* n : {"mnu_cad_Agenda", "mnu_cad_Login", "mnu_mov_retorno", "mnu_mov_previsao",
                           "mnu_fin_ConciliacaoFrete", "mn_sac_novochamado"})
         EXPECT_FALSE(w->Item(n)->isEnabled()) << n;
-    for (int p : {1, 2, 4, 5, 6})
-        EXPECT_FALSE(w->Botao(p)->isEnabled()) << p;
+    using B = frmPrincipal::BotaoBarra;
+    for (B b :
+         {B::Agenda, B::AgendaDiaria, B::CotacaoFrete, B::Romaneio, B::ImportarXML, B::PainelResultados})
+        EXPECT_FALSE(w->Botao(b)->isEnabled()) << w->Botao(b)->text().toStdString();
     w->Item("mnu_cad_vendedores")->setVisible(true); // as a grant would show it
     for (const char* n : {"mnu_Conf_Conexao", "menu_versao", "menu_Sair", "mnu_cad_vendedores"})
         EXPECT_TRUE(w->Item(n)->isEnabled()) << n;
-    EXPECT_TRUE(w->Botao(3)->isEnabled());
-    EXPECT_TRUE(w->Botao(7)->isEnabled());
+    EXPECT_TRUE(w->Botao(B::AtualizacaoBanco)->isEnabled());
+    EXPECT_TRUE(w->Botao(B::Sair)->isEnabled());
 
     int agendas = 0, logins = 0;
     frmPrincipal::RegistrarTela("mnu_mov_retorno", [&] { ++agendas; });
     frmPrincipal::RegistrarTela("mnu_cad_Login", [&] { ++logins; });
     EXPECT_TRUE(w->Item("mnu_mov_retorno")->isEnabled());
-    EXPECT_TRUE(w->Botao(2)->isEnabled());
+    EXPECT_TRUE(w->Botao(B::AgendaDiaria)->isEnabled());
     w->Item("mnu_mov_retorno")->trigger();
-    w->Botao(2)->trigger();
+    w->Botao(B::AgendaDiaria)->trigger();
     EXPECT_EQ(agendas, 2);
     EXPECT_EQ(w->Painel1(), QStringLiteral("Agenda Diária"));
     w->Item("mnu_cad_Login")->trigger();
@@ -349,7 +360,8 @@ TEST_F(PrincipalTest, EveryWayOfClosingAsksAndNoCancels) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tarvio - Sistema de Cotações"));
     const QList<std::function<void()>> formas{[w] { w->Item("menu_Sair")->trigger(); },
-                                              [w] { w->Botao(7)->trigger(); }, [w] { w->close(); }};
+                                              [w] { w->Botao(frmPrincipal::BotaoBarra::Sair)->trigger(); },
+                                              [w] { w->close(); }};
     for (const auto& fechar : formas) {
         messages().clear();
         messages().enqueue(MsgAnswer::No);
@@ -363,7 +375,7 @@ TEST_F(PrincipalTest, EveryWayOfClosingAsksAndNoCancels) {
     }
     messages().clear();
     messages().enqueue(MsgAnswer::Yes);
-    w->Botao(7)->trigger();
+    w->Botao(frmPrincipal::BotaoBarra::Sair)->trigger();
     EXPECT_TRUE(tarvio::services::exitRequested());
     QApplication::processEvents();
     EXPECT_EQ(frmPrincipal::Instancia(), nullptr);
@@ -378,13 +390,13 @@ TEST_F(PrincipalTest, VersionImportAndConnectionSettings) {
 
     messages().clear();
     messages().enqueue(MsgAnswer::No);
-    w->Botao(3)->trigger();
+    w->Botao(frmPrincipal::BotaoBarra::AtualizacaoBanco)->trigger();
     EXPECT_EQ(messages().texts(), QStringList{"Realizar Importação de dados?"});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Question);
     EXPECT_EQ(w->Painel1(), QStringLiteral("Atualização de Banco de Dados"));
     EXPECT_EQ(tarvio::ui::ScreenRegistry::find<frmConExterno>(), nullptr);
     messages().enqueue(MsgAnswer::Yes);
-    w->Botao(3)->trigger();
+    w->Botao(frmPrincipal::BotaoBarra::AtualizacaoBanco)->trigger();
     frmConExterno* importacao = tarvio::ui::ScreenRegistry::find<frmConExterno>();
     ASSERT_NE(importacao, nullptr);
     EXPECT_TRUE(w->MDIArea->isAncestorOf(importacao));
@@ -481,12 +493,11 @@ TEST_F(PrincipalTest, MenuTreeNamesCaptionsAndAccessKeys) {
         conf << a->text();
     EXPECT_EQ(conf, (QStringList{"&Conexão com Banco de Dados", "&Feriados", "&E-mail", "&Versão", "&Sair"}));
     QStringList barra;
-    for (int p = 1; p <= 7; ++p) {
-        barra << w->Botao(p)->text();
-        EXPECT_FALSE(w->Botao(p)->icon().isNull()) << p;
+    for (QAction* a : w->Toolbar1->actions()) {
+        barra << a->text();
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
     }
-    EXPECT_EQ(barra, (QStringList{"Agenda", "Agenda Diária", "Atualização de Banco de Dados",
-                                  "Cotação de Frete", "Romaneio de Embarque", "Importar XML", "Sair"}));
+    EXPECT_EQ(barra, kBarraInteira);
     EXPECT_TRUE(w->Item("mnu_Relatorios")->menu()->actions().isEmpty());
 }
 
