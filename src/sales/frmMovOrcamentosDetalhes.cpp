@@ -364,7 +364,9 @@ void frmMovOrcamentosDetalhes::EsconderQuadros() {
 void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
     // A screen already open for another quotation starts again from its opening state.
     m_volta = {};
+    m_desfecho = {};
     btnSalvar->setEnabled(true);
+    LiberarDesfecho(true);
     Funcoes().LimpaCampos(this);
     EsconderQuadros();
     frmEtapa1->setVisible(false);
@@ -429,6 +431,12 @@ void frmMovOrcamentosDetalhes::PesquisarDados(qint32 llngCodigo) {
         mov.recordCount() > 0) {
         const QString status = textoDe(mov.field(QStringLiteral("Status")));
         const QString situacao = textoDe(mov.field(QStringLiteral("Situacao"))).toUpper();
+        m_desfecho = {situacao,
+                      textoDe(mov.field(QStringLiteral("NroPedido"))),
+                      textoDe(mov.field(QStringLiteral("Motivo"))).toUpper(),
+                      textoDe(mov.field(QStringLiteral("ProdutoSimilar"))),
+                      tarvio::formatters::TextoDoValor(mov.field(QStringLiteral("Observacao"))),
+                      textoDe(mov.field(QStringLiteral("NomeConcorrente"))).toInt()};
         const QString dataContato = textoData(mov.field(QStringLiteral("Data")));
         const QString datas[] = {textoData(mov.field(QStringLiteral("Data_Agendada1"))),
                                  textoData(mov.field(QStringLiteral("Data_Agendada2"))),
@@ -467,6 +475,17 @@ QDate frmMovOrcamentosDetalhes::dataOrcamento() const {
     return tarvio::datas::ler(QStringView(t).left(10), tarvio::datas::Forma::Caixa).value_or(kSemData);
 }
 
+QList<QPair<QRadioButton*, tarvio::EscolhasOrcamento::Motivo>>
+frmMovOrcamentosDetalhes::opcoesDeMotivo() const {
+    using M = tarvio::EscolhasOrcamento::Motivo;
+    return {{optCliDesistiu, M::ClienteDesistiu},
+            {optCondicao, M::Condicao},
+            {optLimite, M::Limite},
+            {optDescontoInsuficiente, M::DescontoInsuficiente},
+            {optPreco, M::Preco},
+            {optSemEstoque, M::SemEstoque}};
+}
+
 tarvio::EscolhasOrcamento frmMovOrcamentosDetalhes::escolhas() const {
     using E = tarvio::EscolhasOrcamento;
     E e;
@@ -485,14 +504,7 @@ tarvio::EscolhasOrcamento frmMovOrcamentosDetalhes::escolhas() const {
                  : optFracassou->isChecked()       ? E::Situacao::Fracassou
                  : optNegociarValores->isChecked() ? E::Situacao::NegociarValores
                                                    : E::Situacao::Nenhuma;
-    const QPair<QRadioButton*, E::Motivo> motivos[] = {
-        {optCliDesistiu, E::Motivo::ClienteDesistiu},
-        {optCondicao, E::Motivo::Condicao},
-        {optLimite, E::Motivo::Limite},
-        {optDescontoInsuficiente, E::Motivo::DescontoInsuficiente},
-        {optPreco, E::Motivo::Preco},
-        {optSemEstoque, E::Motivo::SemEstoque}};
-    for (const auto& m : motivos)
+    for (const auto& m : opcoesDeMotivo())
         if (m.first->isChecked())
             e.motivo = m.second;
     e.numeroPedido = txtNumeroPedido->text();
@@ -556,14 +568,47 @@ void frmMovOrcamentosDetalhes::Fechar() {
     closeScreen();
 }
 
-void frmMovOrcamentosDetalhes::SomenteLeitura(std::function<void()> volta) {
+void frmMovOrcamentosDetalhes::SomenteLeitura(qint32 llngCodigo, std::function<void()> volta) {
+    PesquisarDados(llngCodigo);
     m_volta = volta ? std::move(volta) : [] {};
+    MostrarDesfecho();
     for (QGroupBox* q : {fraRecebeu, frmEtapa1, fraEtapa2})
         q->setEnabled(false);
+    LiberarDesfecho(false);
     m_itens->LiberarProposta(false);
     btnSalvar->setEnabled(false);
     // The first control is disabled now: the keys (Esc, the arrows) go to the items.
     Grade->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMovOrcamentosDetalhes::MostrarDesfecho() {
+    // The agenda's load leaves a decided quotation at its first choices: it is no
+    // longer on the agenda, and its salesperson records an outcome anew.
+    const bool ganhou = m_desfecho.situacao == QLatin1String("SUC");
+    if (!ganhou && m_desfecho.situacao != QLatin1String("FRA"))
+        return;
+    marcar(optVendaDireta);
+    if (ganhou) {
+        marcar(optSucesso);
+        txtNumeroPedido->setText(m_desfecho.numeroPedido);
+        return;
+    }
+    marcar(optFracassou);
+    if (m_desfecho.concorrente > 0)
+        cboConcorrente->selectCode(m_desfecho.concorrente);
+    for (const auto& [opcao, motivo] : opcoesDeMotivo())
+        if (tarvio::codigoDoMotivo(motivo) == m_desfecho.motivo)
+            marcar(opcao);
+    txtProdutoSimilar->setText(m_desfecho.produtoSimilar);
+    txtObservacao->setPlainText(m_desfecho.observacao);
+}
+
+void frmMovOrcamentosDetalhes::LiberarDesfecho(bool liberar) {
+    cboConcorrente->setEnabled(liberar);
+    findChild<QWidget*>(QStringLiteral("pnlMotivo"))->setEnabled(liberar);
+    for (QLineEdit* caixa : {txtNumeroPedido, txtProdutoSimilar})
+        caixa->setReadOnly(!liberar);
+    txtObservacao->setReadOnly(!liberar);
 }
 
 void frmMovOrcamentosDetalhes::afterClose() {

@@ -42,10 +42,12 @@ public:
     /// Writes the document as GerarPDF does and opens the compose window to send it to
     /// the client.
     void EnviarEmail();
-    /// The loaded quotation only shown, for someone who is not its salesperson: no
-    /// choice can change and nothing is saved; closing runs `volta` instead of
-    /// bringing the daily agenda back. The next load ends it.
-    void SomenteLeitura(std::function<void()> volta);
+    /// The quotation only shown, for someone who is not its salesperson: loaded with
+    /// the outcome recorded (won with its order, lost with its competitor, motive,
+    /// similar product and remarks), no choice can change and nothing is saved;
+    /// closing runs `volta` instead of bringing the daily agenda back. The next load
+    /// ends it.
+    void SomenteLeitura(qint32 llngCodigo, std::function<void()> volta);
     bool somenteLeitura() const { return bool(m_volta); }
 
 protected:
@@ -61,6 +63,19 @@ private:
     QDate dataOrcamento() const;
     /// The choices on screen, as the outcome rule reads them.
     tarvio::EscolhasOrcamento escolhas() const;
+    /// The motive options beside the motive each one stands for.
+    QList<QPair<QRadioButton*, tarvio::EscolhasOrcamento::Motivo>> opcoesDeMotivo() const;
+    /// The won or lost outcome the load read, shown in its frame.
+    void MostrarDesfecho();
+    /// The outcome's boxes open to typing or only shown.
+    void LiberarDesfecho(bool liberar);
+
+    /// What the last load read of a decided outcome; the screen shows it only to be read.
+    struct Desfecho {
+        QString situacao, numeroPedido, motivo, produtoSimilar, observacao;
+        qint32 concorrente = 0;
+    };
+    Desfecho m_desfecho;
 
     tarvio::sales::DetalhesItens* m_itens = nullptr;
     QHash<QRadioButton*, std::function<void()>> m_acoes;

@@ -586,9 +586,8 @@ void frmMovPainelResultados::AbrirOrcamento(int linha) {
         return;
     }
     // Anyone else only reads what was recorded, and comes back here.
-    frmMovOrcamentosDetalhes* detalhes = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosDetalhes>();
-    detalhes->PesquisarDados(codigo);
-    detalhes->SomenteLeitura([] { tarvio::ui::ScreenRegistry::open<frmMovPainelResultados>(); });
+    tarvio::ui::ScreenRegistry::open<frmMovOrcamentosDetalhes>()->SomenteLeitura(
+        codigo, [] { tarvio::ui::ScreenRegistry::open<frmMovPainelResultados>(); });
 }
 
 QString frmMovPainelResultados::TituloComFiltros(Grafico grafico) const {

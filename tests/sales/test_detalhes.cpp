@@ -406,4 +406,91 @@ TEST_F(OutcomeTest, TypedTextsAreStoredAsTypedAndTheRemarkBoxRefusesMoreThan2000
     EXPECT_EQ(m.value("Motivo"), "PRE");
 }
 
+// Someone who is not its salesperson reads a decided quotation: what was recorded is
+// shown, nothing of it can be changed, and the next load for its salesperson starts
+// from the first choices again.
+TEST_F(OutcomeTest, ReadOnlyShowsTheRecordedWinOrLossAsSaved) {
+    const int concorrente = valor("select min(Codigo) from Cad_Concorrentes where Ativo='S'").toInt();
+    const QString nomeConcorrente =
+        valor("select Nome from Cad_Concorrentes where Codigo=?", {concorrente}).toString();
+    ASSERT_GT(concorrente, 0);
+    struct Caso {
+        const char* nome;
+        const char* situacao; // the option clicked in "Situação:"
+        const char* motivo;   // the motive option, for a loss
+        bool comConcorrente;
+        QStringList quadros;
+    };
+    const Caso casos[] = {
+        {"won", "optSucesso", nullptr, false, {"fraRecebeu", "frmEtapa1", "fraEtapa2", "fraSucesso"}},
+        {"lost on price, to a competitor",
+         "optFracassou",
+         "optPreco",
+         true,
+         {"fraRecebeu", "frmEtapa1", "fraEtapa2", "fraFracassou", "fraPreco"}},
+        {"lost, the client gave up",
+         "optFracassou",
+         "optCliDesistiu",
+         false,
+         {"fraRecebeu", "frmEtapa1", "fraEtapa2", "fraFracassou"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int orc = orcamentoAberto(1);
+        auto* tela = abrir(orc);
+        clicar(tela, "optRecebeuSim");
+        clicar(tela, "optVendaDireta");
+        clicar(tela, c.situacao);
+        if (c.motivo) {
+            clicar(tela, c.motivo);
+            if (c.comConcorrente)
+                tela->findChild<tarvio::ui::ChoiceList*>("cboConcorrente")->selectCode(concorrente);
+            caixa(tela, "txtProdutoSimilar")->setText(QString::fromUtf8("Centrífuga d'água"));
+            tela->findChild<QPlainTextEdit*>("txtObservacao")
+                ->setPlainText("Pediu 10% a menos.\nLigar em junho.");
+        } else {
+            caixa(tela, "txtNumeroPedido")->setText("PED-77");
+        }
+        clicar(tela, "btnSalvar");
+        processar();
+        ASSERT_EQ(agenda(orc).value("Status"), "F");
+
+        tela = ScreenRegistry::open<frmMovOrcamentosDetalhes>();
+        tela->SomenteLeitura(orc, [] {});
+        EXPECT_TRUE(tela->findChild<QRadioButton*>(c.situacao)->isChecked());
+        EXPECT_EQ(visiveis(tela), c.quadros);
+        if (c.motivo) {
+            EXPECT_TRUE(tela->findChild<QRadioButton*>(c.motivo)->isChecked());
+            auto* cbo = tela->findChild<tarvio::ui::ChoiceList*>("cboConcorrente");
+            EXPECT_EQ(cbo->currentText(), c.comConcorrente ? nomeConcorrente : QStringLiteral("SELECIONE"));
+            EXPECT_FALSE(cbo->isEnabled());
+            EXPECT_FALSE(tela->findChild<QRadioButton*>("optPreco")->isEnabled());
+            EXPECT_EQ(caixa(tela, "txtProdutoSimilar")->text(), QString::fromUtf8("Centrífuga d'água"));
+            EXPECT_TRUE(caixa(tela, "txtProdutoSimilar")->isReadOnly());
+            auto* obs = tela->findChild<QPlainTextEdit*>("txtObservacao");
+            EXPECT_EQ(obs->toPlainText(), "Pediu 10% a menos.\nLigar em junho.");
+            EXPECT_TRUE(obs->isReadOnly());
+        } else {
+            EXPECT_EQ(caixa(tela, "txtNumeroPedido")->text(), "PED-77");
+            EXPECT_TRUE(caixa(tela, "txtNumeroPedido")->isReadOnly());
+        }
+        const QVariantMap gravado = agenda(orc);
+        tela->Salvar();
+        EXPECT_EQ(agenda(orc), gravado);
+
+        // Its salesperson's load: the first choices, every box open again.
+        tela = abrir(orc);
+        EXPECT_FALSE(tela->somenteLeitura());
+        EXPECT_EQ(visiveis(tela), (QStringList{"fraRecebeu", "frmEtapa1"}));
+        EXPECT_FALSE(tela->findChild<QRadioButton*>(c.situacao)->isChecked());
+        EXPECT_TRUE(tela->findChild<tarvio::ui::ChoiceList*>("cboConcorrente")->isEnabled());
+        EXPECT_TRUE(tela->findChild<QRadioButton*>("optPreco")->isEnabled());
+        for (const char* nome : {"txtNumeroPedido", "txtProdutoSimilar"}) {
+            EXPECT_FALSE(caixa(tela, nome)->isReadOnly()) << nome;
+            EXPECT_TRUE(caixa(tela, nome)->text().isEmpty()) << nome;
+        }
+        EXPECT_FALSE(tela->findChild<QPlainTextEdit*>("txtObservacao")->isReadOnly());
+    }
+}
+
 } // namespace

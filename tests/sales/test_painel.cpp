@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -188,6 +189,9 @@ TEST_F(PainelTest, LinhaDoDetalheAbreOResultadoSoParaLerQuandoNaoEDoVendedor) {
     EXPECT_TRUE(detalhes->somenteLeitura());
     EXPECT_EQ(detalhes->findChild<QLineEdit*>("txtCodigoOrcamento")->text().trimmed(), codigo);
     EXPECT_FALSE(detalhes->findChild<QWidget*>("btnSalvar")->isEnabled());
+    // A lost sale, shown as it was recorded.
+    EXPECT_TRUE(detalhes->findChild<QRadioButton*>("optFracassou")->isChecked());
+    EXPECT_TRUE(detalhes->findChild<QWidget*>("fraFracassou")->isVisibleTo(detalhes));
     const QVariant antes = valor("select Situacao from Mov_Agenda where Codigo=? and Tipo='O'", {codigo});
     detalhes->Salvar();
     EXPECT_EQ(valor("select Situacao from Mov_Agenda where Codigo=? and Tipo='O'", {codigo}), antes);

@@ -169,8 +169,8 @@ protected:
             {"outcome, read-only",
              [](TelasTest* t) {
                  auto* tela = ScreenRegistry::open<frmMovOrcamentosDetalhes>();
-                 tela->PesquisarDados(t->orcamentoEmAberto());
-                 tela->SomenteLeitura([] { ScreenRegistry::open<frmMovPainelResultados>(); });
+                 tela->SomenteLeitura(t->orcamentoEmAberto(),
+                                      [] { ScreenRegistry::open<frmMovPainelResultados>(); });
                  return tela;
              },
              [] { return ScreenRegistry::find<frmMovPainelResultados>(); }, "Grade"},
