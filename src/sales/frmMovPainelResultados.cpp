@@ -107,8 +107,17 @@ void eixo(QAbstractAxis* a, const QString& titulo) {
 QValueAxis* eixoDeQuantidade(qint64 maximo, const QString& titulo = QStringLiteral("Quantidade")) {
     auto* a = new QValueAxis;
     a->setLabelFormat(QStringLiteral("%.0f"));
-    a->setRange(0, double(std::max<qint64>(1, maximo)));
-    a->applyNiceNumbers();
+    // Counts go in whole steps (1, 2 or 5 times a power of ten, four or fewer of them
+    // up to the top), so no two ticks read the same number.
+    const qint64 alto = std::max<qint64>(1, maximo);
+    qint64 passo = 1;
+    for (qint64 base = 1; passo * 4 < alto; base *= 10)
+        for (qint64 m : {1, 2, 5})
+            if (passo * 4 < alto)
+                passo = m * base;
+    const qint64 topo = (alto + passo - 1) / passo * passo;
+    a->setRange(0, double(topo));
+    a->setTickCount(int(topo / passo) + 1);
     eixo(a, titulo);
     return a;
 }
@@ -121,24 +130,49 @@ QBarSet* novoConjunto(const QString& nome, const QColor& cor) {
     return s;
 }
 
+// A category's name on lines of a few words: the axis gives each label a fixed room
+// and cuts what does not fit with an ellipsis, but it lays out lines whole.
+QString emLinhas(const QString& nome) {
+    constexpr int kLetrasPorLinha = 12;
+    QStringList linhas;
+    for (const QString& palavra : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linhas.isEmpty() && linhas.last().size() + 1 + palavra.size() <= kLetrasPorLinha)
+            linhas.last() += QLatin1Char(' ') + palavra;
+        else
+            linhas << palavra;
+    }
+    for (QString& l : linhas)
+        l = l.toHtmlEscaped();
+    return linhas.join(QStringLiteral("<br>"));
+}
+
+// The categories' axis: names on lines, in a smaller letter than the values'.
+QBarCategoryAxis* eixoDeCategorias(const QStringList& nomes, const QString& titulo) {
+    auto* a = new QBarCategoryAxis;
+    for (const QString& n : nomes)
+        a->append(emLinhas(n));
+    eixo(a, titulo);
+    QFont f = a->labelsFont();
+    f.setPointSizeF(f.pointSizeF() * 0.8);
+    a->setLabelsFont(f);
+    return a;
+}
+
 // One set of bars by category, with their axes and no legend; horizontal bars put the
-// categories on the left. Returns the categories' axis.
-QBarCategoryAxis* barras(QChart* chart, QAbstractBarSeries* serie, QBarSet* conjunto,
-                         const QStringList& categorias, const QString& tituloCategorias, qint64 maximo,
-                         const QString& tituloQuantidade, bool horizontal) {
+// categories on the left.
+void barras(QChart* chart, QAbstractBarSeries* serie, QBarSet* conjunto, const QStringList& categorias,
+            const QString& tituloCategorias, qint64 maximo, const QString& tituloQuantidade,
+            bool horizontal) {
     serie->append(conjunto);
     serie->setLabelsVisible(true);
     chart->addSeries(serie);
-    auto* categoria = new QBarCategoryAxis;
-    categoria->append(categorias);
-    eixo(categoria, tituloCategorias);
+    QBarCategoryAxis* categoria = eixoDeCategorias(categorias, tituloCategorias);
     QValueAxis* quantidade = eixoDeQuantidade(maximo, tituloQuantidade);
     chart->addAxis(categoria, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(quantidade, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     serie->attachAxis(categoria);
     serie->attachAxis(quantidade);
     chart->legend()->hide();
-    return categoria;
 }
 
 // A new chart in place of the view's old one (the view owns it).
@@ -379,32 +413,35 @@ void frmMovPainelResultados::CarregarMeses() {
 
 void frmMovPainelResultados::CarregarMotivos() {
     QChart* chart = novoGrafico(QString::fromUtf8(kTitulos[Motivos]));
-    auto* serie = new QBarSeries;
+    // Across, as the competitors: the motives' names have the chart's side to stand in.
+    auto* serie = new QHorizontalBarSeries;
     QBarSet* conjunto = novoConjunto(QStringLiteral("Perdidos"), kPerdido);
     QStringList categorias;
     qint64 maximo = 0;
-    for (const auto& m : m_painel.motivos) {
-        *conjunto << double(m.perdidos.quantidade);
-        categorias << m.descricao;
-        maximo = std::max(maximo, m.perdidos.quantidade);
+    const auto& lista = m_painel.motivos;
+    // Drawn bottom-up: the first motive goes last, so it stands on top.
+    for (qsizetype i = lista.size() - 1; i >= 0; --i) {
+        *conjunto << double(lista[i].perdidos.quantidade);
+        categorias << lista[i].descricao;
+        maximo = std::max(maximo, lista[i].perdidos.quantidade);
     }
-    connect(conjunto, &QBarSet::hovered, this, [this](bool dentro, int i) {
-        if (dentro && i >= 0 && i < m_painel.motivos.size())
-            dica(quantidadeEValor(m_painel.motivos[i].descricao, m_painel.motivos[i].perdidos));
+    const auto item = [this](int indice) { return m_painel.motivos.size() - 1 - indice; };
+    connect(conjunto, &QBarSet::hovered, this, [this, item](bool dentro, int i) {
+        const qsizetype k = item(i);
+        if (dentro && k >= 0 && k < m_painel.motivos.size())
+            dica(quantidadeEValor(m_painel.motivos[k].descricao, m_painel.motivos[k].perdidos));
     });
-    connect(conjunto, &QBarSet::clicked, this, [this](int i) {
-        if (i < 0 || i >= m_painel.motivos.size())
+    connect(conjunto, &QBarSet::clicked, this, [this, item](int i) {
+        const qsizetype k = item(i);
+        if (k < 0 || k >= m_painel.motivos.size())
             return;
         Recorte r;
         r.tipo = Recorte::Tipo::Motivo;
-        r.motivo = m_painel.motivos[i].codigo;
+        r.motivo = m_painel.motivos[k].codigo;
         Detalhar(r);
     });
-    QBarCategoryAxis* x = barras(chart, serie, conjunto, categorias, QStringLiteral("Motivo"), maximo,
-                                 QStringLiteral("Perdidos"), false);
-    QFont f = x->labelsFont();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
-    x->setLabelsFont(f);
+    barras(chart, serie, conjunto, categorias, QStringLiteral("Motivo"), maximo, QStringLiteral("Perdidos"),
+           true);
     trocar(m_graficos[Motivos], chart);
 }
 
@@ -482,9 +519,7 @@ void frmMovPainelResultados::CarregarVendedores() {
         serie->append(s);
     }
     chart->addSeries(serie);
-    auto* x = new QBarCategoryAxis;
-    x->append(categorias);
-    eixo(x, QStringLiteral("Vendedor"));
+    QBarCategoryAxis* x = eixoDeCategorias(categorias, QStringLiteral("Vendedor"));
     QValueAxis* y = eixoDeQuantidade(maximo);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

@@ -18,11 +18,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QValueAxis>
+#include <cmath>
 
 using namespace tarvio::test::vendas;
 using tarvio::painel::Etapa;
@@ -105,7 +109,7 @@ TEST_F(PainelTest, CliqueNumaBarraListaOsOrcamentosDela) {
 
     QBarSet* motivos = conjunto(tela, frmMovPainelResultados::Motivos);
     ASSERT_NE(motivos, nullptr);
-    emit motivos->clicked(4); // "Preço"
+    emit motivos->clicked(int(p.motivos.size()) - 1 - 4); // "Preço", drawn bottom-up
     EXPECT_EQ(tela->GradeDetalhe->rows() - 1, p.motivos[4].perdidos.quantidade);
     for (int r = 1; r < tela->GradeDetalhe->rows(); ++r)
         EXPECT_EQ(tela->GradeDetalhe->textMatrix(r, 7), QString::fromUtf8("Preço"));
@@ -116,6 +120,47 @@ TEST_F(PainelTest, CliqueNumaBarraListaOsOrcamentosDela) {
     tela->GradeVendedores->setCol(1);
     QTest::keyClick(tela->GradeVendedores, Qt::Key_Return);
     EXPECT_EQ(tela->GradeDetalhe->rows() - 1, p.vendedores[0].orcamentos);
+}
+
+// At 1366x768 the axes show each stage and each motive whole, never cut with an
+// ellipsis, and a count axis never shows the same number on two ticks.
+TEST_F(PainelTest, EixosMostramOsNomesInteirosENumerosSemRepetir) {
+    frmMovPainelResultados* tela = abrir();
+    tela->window()->showNormal();
+    tela->window()->resize(1366, 768);
+    processar();
+    const auto textos = [tela](frmMovPainelResultados::Grafico g) {
+        QStringList out;
+        for (QGraphicsItem* i : tela->grafico(g)->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible())
+                out << t->toPlainText().replace(QChar::LineSeparator, ' ').replace('\n', ' ');
+        return out;
+    };
+    using G = frmMovPainelResultados;
+    QStringList nomes;
+    for (int e = 0; e < tarvio::painel::kEtapas; ++e)
+        nomes << tarvio::painel::nomeDaEtapa(Etapa(e));
+    const QStringList funil = textos(G::Funil);
+    for (const QString& n : nomes)
+        EXPECT_TRUE(funil.contains(n)) << qPrintable(n) << " in " << qPrintable(funil.join('|'));
+    const QStringList motivos = textos(G::Motivos);
+    ASSERT_EQ(tela->painel().motivos.size(), 6);
+    for (const auto& m : tela->painel().motivos)
+        EXPECT_TRUE(motivos.contains(m.descricao))
+            << qPrintable(m.descricao) << " in " << qPrintable(motivos.join('|'));
+    for (G::Grafico g : {G::Funil, G::Meses, G::Motivos, G::Vendedores})
+        for (const QString& t : textos(g))
+            EXPECT_FALSE(t.endsWith("...") || t.endsWith(QChar(0x2026))) << qPrintable(t);
+    // Counts in whole steps: each tick of a count axis stands on a whole number.
+    for (G::Grafico g : {G::Funil, G::Meses, G::Motivos, G::Concorrentes, G::Vendedores})
+        for (QAbstractAxis* eixo : tela->grafico(g)->chart()->axes()) {
+            auto* v = qobject_cast<QValueAxis*>(eixo);
+            if (!v || v->titleText().startsWith("Taxa"))
+                continue;
+            const double passo = (v->max() - v->min()) / (v->tickCount() - 1);
+            EXPECT_EQ(passo, std::round(passo)) << g << " " << qPrintable(v->titleText());
+            EXPECT_GE(passo, 1) << g;
+        }
 }
 
 TEST_F(PainelTest, GradeDeVendedoresOrdenaPeloTitulo) {
