@@ -306,8 +306,11 @@ QString contagem(const QList<tarvio::ui::Grid*>& grades) {
 void medirDiaria(benchmark::State& st, const Variante& v) {
     abrirCamada(v);
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
-    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
-                                          tela->gradeProspeccao};
+    const QList<tarvio::ui::Grid*> grades{
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("Grade")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("GradeAgenda")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("GradePosVenda")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("gradeProspeccao"))};
     for (auto _ : st) {
         const auto [s, pintura] = carregar([tela] { tela->CarregarGrade(true); });
         st.SetIterationTime(s);
@@ -319,9 +322,13 @@ void medirDiaria(benchmark::State& st, const Variante& v) {
 void medirGerencial(benchmark::State& st, const Variante& v) {
     abrirCamada(v);
     auto* tela = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
-    tela->cboVendedor->setCurrentIndex(0); // "SELECIONE"
-    const QList<tarvio::ui::Grid*> grades{tela->Grade, tela->GradeAgenda, tela->GradePosVenda,
-                                          tela->gradeProspeccao};
+    tela->findChild<tarvio::ui::ChoiceList*>(QStringLiteral("cboVendedor"))
+        ->setCurrentIndex(0); // "SELECIONE"
+    const QList<tarvio::ui::Grid*> grades{
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("Grade")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("GradeAgenda")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("GradePosVenda")),
+        tela->findChild<tarvio::ui::Grid*>(QStringLiteral("gradeProspeccao"))};
     for (auto _ : st) {
         const auto [s, pintura] = carregar([tela] { tela->CarregarGrade(true); });
         st.SetIterationTime(s);
@@ -454,16 +461,21 @@ int main(int argc, char** argv) {
     auto* diaria = tarvio::ui::ScreenRegistry::open<frmMovOrcamentos>();
     QApplication::processEvents();
     const double abertura = relogio.nsecsElapsed() / 1e9;
-    e.diaria =
-        cargaDiaria({diaria->Grade, diaria->GradeAgenda, diaria->GradePosVenda, diaria->gradeProspeccao});
+    e.diaria = cargaDiaria({diaria->findChild<tarvio::ui::Grid*>(QStringLiteral("Grade")),
+                            diaria->findChild<tarvio::ui::Grid*>(QStringLiteral("GradeAgenda")),
+                            diaria->findChild<tarvio::ui::Grid*>(QStringLiteral("GradePosVenda")),
+                            diaria->findChild<tarvio::ui::Grid*>(QStringLiteral("gradeProspeccao"))});
     fecharTelas();
     capturar(true);
     auto* gerencial = tarvio::ui::ScreenRegistry::open<frmMovOrcamentosGeral>();
-    gerencial->cboVendedor->setCurrentIndex(0);
+    gerencial->findChild<tarvio::ui::ChoiceList*>(QStringLiteral("cboVendedor"))->setCurrentIndex(0);
     tarvio::bench::capturados().clear(); // the salesperson list
     gerencial->CarregarGrade(true);
-    e.gerencial = cargaGerencial(
-        {gerencial->Grade, gerencial->GradeAgenda, gerencial->GradePosVenda, gerencial->gradeProspeccao});
+    e.gerencial =
+        cargaGerencial({gerencial->findChild<tarvio::ui::Grid*>(QStringLiteral("Grade")),
+                        gerencial->findChild<tarvio::ui::Grid*>(QStringLiteral("GradeAgenda")),
+                        gerencial->findChild<tarvio::ui::Grid*>(QStringLiteral("GradePosVenda")),
+                        gerencial->findChild<tarvio::ui::Grid*>(QStringLiteral("gradeProspeccao"))});
     fecharTelas();
     capturar(false);
     if (e.diaria.consultas.size() != 4 || e.gerencial.consultas.size() != 4) {

@@ -57,6 +57,16 @@ frmMovAgenda::frmMovAgenda(QWidget* parent) : tarvio::ui::Screen(parent) {
     btnFechar = closeOperation();
 }
 
+void frmMovAgenda::Mostrar(const tarvio::sales::NotaDaAgenda& nota) {
+    txtCodigo->setText(nota.codigo);
+    txtCNPJ->setText(nota.cnpj);
+    txtRazao->setText(nota.razao);
+    txtDDD->setText(nota.ddd);
+    txtTelefone->setText(nota.telefone);
+    txtData->setText(nota.data);
+    txtMensagem->setPlainText(nota.mensagem);
+}
+
 void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
     Funcoes().LimpaCampos(this);
     const tarvio::Registros r = Dados().Consultar(
@@ -69,13 +79,8 @@ void frmMovAgenda::PesquisarDados(qint32 llngCodigo) {
          .condicao = QStringLiteral("tblAge.Codigo=") + QString::number(llngCodigo)});
     if (r.recordCount() <= 0)
         return;
-    txtCodigo->setText(r.field(0).toString());
-    txtCNPJ->setText(r.field(1).toString());
-    txtRazao->setText(r.field(2).toString());
-    txtDDD->setText(r.field(3).toString());
-    txtTelefone->setText(r.field(4).toString());
-    txtData->setText(r.field(5).toString());
-    txtMensagem->setPlainText(r.field(6).toString());
+    Mostrar({r.field(0).toString(), r.field(1).toString(), r.field(2).toString(), r.field(3).toString(),
+             r.field(4).toString(), r.field(5).toString(), r.field(6).toString()});
 }
 
 void frmMovAgenda::Excluir() {

@@ -299,12 +299,9 @@ void frmMovOrcamentos::GradeAgenda_DblClick() {
     const int linha = GradeAgenda->row();
     if (linha <= 0)
         return;
-    auto* tela = tarvio::ui::ScreenRegistry::open<frmMovAgenda>();
-    tela->txtCodigo->setText(GradeAgenda->textMatrix(linha, Agenda::Codigo));
-    tela->txtCNPJ->setText(GradeAgenda->textMatrix(linha, Agenda::Cnpj));
-    tela->txtRazao->setText(GradeAgenda->textMatrix(linha, Agenda::Nome));
-    tela->txtDDD->setText(GradeAgenda->textMatrix(linha, Agenda::Ddd));
-    tela->txtTelefone->setText(GradeAgenda->textMatrix(linha, Agenda::Telefone));
-    tela->txtData->setText(GradeAgenda->textMatrix(linha, Agenda::Data));
-    tela->txtMensagem->setPlainText(GradeAgenda->textMatrix(linha, Agenda::Obs));
+    // The note as listed: the screen is handed the row's values, never its boxes.
+    const auto celula = [this, linha](Agenda coluna) { return GradeAgenda->textMatrix(linha, coluna); };
+    tarvio::ui::ScreenRegistry::open<frmMovAgenda>()->Mostrar(
+        {celula(Agenda::Codigo), celula(Agenda::Cnpj), celula(Agenda::Nome), celula(Agenda::Ddd),
+         celula(Agenda::Telefone), celula(Agenda::Data), celula(Agenda::Obs)});
 }

@@ -21,6 +21,10 @@ public:
     void CarregaGradePosVendas();
     void CarregaGradeProspeccoes();
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::Grid* GradePosVenda = nullptr;
     tarvio::ui::Grid* gradeProspeccao = nullptr;
@@ -30,10 +34,6 @@ public:
     tarvio::ui::ImageButton* btnPesquisar = nullptr;
     tarvio::ui::ImageButton* btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void Form_Load();
     bool Periodo(QDate& inicio, QDate& fim);
     void CarregaGradeOrcamentos(bool lblnCarregaDados, const QDate& inicio, const QDate& fim);

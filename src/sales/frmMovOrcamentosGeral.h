@@ -22,6 +22,10 @@ public:
     /// Only the chosen salesperson's contacts: with 0 the list is empty.
     void CarregaGradeProspeccoes(qint16 lintCodigoVendedor, bool lblnCarregaDados = true);
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     tarvio::ui::ChoiceList* cboVendedor = nullptr;
     tarvio::ui::MaskedDateBox* txtData = nullptr;
     tarvio::ui::Grid* Grade = nullptr;
@@ -31,9 +35,5 @@ public:
     tarvio::ui::ImageButton* btnPesquisar = nullptr;
     tarvio::ui::ImageButton* btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void Form_Load();
 };

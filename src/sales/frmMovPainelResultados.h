@@ -44,6 +44,10 @@ public:
     /// The size of an exported picture, in pixels.
     static QSize tamanhoPNG() { return {1600, 900}; }
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     tarvio::ui::MaskedDateBox* txtDe = nullptr;
     tarvio::ui::MaskedDateBox* txtAte = nullptr;
     tarvio::ui::ChoiceList* cboVendedor = nullptr;
@@ -53,10 +57,6 @@ public:
     tarvio::ui::ImageButton* btnImprimir = nullptr;
     tarvio::ui::ImageButton* btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void Form_Load();
     void MontarGraficos();
     void CarregarFunil();

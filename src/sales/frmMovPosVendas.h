@@ -28,6 +28,7 @@ public:
     /// Confirms the delivery when "Sim" is chosen.
     void Salvar();
 
+private:
     QLineEdit* txtNota = nullptr;
     QLineEdit* txtNome = nullptr;
     QLineEdit* txtExpedicao = nullptr;

@@ -12,6 +12,7 @@
 #include "core/db/SqliteFunctions.h"
 #include "sales/AgendaComum.h"
 #include "sales/frmMovOrcamentos.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -26,6 +27,8 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
+
+using tarvio::test::controle;
 
 using tarvio::db::Connection;
 using tarvio::db::Recordset;
@@ -380,12 +383,13 @@ TEST_P(AgendaDoDia, CadaVendedorTemOQueFazer) {
         SCOPED_TRACE(vendedor);
         frmMovOrcamentos* agenda = abrirAgenda(r, vendedor, hoje);
         ASSERT_TRUE(agenda);
-        const QStringList status = coluna(agenda->Grade, tarvio::agenda::kColunaStatus);
+        const QStringList status =
+            coluna(controle<tarvio::ui::Grid>(agenda, "Grade"), tarvio::agenda::kColunaStatus);
         EXPECT_GE(status.count("A"), 3) << status.join(',').toStdString();
         EXPECT_GE(status.count("S"), 1) << status.join(',').toStdString();
         EXPECT_GE(status.count("R"), 1) << status.join(',').toStdString();
-        EXPECT_GE(agenda->gradeProspeccao->rows() - 1, 2);
-        EXPECT_GE(agenda->GradeAgenda->rows() - 1, 1);
+        EXPECT_GE(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")->rows() - 1, 2);
+        EXPECT_GE(controle<tarvio::ui::Grid>(agenda, "GradeAgenda")->rows() - 1, 1);
     }
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(" | ").toStdString();
 }
@@ -473,7 +477,7 @@ TEST_F(DemoTest, PrimeiraImportacaoTrazOsOrcamentosQueOErpEmitiuDepois) {
         SCOPED_TRACE(it.key());
         frmMovOrcamentos* agenda = abrirAgenda(r, it.key(), kQuarta);
         ASSERT_TRUE(agenda);
-        const QStringList listados = coluna(agenda->Grade, 0); // the row's code
+        const QStringList listados = coluna(controle<tarvio::ui::Grid>(agenda, "Grade"), 0); // the row's code
         for (const QString& codigo : it.value())
             EXPECT_TRUE(listados.contains(codigo)) << codigo.toStdString();
     }

@@ -7,6 +7,7 @@
 #include "sales/frmMovOrcamentos.h"
 #include "shared/clsComponentes.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using tarvio::test::controle;
 
 using tarvio::ui::Grid;
 using tarvio::ui::ScreenRegistry;
@@ -85,10 +88,10 @@ protected:
         frmMovOrcamentos* tela = ScreenRegistry::open<frmMovOrcamentos>();
         if (!tela)
             return listas;
-        listas["orçamentos"] = celulas(tela->Grade);
-        listas["pós-venda"] = celulas(tela->GradePosVenda);
-        listas["agenda"] = celulas(tela->GradeAgenda);
-        listas["prospecção"] = celulas(tela->gradeProspeccao);
+        listas["orçamentos"] = celulas(controle<tarvio::ui::Grid>(tela, "Grade"));
+        listas["pós-venda"] = celulas(controle<tarvio::ui::Grid>(tela, "GradePosVenda"));
+        listas["agenda"] = celulas(controle<tarvio::ui::Grid>(tela, "GradeAgenda"));
+        listas["prospecção"] = celulas(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"));
         ScreenRegistry::closeAll();
         processar();
         return listas;

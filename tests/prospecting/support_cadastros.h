@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/support_vendas.h"
+#include "support/WidgetSupport.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,12 +14,7 @@ namespace tarvio::test::cadastros {
 
 using vendas::VendasTest;
 
-/// A child control by name; fails the test when absent.
-template <class T> T* controle(QWidget* tela, const char* nome) {
-    T* c = tela->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
+using tarvio::test::controle;
 /// Presses a key on a control, as a user would with that control focused.
 void tecla(QWidget* controle, int key);
 /// Text of a line box or a multi-line box; writes it likewise.

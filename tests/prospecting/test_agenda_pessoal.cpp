@@ -5,6 +5,7 @@
 #include "prospecting/frmCadAgenda.h"
 #include "prospecting/frmCadAgendaPesquisa.h"
 #include "sales/frmMovOrcamentos.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/MaskedDateBox.h"
@@ -16,6 +17,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <functional>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::cadastros;
 using tarvio::test::aceitar;
@@ -118,8 +121,8 @@ TEST_F(AgendaPessoalTest, EspelhaNaAgendaDiariaEMudaADataDoEspelho) {
     // The salesperson meets it in the daily agenda.
     auto* diaria = ScreenRegistry::open<frmMovOrcamentos>();
     bool achou = false;
-    for (int r = 1; r < diaria->GradeAgenda->rows(); ++r)
-        achou = achou || diaria->GradeAgenda->textMatrix(r, 7) == obs.toUpper();
+    for (int r = 1; r < controle<tarvio::ui::Grid>(diaria, "GradeAgenda")->rows(); ++r)
+        achou = achou || controle<tarvio::ui::Grid>(diaria, "GradeAgenda")->textMatrix(r, 7) == obs.toUpper();
     EXPECT_TRUE(achou);
     diaria->closeScreen();
 

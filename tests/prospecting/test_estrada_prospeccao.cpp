@@ -8,6 +8,7 @@
 #include "prospecting/frmMovProspeccaoPesquisa.h"
 #include "prospecting/frmMovProspeccaoProdutos.h"
 #include "sales/frmMovOrcamentos.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::cadastros;
 using namespace tarvio::test::prospeccao;
@@ -108,12 +111,14 @@ TEST_F(ProspeccaoTest, DaPesquisaAoEncerramento) {
     auto* agenda = ScreenRegistry::open<frmMovOrcamentos>();
     const QList<int> abertos = [&] {
         QList<int> r;
-        for (int l = 1; l < agenda->gradeProspeccao->rows(); ++l)
-            r << tarvio::ui::codigoDaLinha(agenda->gradeProspeccao, l);
+        for (int l = 1; l < controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")->rows(); ++l)
+            r << tarvio::ui::codigoDaLinha(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao"), l);
         return r;
     }();
     EXPECT_EQ(abertos.size(), 4);
-    emit agenda->gradeProspeccao->dataRowDoubleClicked(linhaDe(agenda->gradeProspeccao, contatoProduto));
+    emit controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")
+        ->dataRowDoubleClicked(
+            linhaDe(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao"), contatoProduto));
     processar();
     auto* ficha = ScreenRegistry::find<frmMovProspeccaoCliente>();
     ASSERT_NE(ficha, nullptr);
@@ -124,15 +129,17 @@ TEST_F(ProspeccaoTest, DaPesquisaAoEncerramento) {
     controle<QRadioButton>(ficha, "optNao")->setChecked(true);
     clicar(ficha, "btnConfirmar");
     EXPECT_EQ(contatos("CodCliente=9001 and Status='A'"), 2);
-    EXPECT_EQ(agenda->gradeProspeccao->rows(), 5);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")->rows(), 5);
 
-    emit agenda->gradeProspeccao->dataRowDoubleClicked(linhaDe(agenda->gradeProspeccao, contatoProduto));
+    emit controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")
+        ->dataRowDoubleClicked(
+            linhaDe(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao"), contatoProduto));
     processar();
     ficha = ScreenRegistry::find<frmMovProspeccaoCliente>();
     controle<QRadioButton>(ficha, "optSim")->setChecked(true);
     clicar(ficha, "btnConfirmar");
     EXPECT_EQ(contatos("CodCliente=9001 and Status='F'"), 2);
-    EXPECT_EQ(agenda->gradeProspeccao->rows(), 3);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(agenda, "gradeProspeccao")->rows(), 3);
 
     geral = ScreenRegistry::open<frmMovProspeccao>();
     controle<QPushButton>(geral, "btnFechados")->click();

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTest>
 
+using tarvio::test::controle;
+
 using namespace tarvio::test::agenda;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
@@ -30,13 +32,13 @@ protected:
     frmMovOrcamentos* abrir() { return ScreenRegistry::open<frmMovOrcamentos>(); }
     // Sets "Data Fim" and reloads with F5, as the salesperson does.
     void recarregar(frmMovOrcamentos* tela, const QDate& fim) {
-        tela->txtData->setDate(fim);
-        tela->txtData->setFocus();
-        QTest::keyClick(tela->txtData, Qt::Key_F5);
+        controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->setDate(fim);
+        controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->setFocus();
+        QTest::keyClick(controle<tarvio::ui::MaskedDateBox>(tela, "txtData"), Qt::Key_F5);
     }
     QSet<int> codigosListados(frmMovOrcamentos* tela) {
         QSet<int> out;
-        for (const QString& c : coluna(tela->Grade, 0))
+        for (const QString& c : coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 0))
             out << c.toInt();
         return out;
     }
@@ -63,8 +65,9 @@ TEST_F(AgendaDiariaTest, AbreComOPeriodoPadraoEListasDoVendedor) {
     frmMovOrcamentos* tela = abrir();
     fotografar(tela, "agenda_diaria");
     EXPECT_EQ(tela->windowTitle(), "Agenda");
-    EXPECT_EQ(tela->txtData->dateText(), kHoje.toString("dd/MM/yyyy"));
-    EXPECT_EQ(tela->txtDataInicio->dateText(), kHoje.addDays(-90).toString("dd/MM/yyyy"));
+    EXPECT_EQ(controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->dateText(), kHoje.toString("dd/MM/yyyy"));
+    EXPECT_EQ(controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->dateText(),
+              kHoje.addDays(-90).toString("dd/MM/yyyy"));
     EXPECT_EQ(tela->keyHints(), QStringList({"F6 - Ficha do Cliente", "F5 - Atualizar", "Esc - Fechar"}));
 
     // Exactly the open follow-ups of salesperson 1 due in the period up to yesterday.
@@ -79,43 +82,46 @@ TEST_F(AgendaDiariaTest, AbreComOPeriodoPadraoEListasDoVendedor) {
     for (; !esperado.eof(); esperado.moveNext())
         codigos << esperado.field(0).toString();
     ASSERT_GT(codigos.size(), 3);
-    EXPECT_EQ(coluna(tela->Grade, 0), codigos);
-    EXPECT_EQ(coluna(tela->Grade, 2), codigos);
-    EXPECT_EQ(tela->Grade->textMatrix(0, 1), "Tipo");
-    EXPECT_EQ(tela->Grade->textMatrix(0, 10), " Limite Credito") << "titles as written";
-    EXPECT_EQ(tela->Grade->colWidth(0), 0);
-    EXPECT_EQ(tela->Grade->colWidth(5), 3900);
-    const QStringList tipos = coluna(tela->Grade, 1);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 0), codigos);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 2), codigos);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(0, 1), "Tipo");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(0, 10), " Limite Credito")
+        << "titles as written";
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->colWidth(0), 0);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->colWidth(5), 3900);
+    const QStringList tipos = coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
     EXPECT_EQ(QSet<QString>(tipos.begin(), tipos.end()), QSet<QString>({QString::fromUtf8("ORÇAMENTO")}));
-    EXPECT_EQ(tela->Grade->row(), 1);
-    EXPECT_EQ(tela->Grade->col(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->row(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->col(), 1);
 
     // Every list belongs to salesperson 1 only.
-    for (const QString& nota : coluna(tela->GradePosVenda, 2))
+    for (const QString& nota : coluna(controle<tarvio::ui::Grid>(tela, "GradePosVenda"), 2))
         EXPECT_EQ(valor("select count(*) from Cad_Pedidos p inner join Mov_Pedidos m on m.Codigo=p.Codigo "
                         "where p.Nro_Nota=? and m.Codigo_Vendedor=1",
                         {nota.toInt()})
                       .toInt(),
                   1);
-    for (const QString& c : coluna(tela->GradeAgenda, 0))
+    for (const QString& c : coluna(controle<tarvio::ui::Grid>(tela, "GradeAgenda"), 0))
         EXPECT_EQ(valor("select CodVendedor from Cad_Agenda where Codigo=?", {c.toInt()}).toInt(), 1);
-    for (const QString& c : coluna(tela->gradeProspeccao, 0))
+    for (const QString& c : coluna(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"), 0))
         EXPECT_EQ(valor("select CodigoVendedor from Mov_Prospeccao where Codigo=?", {c.toInt()}).toInt(), 1);
-    EXPECT_GT(tela->GradeAgenda->rows(), 1);
-    EXPECT_GT(tela->gradeProspeccao->rows(), 1);
+    EXPECT_GT(controle<tarvio::ui::Grid>(tela, "GradeAgenda")->rows(), 1);
+    EXPECT_GT(controle<tarvio::ui::Grid>(tela, "gradeProspeccao")->rows(), 1);
 }
 
 TEST_F(AgendaDiariaTest, CoresDosStatusNosDadosDemo) {
     frmMovOrcamentos* tela = abrir();
     const QMap<QString, QColor> cores{{"A", {255, 255, 0}}, {"S", {255, 0, 0}}, {"R", {0, 255, 0}}};
     QSet<QString> vistos;
-    for (int r = 1; r < tela->Grade->rows(); ++r) {
-        const QString status = tela->Grade->textMatrix(r, 6);
+    for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "Grade")->rows(); ++r) {
+        const QString status = controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 6);
         ASSERT_TRUE(cores.contains(status)) << status.toStdString();
         vistos << status;
-        EXPECT_EQ(tela->Grade->cellBackColor(r, 6), cores.value(status)) << "linha " << r;
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 6), cores.value(status))
+            << "linha " << r;
         // The other cells keep the loader's alternating colours.
-        EXPECT_EQ(tela->Grade->cellBackColor(r, 5), r % 2 ? QColor(255, 255, 255) : QColor(243, 243, 243));
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 5),
+                  r % 2 ? QColor(255, 255, 255) : QColor(243, 243, 243));
     }
     EXPECT_EQ(vistos, QSet<QString>({"A", "S", "R"})) << "the demo shows the three colours";
 }
@@ -161,8 +167,8 @@ TEST_F(AgendaDiariaTest, SegundaOuTerceiraDataNoPeriodoListaOOrcamento) {
     EXPECT_FALSE(listados.contains(finalizado));
 
     // An earlier start lists the quotation by its old first date.
-    tela->txtDataInicio->setDate(antiga);
-    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->setDate(antiga);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton);
     EXPECT_TRUE(codigosListados(tela).contains(foraDoPeriodo));
 }
 
@@ -172,25 +178,26 @@ TEST_F(AgendaDiariaTest, NomeFantasiaAparadoOuRazaoSocial) {
              {"  DROGARIA SÃO PAULO  ", cliente});
     const int comFantasia = novoOrcamento(1, "A", kHoje.addDays(-1));
     frmMovOrcamentos* tela = abrir();
-    int r = linhaCom(tela->Grade, 0, QString::number(comFantasia));
+    int r = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 0, QString::number(comFantasia));
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->Grade->textMatrix(r, 5), QString::fromUtf8("DROGARIA SÃO PAULO"));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 5),
+              QString::fromUtf8("DROGARIA SÃO PAULO"));
 
     executar("update Cad_Clientes set NomeFantasia='   ' where Codigo=?", {cliente});
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
-    r = linhaCom(tela->Grade, 0, QString::number(comFantasia));
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
+    r = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 0, QString::number(comFantasia));
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->Grade->textMatrix(r, 5), "RAZAO LTDA");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 5), "RAZAO LTDA");
 }
 
 TEST_F(AgendaDiariaTest, DuploCliqueEmAguardandoSupervisorERecusado) {
     const int bloqueado = novoOrcamento(1, "S", kHoje.addDays(-1));
     frmMovOrcamentos* tela = abrir();
-    const int r = linhaCom(tela->Grade, 0, QString::number(bloqueado));
+    const int r = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 0, QString::number(bloqueado));
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->Grade->cellBackColor(r, 6), QColor(255, 0, 0));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 6), QColor(255, 0, 0));
     const int telasAntes = int(ScreenRegistry::openScreens().size());
-    duploClique(tela->Grade, r);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), r);
     processar();
     EXPECT_EQ(messages().texts(),
               QStringList({QString::fromUtf8("Orçamento Bloqueado até Resposta do Supervisor")}));
@@ -202,40 +209,42 @@ TEST_F(AgendaDiariaTest, DuploCliqueEmAguardandoSupervisorERecusado) {
 
 TEST_F(AgendaDiariaTest, ChaveNaoNumericaOuListaVaziaNaoAbreNada) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(tela->Grade->rows(), 1);
-    tela->Grade->setTextMatrix(1, 0, "x");
-    tela->Grade->setTextMatrix(1, 6, "A");
-    duploClique(tela->Grade, 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
+    controle<tarvio::ui::Grid>(tela, "Grade")->setTextMatrix(1, 0, "x");
+    controle<tarvio::ui::Grid>(tela, "Grade")->setTextMatrix(1, 6, "A");
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
     processar();
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela);
     EXPECT_EQ(int(ScreenRegistry::openScreens().size()), 1);
 
     // A period with nothing in it shows only the titles, and the quotations that wait
     // for the supervisor or the callback, which are listed whatever their dates.
-    tela->txtDataInicio->setDate({2000, 1, 3});
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->setDate({2000, 1, 3});
     recarregar(tela, {2000, 1, 5});
-    EXPECT_EQ(tela->Grade->textMatrix(0, 2), QString::fromUtf8(" Número"));
-    for (int r = 1; r < tela->Grade->rows(); ++r)
-        EXPECT_TRUE(tela->Grade->textMatrix(r, 6) == "S" || tela->Grade->textMatrix(r, 6) == "R") << r;
-    EXPECT_EQ(tela->GradeAgenda->rows(), 1);
-    EXPECT_EQ(tela->GradePosVenda->rows(), 1);
-    EXPECT_EQ(tela->gradeProspeccao->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(0, 2), QString::fromUtf8(" Número"));
+    for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "Grade")->rows(); ++r)
+        EXPECT_TRUE(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 6) == "S" ||
+                    controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 6) == "R")
+            << r;
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeAgenda")->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "gradeProspeccao")->rows(), 1);
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
 TEST_F(AgendaDiariaTest, DataInvalidaAvisaENaoCarrega) {
     frmMovOrcamentos* tela = abrir();
-    const int linhas = tela->Grade->rows();
+    const int linhas = controle<tarvio::ui::Grid>(tela, "Grade")->rows();
     ASSERT_GT(linhas, 1);
-    tela->txtDataInicio->setDateText("31/02/2024");
-    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->setDateText("31/02/2024");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Data Início: data inválida!")}));
-    EXPECT_EQ(tela->Grade->rows(), linhas) << "nothing was reloaded";
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), linhas) << "nothing was reloaded";
 
     messages().clear();
-    tela->txtDataInicio->setDate(kHoje.addDays(-90));
-    tela->txtData->clearDate();
-    QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->setDate(kHoje.addDays(-90));
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->clearDate();
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList({QString::fromUtf8("Data Fim: data inválida!")}));
 }
 
@@ -257,47 +266,55 @@ TEST_F(AgendaDiariaTest, ListasDoPeriodoIncluemODiaFinal) {
     const int depois = valor("select max(Codigo) from Cad_Agenda").toInt();
 
     frmMovOrcamentos* tela = abrir();
-    tela->txtDataInicio->setDate(fim);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDataInicio")->setDate(fim);
     recarregar(tela, fim);
-    EXPECT_GT(linhaCom(tela->gradeProspeccao, 0, QString::number(contato)), 0);
-    const int r = linhaCom(tela->GradeAgenda, 0, QString::number(nota));
+    EXPECT_GT(linhaCom(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"), 0, QString::number(contato)), 0);
+    const int r = linhaCom(controle<tarvio::ui::Grid>(tela, "GradeAgenda"), 0, QString::number(nota));
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->GradeAgenda->textMatrix(r, 6), fim.toString("dd/MM/yyyy"));
-    EXPECT_EQ(tela->GradeAgenda->textMatrix(r, 7), "no dia");
-    EXPECT_EQ(linhaCom(tela->GradeAgenda, 0, QString::number(depois)), 0);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(r, 6), fim.toString("dd/MM/yyyy"));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(r, 7), "no dia");
+    EXPECT_EQ(linhaCom(controle<tarvio::ui::Grid>(tela, "GradeAgenda"), 0, QString::number(depois)), 0);
 }
 
 TEST_F(AgendaDiariaTest, DuploCliqueNaNotaPreencheDadosDaAgenda) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(tela->GradeAgenda->rows(), 1);
-    duploClique(tela->GradeAgenda, 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "GradeAgenda")->rows(), 1);
+    duploClique(controle<tarvio::ui::Grid>(tela, "GradeAgenda"), 1);
     processar();
     auto* nota = ScreenRegistry::find<frmMovAgenda>();
     ASSERT_NE(nota, nullptr);
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela) << "the agenda stays open";
-    EXPECT_EQ(nota->txtCodigo->text(), tela->GradeAgenda->textMatrix(1, 0));
-    EXPECT_EQ(nota->txtCNPJ->text(), tela->GradeAgenda->textMatrix(1, 2));
-    EXPECT_EQ(nota->txtRazao->text(), tela->GradeAgenda->textMatrix(1, 3));
-    EXPECT_EQ(nota->txtDDD->text(), tela->GradeAgenda->textMatrix(1, 4));
-    EXPECT_EQ(nota->txtTelefone->text(), tela->GradeAgenda->textMatrix(1, 5));
-    EXPECT_EQ(nota->txtData->text(), tela->GradeAgenda->textMatrix(1, 6));
-    EXPECT_EQ(nota->txtMensagem->toPlainText(), tela->GradeAgenda->textMatrix(1, 7));
-    EXPECT_FALSE(nota->txtMensagem->toPlainText().isEmpty());
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtCodigo")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 0));
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtCNPJ")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 2));
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtRazao")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 3));
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtDDD")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 4));
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtTelefone")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 5));
+    EXPECT_EQ(controle<QLineEdit>(nota, "txtData")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 6));
+    EXPECT_EQ(controle<QPlainTextEdit>(nota, "txtMensagem")->toPlainText(),
+              controle<tarvio::ui::Grid>(tela, "GradeAgenda")->textMatrix(1, 7));
+    EXPECT_FALSE(controle<QPlainTextEdit>(nota, "txtMensagem")->toPlainText().isEmpty());
 }
 
 // The after-sales list keeps no key: each row's invoice number finds the client.
 TEST_F(AgendaDiariaTest, PosVendaAbreAFichaDoClienteDaNota) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(tela->GradePosVenda->rows(), 2);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(), 2);
     QSet<int> clientes;
-    for (int linha = 1; linha < tela->GradePosVenda->rows(); ++linha) {
-        tela->GradePosVenda->setRow(linha);
-        const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?",
-                                  {tela->GradePosVenda->textMatrix(linha, 2).toInt()})
-                                .toInt();
+    for (int linha = 1; linha < controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(); ++linha) {
+        controle<tarvio::ui::Grid>(tela, "GradePosVenda")->setRow(linha);
+        const int cliente =
+            valor("select CodCliente from Cad_Notas where Codigo=?",
+                  {controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(linha, 2).toInt()})
+                .toInt();
         ASSERT_GT(cliente, 0);
         clientes << cliente;
-        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GradePosVenda),
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GradePosVenda")),
                   (QList<qint32>{cliente, cliente}))
             << linha;
     }
@@ -306,27 +323,34 @@ TEST_F(AgendaDiariaTest, PosVendaAbreAFichaDoClienteDaNota) {
 
 TEST_F(AgendaDiariaTest, DuploCliqueNoPosVendaCarregaOPedido) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(tela->GradePosVenda->rows(), 1) << "the demo has dispatched orders of salesperson 1";
-    duploClique(tela->GradePosVenda, 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(), 1)
+        << "the demo has dispatched orders of salesperson 1";
+    duploClique(controle<tarvio::ui::Grid>(tela, "GradePosVenda"), 1);
     processar();
     auto* pos = ScreenRegistry::find<frmMovPosVendas>();
     ASSERT_NE(pos, nullptr);
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela);
-    EXPECT_EQ(pos->txtNota->text(), tela->GradePosVenda->textMatrix(1, 2));
-    EXPECT_EQ(pos->txtNome->text(), tela->GradePosVenda->textMatrix(1, 4));
-    EXPECT_EQ(pos->txtExpedicao->text(), tela->GradePosVenda->textMatrix(1, 7));
-    EXPECT_EQ(pos->txtEntrega->text(), tela->GradePosVenda->textMatrix(1, 8));
-    EXPECT_EQ(pos->txtDDD->text(), tela->GradePosVenda->textMatrix(1, 5));
-    EXPECT_EQ(pos->txtTelefone->text(), tela->GradePosVenda->textMatrix(1, 6));
-    EXPECT_GT(pos->Grade->rows(), 1) << "the order's items";
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtNota")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 2));
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtNome")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 4));
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtExpedicao")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 7));
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtEntrega")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 8));
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtDDD")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 5));
+    EXPECT_EQ(controle<QLineEdit>(pos, "txtTelefone")->text(),
+              controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(1, 6));
+    EXPECT_GT(controle<tarvio::ui::Grid>(pos, "Grade")->rows(), 1) << "the order's items";
 }
 
 TEST_F(AgendaDiariaTest, DuploCliqueNaProspeccaoAbreAFichaDoContatoEOEncerramentoRecarrega) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(tela->gradeProspeccao->rows(), 1);
-    const int contato = tarvio::ui::codigoDaLinha(tela->gradeProspeccao, 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "gradeProspeccao")->rows(), 1);
+    const int contato = tarvio::ui::codigoDaLinha(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"), 1);
     const int cliente = valor("select CodCliente from Mov_Prospeccao where Codigo=?", {contato}).toInt();
-    duploClique(tela->gradeProspeccao, 1);
+    duploClique(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"), 1);
     processar();
     auto* ficha = ScreenRegistry::find<frmMovProspeccaoCliente>();
     ASSERT_NE(ficha, nullptr);
@@ -340,9 +364,9 @@ TEST_F(AgendaDiariaTest, DuploCliqueNaProspeccaoAbreAFichaDoContatoEOEncerrament
     EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
     EXPECT_EQ(ScreenRegistry::find<frmMovProspeccaoCliente>(), nullptr);
     // Every contact of that client left the agenda's list.
-    for (int l = 1; l < tela->gradeProspeccao->rows(); ++l)
+    for (int l = 1; l < controle<tarvio::ui::Grid>(tela, "gradeProspeccao")->rows(); ++l)
         EXPECT_NE(valor("select CodCliente from Mov_Prospeccao where Codigo=?",
-                        {tarvio::ui::codigoDaLinha(tela->gradeProspeccao, l)})
+                        {tarvio::ui::codigoDaLinha(controle<tarvio::ui::Grid>(tela, "gradeProspeccao"), l)})
                       .toInt(),
                   cliente);
 }
@@ -350,7 +374,7 @@ TEST_F(AgendaDiariaTest, DuploCliqueNaProspeccaoAbreAFichaDoContatoEOEncerrament
 TEST_F(AgendaDiariaTest, EscFechaEAbrirDeNovoSoTrazParaFrente) {
     frmMovOrcamentos* tela = abrir();
     EXPECT_EQ(abrir(), tela);
-    QTest::keyClick(tela->Grade, Qt::Key_Escape);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_Escape);
     processar();
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr);
 }

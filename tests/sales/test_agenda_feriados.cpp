@@ -4,6 +4,7 @@
 #include "core/Feriados.h"
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosGeral.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -12,6 +13,8 @@
 
 #include <QSet>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::agenda;
 using tarvio::ui::ScreenRegistry;
@@ -39,17 +42,18 @@ protected:
     }
     QSet<int> naDiaria(const QDate& dataFim) {
         frmMovOrcamentos* tela = ScreenRegistry::open<frmMovOrcamentos>();
-        tela->txtData->setDate(dataFim);
-        tela->txtData->setFocus();
-        QTest::keyClick(tela->txtData, Qt::Key_F5);
-        return listados(tela->Grade, 0);
+        controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->setDate(dataFim);
+        controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->setFocus();
+        QTest::keyClick(controle<tarvio::ui::MaskedDateBox>(tela, "txtData"), Qt::Key_F5);
+        return listados(controle<tarvio::ui::Grid>(tela, "Grade"), 0);
     }
     QSet<int> naGerencial(const QDate& data) {
         frmMovOrcamentosGeral* tela = ScreenRegistry::open<frmMovOrcamentosGeral>();
-        tela->cboVendedor->setCurrentIndex(tela->cboVendedor->findData(1));
-        tela->txtData->setDate(data);
-        QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton);
-        return listados(tela->Grade, 0);
+        controle<tarvio::ui::ChoiceList>(tela, "cboVendedor")
+            ->setCurrentIndex(controle<tarvio::ui::ChoiceList>(tela, "cboVendedor")->findData(1));
+        controle<tarvio::ui::MaskedDateBox>(tela, "txtData")->setDate(data);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton);
+        return listados(controle<tarvio::ui::Grid>(tela, "Grade"), 0);
     }
     int quarta = 0, corpus = 0, sexta = 0;
 };

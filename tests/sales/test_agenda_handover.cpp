@@ -3,11 +3,14 @@
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "sales/frmMovOrcamentosRetorno.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::agenda;
 using tarvio::test::messages;
@@ -32,9 +35,9 @@ TEST_F(AgendaPassagemTest, DuploCliqueAbreDetalhesOuRetornoEFechaAAgenda) {
         SCOPED_TRACE(c.status);
         const int codigo = novoOrcamento(1, c.status, kHoje.addDays(-1));
         frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
-        const int r = linhaCom(agenda->Grade, 0, QString::number(codigo));
+        const int r = linhaCom(controle<tarvio::ui::Grid>(agenda, "Grade"), 0, QString::number(codigo));
         ASSERT_GT(r, 0);
-        duploClique(agenda->Grade, r);
+        duploClique(controle<tarvio::ui::Grid>(agenda, "Grade"), r);
         processar();
         EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr) << "the agenda closes itself";
         QWidget* aberta = c.retorno ? static_cast<QWidget*>(ScreenRegistry::find<frmMovOrcamentosRetorno>())
@@ -51,13 +54,13 @@ TEST_F(AgendaPassagemTest, DuploCliqueAbreDetalhesOuRetornoEFechaAAgenda) {
 TEST_F(AgendaPassagemTest, EnterAbreALinhaAtualSemChecarOStatus) {
     const int bloqueado = novoOrcamento(1, "S", kHoje.addDays(-1));
     frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
-    const int r = linhaCom(agenda->Grade, 0, QString::number(bloqueado));
+    const int r = linhaCom(controle<tarvio::ui::Grid>(agenda, "Grade"), 0, QString::number(bloqueado));
     ASSERT_GT(r, 0);
     agenda->window()->activateWindow();
     (void)QTest::qWaitForWindowActive(agenda->window());
-    agenda->Grade->setFocus();
-    agenda->Grade->setRow(r);
-    QTest::keyClick(agenda->Grade, Qt::Key_Return);
+    controle<tarvio::ui::Grid>(agenda, "Grade")->setFocus();
+    controle<tarvio::ui::Grid>(agenda, "Grade")->setRow(r);
+    QTest::keyClick(controle<tarvio::ui::Grid>(agenda, "Grade"), Qt::Key_Return);
     processar();
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr);
     auto* detalhes = ScreenRegistry::find<frmMovOrcamentosDetalhes>();

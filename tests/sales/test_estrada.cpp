@@ -11,6 +11,7 @@
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "sales/frmMovOrcamentosGeral.h"
 #include "sales/frmMovOrcamentosRetorno.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using tarvio::test::messages;
 using tarvio::test::agenda::coluna;
@@ -116,10 +119,10 @@ protected:
             agenda = ScreenRegistry::open<frmMovOrcamentos>();
         *tela = agenda;
         if (inicio.isValid()) {
-            agenda->txtDataInicio->setDate(inicio);
-            QTest::mouseClick(agenda->btnPesquisar, Qt::LeftButton);
+            controle<tarvio::ui::MaskedDateBox>(agenda, "txtDataInicio")->setDate(inicio);
+            QTest::mouseClick(controle<tarvio::ui::ImageButton>(agenda, "btnPesquisar"), Qt::LeftButton);
         }
-        return linhaCom(agenda->Grade, 0, QString::number(codigo));
+        return linhaCom(controle<tarvio::ui::Grid>(agenda, "Grade"), 0, QString::number(codigo));
     }
 
     int m_produto1 = 0, m_produto2 = 0;
@@ -143,13 +146,13 @@ TEST_F(EstradaTest, UmOrcamentoDaImportacaoAteAAgendaGerencial) {
     diaDeHoje(kSegunda);
     int r = linhaNaAgenda(codigo, &tela);
     ASSERT_GT(r, 0) << "Monday shows Friday's quotation";
-    EXPECT_EQ(tela->Grade->textMatrix(r, 1), "ORÇAMENTO");
-    EXPECT_EQ(tela->Grade->textMatrix(r, 3), kSexta.toString("dd/MM/yyyy"));
-    EXPECT_EQ(tela->Grade->cellBackColor(r, 6), kAmarelo);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 1), "ORÇAMENTO");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 3), kSexta.toString("dd/MM/yyyy"));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 6), kAmarelo);
     tarvio::test::agenda::fotografar(tela, "estrada_1_agenda_amarelo");
 
     // The outcome screen, by double-click: direct sale, negotiate values, one proposal.
-    duploClique(tela->Grade, r);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), r);
     processar();
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr) << "the agenda closes itself";
     auto* detalhes = ScreenRegistry::find<frmMovOrcamentosDetalhes>();
@@ -188,10 +191,10 @@ TEST_F(EstradaTest, UmOrcamentoDaImportacaoAteAAgendaGerencial) {
     ASSERT_NE(ScreenRegistry::find<frmMovOrcamentos>(), nullptr) << "the agenda comes back";
     r = linhaNaAgenda(codigo, &tela);
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->Grade->cellBackColor(r, 6), kVermelho);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 6), kVermelho);
     tarvio::test::agenda::fotografar(tela, "estrada_3_agenda_vermelho");
     messages().clear();
-    duploClique(tela->Grade, r);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), r);
     processar();
     EXPECT_EQ(messages().texts(), QStringList{"Orçamento Bloqueado até Resposta do Supervisor"});
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), tela) << "the agenda stays";
@@ -247,9 +250,9 @@ TEST_F(EstradaTest, UmOrcamentoDaImportacaoAteAAgendaGerencial) {
     tarvio::test::entrarComo(QStringLiteral("1"), QStringLiteral("Vendedor"), 1);
     r = linhaNaAgenda(codigo, &tela);
     ASSERT_GT(r, 0);
-    EXPECT_EQ(tela->Grade->cellBackColor(r, 6), kVerde);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cellBackColor(r, 6), kVerde);
     tarvio::test::agenda::fotografar(tela, "estrada_5_agenda_verde");
-    duploClique(tela->Grade, r);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), r);
     processar();
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentos>(), nullptr);
     auto* retorno = ScreenRegistry::find<frmMovOrcamentosRetorno>();
@@ -283,16 +286,19 @@ TEST_F(EstradaTest, UmOrcamentoDaImportacaoAteAAgendaGerencial) {
     const QString vendedor = valor("select Nome from Cad_Vendedores where Codigo=1").toString();
     for (const int escolhido : {1, 0}) {
         SCOPED_TRACE(escolhido);
-        geral->cboVendedor->setCurrentIndex(escolhido == 0 ? 0 : geral->cboVendedor->findData(escolhido));
+        controle<tarvio::ui::ChoiceList>(geral, "cboVendedor")
+            ->setCurrentIndex(
+                escolhido == 0 ? 0
+                               : controle<tarvio::ui::ChoiceList>(geral, "cboVendedor")->findData(escolhido));
         if (escolhido == 0) {
-            ASSERT_EQ(geral->cboVendedor->currentText(), "SELECIONE");
+            ASSERT_EQ(controle<tarvio::ui::ChoiceList>(geral, "cboVendedor")->currentText(), "SELECIONE");
         }
-        geral->txtData->setDate(kSegunda);
-        QTest::mouseClick(geral->btnPesquisar, Qt::LeftButton);
-        r = linhaCom(geral->Grade, 0, QString::number(codigo));
+        controle<tarvio::ui::MaskedDateBox>(geral, "txtData")->setDate(kSegunda);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(geral, "btnPesquisar"), Qt::LeftButton);
+        r = linhaCom(controle<tarvio::ui::Grid>(geral, "Grade"), 0, QString::number(codigo));
         ASSERT_GT(r, 0);
-        EXPECT_EQ(geral->Grade->textMatrix(r, 2).trimmed(), vendedor);
-        EXPECT_EQ(geral->Grade->cellBackColor(r, 6), kVerde);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(geral, "Grade")->textMatrix(r, 2).trimmed(), vendedor);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(geral, "Grade")->cellBackColor(r, 6), kVerde);
     }
     tarvio::test::agenda::fotografar(geral, "estrada_7_gerencial");
 }

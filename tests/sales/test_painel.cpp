@@ -28,6 +28,8 @@
 #include <QValueAxis>
 #include <cmath>
 
+using tarvio::test::controle;
+
 using namespace tarvio::test::vendas;
 using tarvio::painel::Etapa;
 using tarvio::painel::Recorte;
@@ -53,9 +55,9 @@ TEST_F(PainelTest, AbreComOsUltimos90DiasETodosOsVendedores) {
     frmMovPainelResultados* tela = abrir();
     fotografar(tela, "painel_resultados");
     EXPECT_EQ(tela->windowTitle(), "Painel de Resultados");
-    EXPECT_EQ(tela->txtDe->date(), kHoje.addDays(-90));
-    EXPECT_EQ(tela->txtAte->date(), kHoje);
-    EXPECT_EQ(tela->cboVendedor->currentText(), "SELECIONE");
+    EXPECT_EQ(controle<tarvio::ui::MaskedDateBox>(tela, "txtDe")->date(), kHoje.addDays(-90));
+    EXPECT_EQ(controle<tarvio::ui::MaskedDateBox>(tela, "txtAte")->date(), kHoje);
+    EXPECT_EQ(controle<tarvio::ui::ChoiceList>(tela, "cboVendedor")->currentText(), "SELECIONE");
     EXPECT_EQ(tela->keyHints(), QStringList({"F5 - Atualizar", "Esc - Fechar"}));
     // The board is the rule's answer for the filters on screen, and the demo gives
     // every chart something to show.
@@ -70,26 +72,27 @@ TEST_F(PainelTest, AbreComOsUltimos90DiasETodosOsVendedores) {
     for (const auto& m : p.motivos)
         perdas += m.perdidos.quantidade;
     EXPECT_EQ(perdas, p.funil[size_t(Etapa::Perdidos)].quantidade);
-    EXPECT_EQ(tela->GradeVendedores->rows(), int(p.vendedores.size()) + 1);
-    EXPECT_EQ(tela->GradeDetalhe->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeVendedores")->rows(), int(p.vendedores.size()) + 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows(), 1);
 }
 
 TEST_F(PainelTest, EnterNumaCaixaOuF5RecarregaComOsFiltros) {
     frmMovPainelResultados* tela = abrir();
     const qint64 todos = tela->painel().funil[0].quantidade;
-    tela->cboVendedor->setCurrentIndex(tela->cboVendedor->findData(2));
-    tela->txtDe->setFocus();
-    QTest::keyClick(tela->txtDe, Qt::Key_Return);
+    controle<tarvio::ui::ChoiceList>(tela, "cboVendedor")
+        ->setCurrentIndex(controle<tarvio::ui::ChoiceList>(tela, "cboVendedor")->findData(2));
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDe")->setFocus();
+    QTest::keyClick(controle<tarvio::ui::MaskedDateBox>(tela, "txtDe"), Qt::Key_Return);
     const qint64 um = tela->painel().funil[0].quantidade;
     EXPECT_EQ(tela->painel().funil, tarvio::painel::funil({kHoje.addDays(-90), kHoje, 2}));
     EXPECT_LT(um, todos);
-    tela->txtDe->setDate({2000, 1, 1});
-    tela->txtAte->setDate({2000, 1, 31});
-    QTest::keyClick(tela->txtDe, Qt::Key_F5);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtDe")->setDate({2000, 1, 1});
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtAte")->setDate({2000, 1, 31});
+    QTest::keyClick(controle<tarvio::ui::MaskedDateBox>(tela, "txtDe"), Qt::Key_F5);
     EXPECT_EQ(tela->painel().funil[0].quantidade, 0) << "a period with no quotation";
     // A box with no date is refused, and the board stays as it was.
-    tela->txtAte->clearDate();
-    QTest::keyClick(tela->txtDe, Qt::Key_F5);
+    controle<tarvio::ui::MaskedDateBox>(tela, "txtAte")->clearDate();
+    QTest::keyClick(controle<tarvio::ui::MaskedDateBox>(tela, "txtDe"), Qt::Key_F5);
     EXPECT_EQ(tarvio::test::messages().texts().value(0),
               QString::fromUtf8("Informe o período (DE: e ATÉ:) com datas válidas!"));
 }
@@ -102,24 +105,27 @@ TEST_F(PainelTest, CliqueNumaBarraListaOsOrcamentosDela) {
     ASSERT_NE(funil, nullptr);
     const int indiceGanhos = tarvio::painel::kEtapas - 1 - int(Etapa::Ganhos);
     emit funil->clicked(indiceGanhos);
-    EXPECT_EQ(tela->GradeDetalhe->rows() - 1, p.funil[size_t(Etapa::Ganhos)].quantidade);
-    for (int r = 1; r < tela->GradeDetalhe->rows(); ++r)
-        EXPECT_EQ(tela->GradeDetalhe->textMatrix(r, 6).trimmed(), "SUC");
-    EXPECT_EQ(tela->GradeDetalhe->textMatrix(0, 1), QString::fromUtf8("Código"));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows() - 1,
+              p.funil[size_t(Etapa::Ganhos)].quantidade);
+    for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows(); ++r)
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(r, 6).trimmed(), "SUC");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(0, 1),
+              QString::fromUtf8("Código"));
 
     QBarSet* motivos = conjunto(tela, frmMovPainelResultados::Motivos);
     ASSERT_NE(motivos, nullptr);
     emit motivos->clicked(int(p.motivos.size()) - 1 - 4); // "Preço", drawn bottom-up
-    EXPECT_EQ(tela->GradeDetalhe->rows() - 1, p.motivos[4].perdidos.quantidade);
-    for (int r = 1; r < tela->GradeDetalhe->rows(); ++r)
-        EXPECT_EQ(tela->GradeDetalhe->textMatrix(r, 7), QString::fromUtf8("Preço"));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows() - 1, p.motivos[4].perdidos.quantidade);
+    for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows(); ++r)
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(r, 7),
+                  QString::fromUtf8("Preço"));
 
     // Enter on a salesperson's row lists that salesperson's quotations.
-    tela->GradeVendedores->setFocus();
-    tela->GradeVendedores->setRow(1);
-    tela->GradeVendedores->setCol(1);
-    QTest::keyClick(tela->GradeVendedores, Qt::Key_Return);
-    EXPECT_EQ(tela->GradeDetalhe->rows() - 1, p.vendedores[0].orcamentos);
+    controle<tarvio::ui::Grid>(tela, "GradeVendedores")->setFocus();
+    controle<tarvio::ui::Grid>(tela, "GradeVendedores")->setRow(1);
+    controle<tarvio::ui::Grid>(tela, "GradeVendedores")->setCol(1);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "GradeVendedores"), Qt::Key_Return);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows() - 1, p.vendedores[0].orcamentos);
 }
 
 // At 1366x768 the axes show each stage and each motive whole, never cut with an
@@ -165,7 +171,7 @@ TEST_F(PainelTest, EixosMostramOsNomesInteirosENumerosSemRepetir) {
 
 TEST_F(PainelTest, GradeDeVendedoresOrdenaPeloTitulo) {
     frmMovPainelResultados* tela = abrir();
-    tarvio::ui::Grid* g = tela->GradeVendedores;
+    tarvio::ui::Grid* g = controle<tarvio::ui::Grid>(tela, "GradeVendedores");
     ASSERT_GT(g->rows(), 2);
     const QRect titulo = g->visualRect(g->model()->index(0, 2));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, titulo.center());
@@ -201,7 +207,7 @@ TEST_F(PainelTest, ExportaPngPdfEImprimeOPainel) {
     QDir().mkpath(rootDir() + "/pdf");
     auto preview = std::make_shared<tarvio::ui::ScriptedPrintPreviewService>(rootDir() + "/pdf");
     tarvio::test::instalar(preview);
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     ASSERT_EQ(preview->requests().size(), 1);
     EXPECT_EQ(preview->requests()[0].title, "Painel de Resultados");
     EXPECT_EQ(preview->requests()[0].orientation, QPageLayout::Landscape);
@@ -217,17 +223,17 @@ TEST_F(PainelTest, LinhaDoDetalheAbreOResultadoSoParaLerQuandoNaoEDoVendedor) {
     perdidos.etapa = Etapa::Perdidos;
     tela->Detalhar(perdidos);
     const int alheia = [&] {
-        for (int r = 1; r < tela->GradeDetalhe->rows(); ++r)
-            if (tela->GradeDetalhe->textMatrix(r, 4).trimmed() !=
+        for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows(); ++r)
+            if (controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(r, 4).trimmed() !=
                 valor("select Nome from Cad_Vendedores where Codigo=1").toString().trimmed())
                 return r;
         return 0;
     }();
     ASSERT_GT(alheia, 0);
-    const QString codigo = tela->GradeDetalhe->textMatrix(alheia, 0);
-    tela->GradeDetalhe->setFocus();
-    tela->GradeDetalhe->setRow(alheia);
-    QTest::keyClick(tela->GradeDetalhe, Qt::Key_Return);
+    const QString codigo = controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(alheia, 0);
+    controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->setFocus();
+    controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->setRow(alheia);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "GradeDetalhe"), Qt::Key_Return);
     processar();
     auto* detalhes = ScreenRegistry::find<frmMovOrcamentosDetalhes>();
     ASSERT_NE(detalhes, nullptr);
@@ -255,13 +261,13 @@ TEST_F(PainelTest, LinhaDoDetalheAbreOResultadoSoParaLerQuandoNaoEDoVendedor) {
               {Module1::glngCodigoVendedor, kHoje.addDays(-90)})
             .toString();
     int linha = 0;
-    for (int r = 1; r < tela->GradeDetalhe->rows(); ++r)
-        if (tela->GradeDetalhe->textMatrix(r, 0) == meu)
+    for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->rows(); ++r)
+        if (controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->textMatrix(r, 0) == meu)
             linha = r;
     ASSERT_GT(linha, 0) << qPrintable(meu);
-    tela->GradeDetalhe->setFocus();
-    tela->GradeDetalhe->setRow(linha);
-    QTest::keyClick(tela->GradeDetalhe, Qt::Key_Return);
+    controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->setFocus();
+    controle<tarvio::ui::Grid>(tela, "GradeDetalhe")->setRow(linha);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "GradeDetalhe"), Qt::Key_Return);
     processar();
     detalhes = ScreenRegistry::find<frmMovOrcamentosDetalhes>();
     ASSERT_NE(detalhes, nullptr);

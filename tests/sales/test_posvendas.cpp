@@ -4,6 +4,7 @@
 #include "sales/frmMovAgenda.h"
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovPosVendas.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/Screen.h"
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::agenda;
 using tarvio::MsgAnswer;
@@ -25,9 +28,9 @@ protected:
     // The first order of the agenda's after-sales list, opened by double-click.
     frmMovPosVendas* abrirPrimeiro(frmMovOrcamentos*& agenda, QString& nota) {
         agenda = ScreenRegistry::open<frmMovOrcamentos>();
-        EXPECT_GT(agenda->GradePosVenda->rows(), 1);
-        nota = agenda->GradePosVenda->textMatrix(1, 2);
-        duploClique(agenda->GradePosVenda, 1);
+        EXPECT_GT(controle<tarvio::ui::Grid>(agenda, "GradePosVenda")->rows(), 1);
+        nota = controle<tarvio::ui::Grid>(agenda, "GradePosVenda")->textMatrix(1, 2);
+        duploClique(controle<tarvio::ui::Grid>(agenda, "GradePosVenda"), 1);
         processar();
         return ScreenRegistry::find<frmMovPosVendas>();
     }
@@ -47,28 +50,28 @@ TEST_F(PosVendasTest, MostraItensDoPedidoEMaisComprados) {
     fotografar(tela, "pos_vendas");
     EXPECT_EQ(tela->windowTitle(), QString::fromUtf8("Pós-Vendas"));
     EXPECT_EQ(
-        tela->Grade->rows() - 1,
+        controle<tarvio::ui::Grid>(tela, "Grade")->rows() - 1,
         valor("select count(*) from Cad_PedidoItens where Nro_Nota=? and Ativo='S'", {nota.toInt()}).toInt());
-    EXPECT_EQ(tela->Grade->row(), 1);
-    ASSERT_GT(tela->gradeItens->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->row(), 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "gradeItens")->rows(), 1);
     // Largest total quantity first.
-    for (int r = 2; r < tela->gradeItens->rows(); ++r)
-        EXPECT_GE(tela->gradeItens->textMatrix(r - 1, 1).toDouble(),
-                  tela->gradeItens->textMatrix(r, 1).toDouble());
-    EXPECT_FALSE(tela->optSim->isChecked());
-    EXPECT_FALSE(tela->optNao->isChecked());
+    for (int r = 2; r < controle<tarvio::ui::Grid>(tela, "gradeItens")->rows(); ++r)
+        EXPECT_GE(controle<tarvio::ui::Grid>(tela, "gradeItens")->textMatrix(r - 1, 1).toDouble(),
+                  controle<tarvio::ui::Grid>(tela, "gradeItens")->textMatrix(r, 1).toDouble());
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optSim")->isChecked());
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optNao")->isChecked());
 
     // An invoice unknown to Cad_notas: the items are still shown, the most bought not.
     tela->CarregaDados(nota, "999999", "X", "", "", "", "");
-    EXPECT_GT(tela->Grade->rows(), 1);
-    EXPECT_LE(tela->gradeItens->rows(), 1);
+    EXPECT_GT(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
+    EXPECT_LE(controle<tarvio::ui::Grid>(tela, "gradeItens")->rows(), 1);
 
     // A client code beyond 16 bits overflows: no list, never the purchases of the
     // client whose code it would wrap to (65536 + 1 would read as 1).
     executar("update Cad_Notas set CodCliente=? where Codigo=?", {65536 + 1, nota.toInt()});
     executar("update Cad_Notas set CodCliente=1 where Codigo<>?", {nota.toInt()});
     tela->CarregaDados(nota, nota, "X", "", "", "", "");
-    EXPECT_LE(tela->gradeItens->rows(), 1);
+    EXPECT_LE(controle<tarvio::ui::Grid>(tela, "gradeItens")->rows(), 1);
 }
 
 TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
@@ -77,12 +80,12 @@ TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
     frmMovPosVendas* tela = abrirPrimeiro(agenda, nota);
     ASSERT_NE(tela, nullptr);
     const QVariantList antes = pedido(nota);
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               QStringList({QString::fromUtf8("Selecione se o pedido foi entregue SIM/NÃO")}));
     messages().clear();
-    tela->optNao->setChecked(true);
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    controle<QRadioButton>(tela, "optNao")->setChecked(true);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     processar();
     EXPECT_TRUE(messages().texts().isEmpty());
     EXPECT_EQ(pedido(nota), antes);
@@ -92,9 +95,9 @@ TEST_F(PosVendasTest, SemEscolhaOuNaoNaoGravaNada) {
 TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
     frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
     // Two listed orders: one keeps its forecast, the other has none.
-    ASSERT_GT(agenda->GradePosVenda->rows(), 2);
-    const QString comPrevisao = agenda->GradePosVenda->textMatrix(1, 2);
-    const QString semPrevisao = agenda->GradePosVenda->textMatrix(2, 2);
+    ASSERT_GT(controle<tarvio::ui::Grid>(agenda, "GradePosVenda")->rows(), 2);
+    const QString comPrevisao = controle<tarvio::ui::Grid>(agenda, "GradePosVenda")->textMatrix(1, 2);
+    const QString semPrevisao = controle<tarvio::ui::Grid>(agenda, "GradePosVenda")->textMatrix(2, 2);
     executar("update Mov_Pedidos set Data_Prevista=? where Codigo in(select Codigo from Cad_Pedidos where "
              "Nro_Nota=?)",
              {QDate(2024, 5, 20), comPrevisao.toInt()});
@@ -107,17 +110,21 @@ TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
 
     for (const QString& n : {comPrevisao, semPrevisao}) {
         agenda = ScreenRegistry::open<frmMovOrcamentos>();
-        duploClique(agenda->GradePosVenda, linhaCom(agenda->GradePosVenda, 2, n));
+        duploClique(controle<tarvio::ui::Grid>(agenda, "GradePosVenda"),
+                    linhaCom(controle<tarvio::ui::Grid>(agenda, "GradePosVenda"), 2, n));
         processar();
         frmMovPosVendas* tela = ScreenRegistry::find<frmMovPosVendas>();
         ASSERT_NE(tela, nullptr);
         messages().clear();
-        tela->optSim->setChecked(true);
-        QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        controle<QRadioButton>(tela, "optSim")->setChecked(true);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
         processar();
         EXPECT_EQ(messages().texts(), QStringList({"Dados Salvos!"}));
         EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), nullptr) << "closes after the confirmation";
-        EXPECT_EQ(linhaCom(ScreenRegistry::find<frmMovOrcamentos>()->GradePosVenda, 2, n), 0)
+        EXPECT_EQ(
+            linhaCom(controle<tarvio::ui::Grid>(ScreenRegistry::find<frmMovOrcamentos>(), "GradePosVenda"), 2,
+                     n),
+            0)
             << "left the after-sales list";
         const QVariantList depois = pedido(n);
         EXPECT_EQ(depois.value(0).toString(), "S");
@@ -140,8 +147,8 @@ TEST_F(PosVendasTest, EntregaRecusadaNaoGravaNadaMais) {
     const QVariantList antes = pedido(nota);
     tarvio::test::recusar("before update on Mov_Pedidos");
     messages().clear();
-    tela->optSim->setChecked(true);
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    controle<QRadioButton>(tela, "optSim")->setChecked(true);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     processar();
     tarvio::test::aceitar();
     EXPECT_EQ(messages().texts(), QStringList({"Erro ao Salvar os Dados!", "Erro ao gravar a Data!"}));
@@ -155,9 +162,9 @@ class AgendaNotaTest : public AgendaTest {};
 
 TEST_F(AgendaNotaTest, ExcluirPedeConfirmacaoELimpaATela) {
     frmMovOrcamentos* agenda = ScreenRegistry::open<frmMovOrcamentos>();
-    ASSERT_GT(agenda->GradeAgenda->rows(), 1);
-    const QString codigo = agenda->GradeAgenda->textMatrix(1, 0);
-    duploClique(agenda->GradeAgenda, 1);
+    ASSERT_GT(controle<tarvio::ui::Grid>(agenda, "GradeAgenda")->rows(), 1);
+    const QString codigo = controle<tarvio::ui::Grid>(agenda, "GradeAgenda")->textMatrix(1, 0);
+    duploClique(controle<tarvio::ui::Grid>(agenda, "GradeAgenda"), 1);
     processar();
     frmMovAgenda* tela = ScreenRegistry::find<frmMovAgenda>();
     ASSERT_NE(tela, nullptr);
@@ -167,26 +174,28 @@ TEST_F(AgendaNotaTest, ExcluirPedeConfirmacaoELimpaATela) {
 
     // Answering No keeps everything.
     messages().enqueue(MsgAnswer::No);
-    QTest::keyClick(tela->txtMensagem, Qt::Key_F9);
+    QTest::keyClick(controle<QPlainTextEdit>(tela, "txtMensagem"), Qt::Key_F9);
     EXPECT_EQ(messages().texts(),
               QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Exclusão Cancelada")}));
     EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "S");
-    EXPECT_EQ(tela->txtCodigo->text(), codigo);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), codigo);
 
     messages().clear();
-    QTest::mouseClick(tela->btnExcluir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnExcluir"), Qt::LeftButton);
     processar();
     EXPECT_EQ(messages().texts(),
               QStringList({"Deseja realmente Excluir?", QString::fromUtf8("Dados Excluídos !")}));
     EXPECT_EQ(valor("select Ativo from Cad_Agenda where Codigo=?", {codigo.toInt()}).toString(), "N");
-    EXPECT_TRUE(tela->txtCodigo->text().isEmpty());
-    EXPECT_TRUE(tela->txtMensagem->toPlainText().isEmpty());
+    EXPECT_TRUE(controle<QLineEdit>(tela, "txtCodigo")->text().isEmpty());
+    EXPECT_TRUE(controle<QPlainTextEdit>(tela, "txtMensagem")->toPlainText().isEmpty());
     EXPECT_EQ(ScreenRegistry::find<frmMovAgenda>(), tela) << "stays open, empty";
-    EXPECT_EQ(linhaCom(ScreenRegistry::find<frmMovOrcamentos>()->GradeAgenda, 0, codigo), 0);
+    EXPECT_EQ(linhaCom(controle<tarvio::ui::Grid>(ScreenRegistry::find<frmMovOrcamentos>(), "GradeAgenda"), 0,
+                       codigo),
+              0);
 
     // Nothing left to remove.
     messages().clear();
-    QTest::keyClick(tela->txtMensagem, Qt::Key_F9);
+    QTest::keyClick(controle<QPlainTextEdit>(tela, "txtMensagem"), Qt::Key_F9);
     EXPECT_EQ(messages().texts(), QStringList({"Favor Selecionar uma Mensagem"}));
 }
 
@@ -194,11 +203,11 @@ TEST_F(AgendaNotaTest, PesquisarDadosPreencheANota) {
     const int codigo = valor("select min(Codigo) from Cad_Agenda where Ativo='S'").toInt();
     frmMovAgenda* tela = ScreenRegistry::open<frmMovAgenda>();
     tela->PesquisarDados(codigo);
-    EXPECT_EQ(tela->txtCodigo->text(), QString::number(codigo));
-    EXPECT_EQ(tela->txtMensagem->toPlainText(),
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), QString::number(codigo));
+    EXPECT_EQ(controle<QPlainTextEdit>(tela, "txtMensagem")->toPlainText(),
               valor("select Obs from Cad_Agenda where Codigo=?", {codigo}).toString());
-    EXPECT_FALSE(tela->txtData->text().isEmpty());
-    EXPECT_FALSE(tela->txtCNPJ->isEnabled());
+    EXPECT_FALSE(controle<QLineEdit>(tela, "txtData")->text().isEmpty());
+    EXPECT_FALSE(controle<QLineEdit>(tela, "txtCNPJ")->isEnabled());
 }
 
 } // namespace

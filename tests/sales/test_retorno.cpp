@@ -2,6 +2,7 @@
 
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosRetorno.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 
 #include <QGroupBox>
@@ -9,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using tarvio::test::messages;
 using tarvio::test::agenda::kHoje;
@@ -152,7 +155,7 @@ TEST_F(Retorno, SavingStoresTheCallbackKeepsTheStatusAndBringsTheAgendaBack) {
     EXPECT_EQ(ScreenRegistry::find<frmMovOrcamentosRetorno>(), nullptr);
     auto* agenda = ScreenRegistry::find<frmMovOrcamentos>();
     ASSERT_NE(agenda, nullptr) << "the daily agenda comes back";
-    EXPECT_GE(agenda->Grade->rows(), 1);
+    EXPECT_GE(controle<tarvio::ui::Grid>(agenda, "Grade")->rows(), 1);
 }
 
 TEST_F(Retorno, RefusesASaveWithoutAnAnswerOrWithoutTheClientsProposal) {

@@ -7,6 +7,7 @@
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovOrcamentosDetalhes.h"
 #include "sales/frmMovPosVendas.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+
+using tarvio::test::controle;
 
 using tarvio::test::agenda::processar;
 using tarvio::ui::Grid;
@@ -125,13 +128,17 @@ TEST_F(TecladoTest, EnterOrSpaceOnARowOfTheAgendaOpensItAsItsDoubleClickDoes) {
     };
     const auto ultima = [](Grid* g) { return g->rows() - 1; };
     const Lista listas[] = {
-        {"after-sales", [](frmMovOrcamentos* a) { return a->GradePosVenda; }, Qt::Key_Return, ultima},
-        {"agenda note", [](frmMovOrcamentos* a) { return a->GradeAgenda; }, Qt::Key_Return, ultima},
-        {"prospecting", [](frmMovOrcamentos* a) { return a->gradeProspeccao; }, Qt::Key_Return, ultima},
-        {"prospecting by Space", [](frmMovOrcamentos* a) { return a->gradeProspeccao; }, Qt::Key_Space,
+        {"after-sales", [](frmMovOrcamentos* a) { return controle<tarvio::ui::Grid>(a, "GradePosVenda"); },
+         Qt::Key_Return, ultima},
+        {"agenda note", [](frmMovOrcamentos* a) { return controle<tarvio::ui::Grid>(a, "GradeAgenda"); },
+         Qt::Key_Return, ultima},
+        {"prospecting", [](frmMovOrcamentos* a) { return controle<tarvio::ui::Grid>(a, "gradeProspeccao"); },
+         Qt::Key_Return, ultima},
+        {"prospecting by Space",
+         [](frmMovOrcamentos* a) { return controle<tarvio::ui::Grid>(a, "gradeProspeccao"); }, Qt::Key_Space,
          ultima},
-        {"answered quotation", [](frmMovOrcamentos* a) { return a->Grade; }, Qt::Key_Space,
-         [&](Grid* g) { return tarvio::test::agenda::linhaCom(g, 0, respondido); }},
+        {"answered quotation", [](frmMovOrcamentos* a) { return controle<tarvio::ui::Grid>(a, "Grade"); },
+         Qt::Key_Space, [&](Grid* g) { return tarvio::test::agenda::linhaCom(g, 0, respondido); }},
     };
     // The screen the row opened and which screens are open then.
     const auto aberto = [] {

@@ -28,6 +28,8 @@
 #include <functional>
 #include <sqlite3.h>
 
+using tarvio::test::controle;
+
 using tarvio::test::agenda::kHoje;
 using tarvio::test::agenda::linhaCom;
 using tarvio::test::agenda::processar;
@@ -240,17 +242,17 @@ TEST_F(TelasTest, AScreenOpenedFromTheAgendasRowsHasItsFirstControlFocused) {
     ASSERT_TRUE(area.ativa());
     const struct {
         const char* nome;
-        Grid* frmMovOrcamentos::*grade;
+        const char* grade;
         const char* foco;
     } casos[] = {
-        {"agenda note", &frmMovOrcamentos::GradeAgenda, "txtMensagem"},
-        {"client prospect record", &frmMovOrcamentos::gradeProspeccao, "txtObservacoes"},
+        {"agenda note", "GradeAgenda", "txtMensagem"},
+        {"client prospect record", "gradeProspeccao", "txtObservacoes"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         auto* agenda = ScreenRegistry::open<frmMovOrcamentos>();
         processar();
-        Grid* grade = agenda->*c.grade;
+        Grid* grade = controle<Grid>(agenda, c.grade);
         ASSERT_GT(grade->rows(), 1);
         duploClique(grade, 1);
         processar();
@@ -340,9 +342,9 @@ TEST_F(TelasTest, TheMinimisedCallbackClosesOnEscAndComesUpOnEnter) {
     for (const bool subirAntes : {false, true}) {
         SCOPED_TRACE(subirAntes ? "Enter, then Esc" : "Esc while minimised");
         auto* agenda = ScreenRegistry::open<frmMovOrcamentos>();
-        const int r = linhaCom(agenda->Grade, 0, QString::number(codigo));
+        const int r = linhaCom(controle<tarvio::ui::Grid>(agenda, "Grade"), 0, QString::number(codigo));
         ASSERT_GT(r, 0);
-        duploClique(agenda->Grade, r);
+        duploClique(controle<tarvio::ui::Grid>(agenda, "Grade"), r);
         processar();
         QPointer<frmMovOrcamentosRetorno> retorno = ScreenRegistry::find<frmMovOrcamentosRetorno>();
         ASSERT_FALSE(retorno.isNull());

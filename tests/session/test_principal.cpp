@@ -14,6 +14,7 @@
 #include "shared/clsFuncoes.h"
 #include "shared/frmConExterno.h"
 #include "shared/frmConexao.h"
+#include "support/WidgetSupport.h"
 #include "ui/Screen.h"
 
 #include <QAction>
@@ -26,6 +27,8 @@
 #include <QSet>
 #include <QTest>
 #include <QToolBar>
+
+using tarvio::test::controle;
 
 using tarvio::MsgAnswer;
 using tarvio::MsgButtons;
@@ -512,10 +515,11 @@ TEST_F(PrincipalTest, TheAgendaOpenedAtLoginTakesTheArrowKeysWithoutAClick) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     auto* agenda = tarvio::ui::ScreenRegistry::find<frmMovOrcamentos>();
     ASSERT_NE(agenda, nullptr);
-    ASSERT_GT(agenda->Grade->rows(), 2);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(agenda->Grade));
+    ASSERT_GT(controle<tarvio::ui::Grid>(agenda, "Grade")->rows(), 2);
+    ASSERT_EQ(QApplication::focusWidget(),
+              static_cast<QWidget*>(controle<tarvio::ui::Grid>(agenda, "Grade")));
     tecla(w, Qt::Key_Down);
-    EXPECT_EQ(agenda->Grade->row(), 2);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(agenda, "Grade")->row(), 2);
     frmPrincipal::RemoverTelas();
 }
 

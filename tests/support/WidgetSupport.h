@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QObject>
+#include <QString>
 #include <memory>
 
 class QMdiArea;
@@ -17,6 +19,15 @@ namespace tarvio::test {
 /// forgotten, the recording preview back, the toolbox's session values emptied.
 /// Registered once by the screens' test program.
 void registrarEstadoDasTelas();
+
+/// A screen's control by its object name, as a user finds it by its caption: the
+/// screens keep their controls to themselves. Fails the test when the screen has no
+/// control of that name and kind.
+template <class T> T* controle(const QObject* tela, const char* nome) {
+    T* c = tela ? tela->findChild<T*>(QString::fromLatin1(nome)) : nullptr;
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
 
 /// Screens open inside this area until the guard runs.
 void usarArea(QMdiArea* area);
