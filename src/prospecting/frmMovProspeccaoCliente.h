@@ -30,10 +30,10 @@ public:
     /// Called after a confirm has written the contacts (the agenda reloads its list).
     void setAoSalvar(std::function<void()> aoSalvar) { m_aoSalvar = std::move(aoSalvar); }
 
+private:
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::Grid* gradeProspeccao = nullptr;
 
-private:
     void Confirmar();
 
     tarvio::ui::LimitedTextBox* txtMensagemSupervisor = nullptr;
@@ -43,6 +43,7 @@ private:
     QRadioButton* optNao = nullptr;
     QLineEdit* txtCodCliente = nullptr;
     tarvio::prospeccao::HistoricoCompras* historico = nullptr;
+
     qint32 m_cliente = 0;
     QString m_pessoaContato; ///< the loaded contact's stored contact person
     std::function<void()> m_aoSalvar;

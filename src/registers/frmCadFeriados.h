@@ -16,16 +16,16 @@ class frmCadFeriados : public tarvio::shared::RegisterScreen {
 public:
     explicit frmCadFeriados(QWidget* parent = nullptr);
 
+protected:
+    void fillLists() override;
+    bool checkBeforeSave() override;
+
+private:
     tarvio::ui::MaskedDateBox* txtData = nullptr;
     QLineEdit* txtDescricao = nullptr;
     QCheckBox* chkConsiderarFeriados = nullptr;
     /// The holidays registered, by date: a row opens its holiday.
     tarvio::ui::Grid* gradeFeriados = nullptr;
 
-protected:
-    void fillLists() override;
-    bool checkBeforeSave() override;
-
-private:
     void chkConsiderarFeriados_Click(bool marcado);
 };

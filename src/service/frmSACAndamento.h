@@ -26,17 +26,17 @@ public:
     void CarregaDados(bool lblnCarregarDados);
     void Salvar();
 
+private:
     tarvio::ui::Grid *Grade = nullptr, *GRadeHistorico = nullptr;
-    QLineEdit* txtNota = nullptr;
     tarvio::sac::CaixasCliente cliente;
     QLineEdit *txtReferencia = nullptr, *txtDescricaoProd = nullptr;
     tarvio::ui::ChoiceList *cboStatus = nullptr, *cboResponsavel = nullptr;
-    tarvio::ui::LimitedTextBox* txtDescricao = nullptr;
-    QGroupBox* Frame2 = nullptr;
     QRadioButton *optAberto = nullptr, *optFechado = nullptr;
     tarvio::ui::ImageButton *btnSalvar = nullptr, *btnFechar = nullptr;
+    QLineEdit* txtNota = nullptr;
+    tarvio::ui::LimitedTextBox* txtDescricao = nullptr;
+    QGroupBox* Frame2 = nullptr;
 
-private:
     void EscolherChamado(int linha);
     void Limpar();
 

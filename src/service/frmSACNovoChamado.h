@@ -26,18 +26,18 @@ public:
     void CarregaDados(const QString& lStrNota);
     void Salvar();
 
-    QLineEdit* txtNota = nullptr;
-    tarvio::sac::CaixasCliente cliente;
-    tarvio::ui::Grid* Grade = nullptr;
-    QLineEdit *txtReferencia = nullptr, *txtDescricaoProd = nullptr;
-    tarvio::ui::ChoiceList *cboStatus = nullptr, *cboResponsavel = nullptr;
-    tarvio::ui::LimitedTextBox* txtDescricao = nullptr;
-    tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
-
 protected:
     bool keyPressedFirst(QKeyEvent* event) override;
 
 private:
+    tarvio::sac::CaixasCliente cliente;
+    QLineEdit *txtReferencia = nullptr, *txtDescricaoProd = nullptr;
+    tarvio::ui::ChoiceList *cboStatus = nullptr, *cboResponsavel = nullptr;
+    tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
+    QLineEdit* txtNota = nullptr;
+    tarvio::ui::Grid* Grade = nullptr;
+    tarvio::ui::LimitedTextBox* txtDescricao = nullptr;
+
     void Pesquisar();
     void EscolherItem(int linha);
     void Limpar();

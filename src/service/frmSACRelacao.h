@@ -24,15 +24,15 @@ public:
     void CarregaDados(bool lblnCarregarDados);
     void Imprimir();
 
-    tarvio::ui::MaskedDateBox *txtDataInicio = nullptr, *txtData = nullptr;
-    tarvio::ui::Grid *Grade = nullptr, *GRadeHistorico = nullptr;
-    QPlainTextEdit* txtDescricao = nullptr;
-    tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnImprimir = nullptr, *btnFechar = nullptr;
-
 protected:
     bool keyPressedFirst(QKeyEvent* event) override;
 
 private:
+    tarvio::ui::MaskedDateBox *txtDataInicio = nullptr, *txtData = nullptr;
+    tarvio::ui::Grid *Grade = nullptr, *GRadeHistorico = nullptr;
+    tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnImprimir = nullptr, *btnFechar = nullptr;
+    QPlainTextEdit* txtDescricao = nullptr;
+
     void EscolherChamado(int linha);
     void EscolherPasso(int linha);
     void LimparHistorico();

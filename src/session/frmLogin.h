@@ -12,14 +12,6 @@ class frmLogin : public QWidget {
 public:
     explicit frmLogin(QWidget* parent = nullptr);
 
-    /// The caption, drawn by the window itself: it has no title bar and no close box
-    /// (not a data label, so clearing the screen keeps it).
-    QLabel* Titulo = nullptr;
-    QLineEdit* txtLogin = nullptr;
-    QLineEdit* txtSenha = nullptr;
-    QToolButton* btnConectar = nullptr;
-    QToolButton* btnSair = nullptr;
-
     /// The login statement's condition on the login name (bound); the password is
     /// verified in code against the stored hash or scrambled text.
     static QString CondicaoLogin();
@@ -34,6 +26,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// The caption, drawn by the window itself: it has no title bar and no close box
+    /// (not a data label, so clearing the screen keeps it).
+    QLabel* Titulo = nullptr;
+    QLineEdit* txtLogin = nullptr;
+    QLineEdit* txtSenha = nullptr;
+    QToolButton* btnConectar = nullptr;
+    QToolButton* btnSair = nullptr;
+
     bool m_carregado = false;
     bool m_podeFechar = false;
 };

@@ -22,6 +22,17 @@ class frmConexao : public QWidget {
 public:
     explicit frmConexao(QWidget* parent = nullptr);
 
+public slots:
+    void Salvar();
+    void Command3_Click();
+    void MostrarTipo();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QRadioButton* Option1 = nullptr; // SQL Server
     QRadioButton* Option2 = nullptr; // Oracle
     QRadioButton* Option3 = nullptr; // Microsoft Access
@@ -41,17 +52,6 @@ public:
     QToolButton* btnFechar = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-public slots:
-    void Salvar();
-    void Command3_Click();
-    void MostrarTipo();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void Carregar();
     /// '1', '2', '3', or '0' with no kind chosen.
     QString TipoEscolhido() const;

@@ -122,9 +122,12 @@ TEST_F(ProspeccaoTest, DaPesquisaAoEncerramento) {
     processar();
     auto* ficha = ScreenRegistry::find<frmMovProspeccaoCliente>();
     ASSERT_NE(ficha, nullptr);
-    ASSERT_EQ(ficha->gradeProspeccao->rows(), 3) << "both open contacts of D'ÁVILA";
-    EXPECT_EQ(ficha->gradeProspeccao->textMatrix(linhaDe(ficha->gradeProspeccao, contatoProduto), 4),
-              "TINTA ACRILICA");
+    ASSERT_EQ(controle<tarvio::ui::Grid>(ficha, "gradeProspeccao")->rows(), 3)
+        << "both open contacts of D'ÁVILA";
+    EXPECT_EQ(
+        controle<tarvio::ui::Grid>(ficha, "gradeProspeccao")
+            ->textMatrix(linhaDe(controle<tarvio::ui::Grid>(ficha, "gradeProspeccao"), contatoProduto), 4),
+        "TINTA ACRILICA");
     controle<tarvio::ui::LimitedTextBox>(ficha, "txtObservacoes")->setPlainText("Pediu catálogo");
     controle<QRadioButton>(ficha, "optNao")->setChecked(true);
     clicar(ficha, "btnConfirmar");

@@ -3,6 +3,7 @@
 
 #include "core/Prospeccao.h"
 #include "prospecting/frmMovProspeccaoCliente.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/LimitedTextBox.h"
@@ -10,6 +11,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRadioButton>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::cadastros;
 using namespace tarvio::test::prospeccao;
@@ -81,7 +84,7 @@ TEST_F(FichaTest, ColunasConformeOMotivoDoContato) {
     };
     for (const auto& c : casos) {
         tela->CarregarDados(*c.contato);
-        Grid* g = tela->gradeProspeccao;
+        Grid* g = controle<tarvio::ui::Grid>(tela, "gradeProspeccao");
         ASSERT_EQ(g->rows(), 3) << "every open contact of the client, none of another";
         EXPECT_EQ(g->colWidth(2) > 0, c.promocaoVisivel);
         EXPECT_EQ(g->colWidth(5) > 0, c.promocaoVisivel);
@@ -97,9 +100,10 @@ TEST_F(FichaTest, ColunasConformeOMotivoDoContato) {
         EXPECT_EQ(g->textMatrix(l, 6).replace(',', '.'), c.valorDaLinha);
         EXPECT_EQ(g->textMatrix(l, 7), kHoje.toString("dd/MM/yyyy"));
         // The client's figures, under its trade name.
-        EXPECT_EQ(tela->Grade->textMatrix(1, 1), "DAVILA TINTAS");
-        EXPECT_EQ(tela->Grade->textMatrix(1, 4), "30");
-        EXPECT_EQ(tela->Grade->textMatrix(1, 8), kHoje.addDays(-30).toString("dd/MM/yyyy"));
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 1), "DAVILA TINTAS");
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 4), "30");
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 8),
+                  kHoje.addDays(-30).toString("dd/MM/yyyy"));
     }
     tela->CarregarDados(produto);
     fotografar(tela, "prospeccao_cliente");
@@ -121,7 +125,7 @@ TEST_F(FichaTest, CadaCargaLimpaOQueOContatoAnteriorDeixou) {
     // A contact no longer open loads nothing, and leaves nothing of the last one to confirm.
     executar("update Mov_Prospeccao set Status='F' where Codigo=?", {promo});
     tela->CarregarDados(promo);
-    EXPECT_EQ(tela->gradeProspeccao->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "gradeProspeccao")->rows(), 1);
     obs->setPlainText("texto");
     nao->setChecked(true);
     confirmar();

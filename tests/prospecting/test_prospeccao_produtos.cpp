@@ -5,12 +5,15 @@
 #include "prospecting/frmMovProspeccao.h"
 #include "prospecting/frmMovProspeccaoCliente.h"
 #include "prospecting/frmMovProspeccaoProdutos.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Grids.h"
 #include "ui/LimitedTextBox.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::cadastros;
 using namespace tarvio::test::prospeccao;
@@ -135,7 +138,7 @@ TEST_F(ProdutosTest, ContatosLevamOProdutoListadoNaoOClicadoDepois) {
     const int contato = valor("select max(Codigo) from Mov_Prospeccao where CodCliente=9001").toInt();
     auto* ficha = ScreenRegistry::open<frmMovProspeccaoCliente>();
     ficha->CarregarDados(contato);
-    EXPECT_EQ(ficha->gradeProspeccao->textMatrix(1, 4), "TINTA ACRILICA");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(ficha, "gradeProspeccao")->textMatrix(1, 4), "TINTA ACRILICA");
 
     // Closing reloads the overview.
     ficha->closeScreen();

@@ -354,7 +354,7 @@ TEST_F(AgendaDiariaTest, DuploCliqueNaProspeccaoAbreAFichaDoContatoEOEncerrament
     processar();
     auto* ficha = ScreenRegistry::find<frmMovProspeccaoCliente>();
     ASSERT_NE(ficha, nullptr);
-    EXPECT_GT(linhaCom(ficha->gradeProspeccao, 0, QString::number(contato)), 0);
+    EXPECT_GT(linhaCom(controle<tarvio::ui::Grid>(ficha, "gradeProspeccao"), 0, QString::number(contato)), 0);
 
     ficha->findChild<QPlainTextEdit*>("txtObservacoes")->setPlainText("Cliente atendido");
     ficha->findChild<QRadioButton*>("optSim")->setChecked(true);

@@ -5,6 +5,7 @@
 #include "core/Module1.h"
 #include "service/frmSACAndamento.h"
 #include "service/frmSACNovoChamado.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::sac;
 using tarvio::MsgAnswer;
@@ -42,11 +45,13 @@ protected:
         t->show();
         return t;
     }
-    int linhaDe(frmSACAndamento* t, int chamado) { return int(codigos(t->Grade).indexOf(chamado)) + 1; }
+    int linhaDe(frmSACAndamento* t, int chamado) {
+        return int(codigos(controle<tarvio::ui::Grid>(t, "Grade")).indexOf(chamado)) + 1;
+    }
     void passo(frmSACAndamento* t, const QString& status, const QString& texto, const QString& responsavel) {
-        escolher(t->cboStatus, status);
-        escolher(t->cboResponsavel, responsavel);
-        t->txtDescricao->setPlainText(texto);
+        escolher(controle<tarvio::ui::ChoiceList>(t, "cboStatus"), status);
+        escolher(controle<tarvio::ui::ChoiceList>(t, "cboResponsavel"), responsavel);
+        controle<tarvio::ui::LimitedTextBox>(t, "txtDescricao")->setPlainText(texto);
     }
     int passos(int chamado) {
         return valor("select count(*) from Mov_SACItens where CodigoSAC=?", {chamado}).toInt();
@@ -75,24 +80,26 @@ TEST_F(AndamentoTest, CadaUmVeOsChamadosAbertosCujoUltimoPassoONomeia) {
         entrar(nome);
         QList<int> ordenados = esperados;
         std::sort(ordenados.begin(), ordenados.end());
-        EXPECT_EQ(codigos(abrir()->Grade), ordenados);
+        EXPECT_EQ(codigos(controle<tarvio::ui::Grid>(abrir(), "Grade")), ordenados);
     }
 }
 
 TEST_F(AndamentoTest, CliqueMostraOChamadoEOHistoricoDoMaisNovo) {
     entrar("EXPEDICAO");
     auto* t = abrir();
-    ASSERT_EQ(t->Grade->rows(), 2);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 2);
     EXPECT_EQ(t->keyHints(),
               (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
-    clicar(t->Grade, 1);
-    EXPECT_EQ(t->txtNota->text(), valor("select CodigoNota from Mov_SAC where Codigo=?", {tampa}).toString());
-    EXPECT_FALSE(t->cliente.txtNome->text().isEmpty());
-    EXPECT_TRUE(t->optAberto->isChecked());
-    EXPECT_FALSE(t->txtReferencia->text().isEmpty());
-    EXPECT_FALSE(t->txtDescricaoProd->text().isEmpty());
-    EXPECT_EQ(coluna(t->GRadeHistorico, 3), (QStringList{"EXPEDICAO", "SAC"}));
-    EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Em Andamento", "Aberto"}));
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), 1);
+    EXPECT_EQ(controle<QLineEdit>(t, "txtNota")->text(),
+              valor("select CodigoNota from Mov_SAC where Codigo=?", {tampa}).toString());
+    EXPECT_FALSE(controle<QLineEdit>(t, "txtNome")->text().isEmpty());
+    EXPECT_TRUE(controle<QRadioButton>(t, "optAberto")->isChecked());
+    EXPECT_FALSE(controle<QLineEdit>(t, "txtReferencia")->text().isEmpty());
+    EXPECT_FALSE(controle<QLineEdit>(t, "txtDescricaoProd")->text().isEmpty());
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 3), (QStringList{"EXPEDICAO", "SAC"}));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 4),
+              (QStringList{"Em Andamento", "Aberto"}));
 }
 
 // The keyboard picks a ticket as the click does: the arrows reach it, Enter and
@@ -113,47 +120,49 @@ TEST_F(AndamentoTest, SetasEnterEEspacoMostramOChamadoComoOClique) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecla);
         auto* t = abrir();
-        ASSERT_EQ(t->Grade->rows(), 4);
-        ASSERT_TRUE(tarvio::test::teclaNaLinha(t->Grade, c.linha, c.tecla));
+        ASSERT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 4);
+        ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(t, "Grade"), c.linha, c.tecla));
         processar();
-        EXPECT_EQ(t->txtNota->text(), notaDe(codigos(t->Grade).at(c.mostrada - 1)));
-        EXPECT_GT(t->GRadeHistorico->rows(), 1);
+        EXPECT_EQ(controle<QLineEdit>(t, "txtNota")->text(),
+                  notaDe(codigos(controle<tarvio::ui::Grid>(t, "Grade")).at(c.mostrada - 1)));
+        EXPECT_GT(controle<tarvio::ui::Grid>(t, "GRadeHistorico")->rows(), 1);
         EXPECT_TRUE(messages().texts().isEmpty());
     }
 }
 
 TEST_F(AndamentoTest, FechadoRespondidoNaoGuardaOPassoERespondidoSimFechaELimpa) {
     auto* t = abrir();
-    clicar(t->Grade, linhaDe(t, vibracao));
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), linhaDe(t, vibracao));
     passo(t, "Fechado", "Cliente d'Ávila ainda testando", "SAC");
-    t->optFechado->setChecked(true);
+    controle<QRadioButton>(t, "optFechado")->setChecked(true);
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               (QStringList{"Deseja Alterar o Status deste SAC para fechado?", "Dados Salvos !"}));
     EXPECT_EQ(passos(vibracao), 2);
     EXPECT_EQ(situacao(vibracao), "A");
-    EXPECT_EQ(codigos(t->Grade), QList<int>{vibracao});
+    EXPECT_EQ(codigos(controle<tarvio::ui::Grid>(t, "Grade")), QList<int>{vibracao});
     // Just after a save the history is oldest first.
-    EXPECT_EQ(coluna(t->GRadeHistorico, 5).last(), QString::fromUtf8("CLIENTE D'ÁVILA AINDA TESTANDO"));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 5).last(),
+              QString::fromUtf8("CLIENTE D'ÁVILA AINDA TESTANDO"));
 
     messages().clear();
     messages().enqueue(MsgAnswer::Yes);
-    t->txtDescricao->setPlainText("Resolvido");
-    tecla(t->txtDescricao, Qt::Key_F7);
+    controle<tarvio::ui::LimitedTextBox>(t, "txtDescricao")->setPlainText("Resolvido");
+    tecla(controle<tarvio::ui::LimitedTextBox>(t, "txtDescricao"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(),
               (QStringList{"Deseja Alterar o Status deste SAC para fechado?", "Dados Salvos !"}));
     EXPECT_EQ(passos(vibracao), 3);
     EXPECT_EQ(situacao(vibracao), "F");
-    EXPECT_EQ(t->Grade->rows(), 1);
-    EXPECT_TRUE(t->txtNota->text().isEmpty());
-    EXPECT_EQ(t->GRadeHistorico->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 1);
+    EXPECT_TRUE(controle<QLineEdit>(t, "txtNota")->text().isEmpty());
+    EXPECT_EQ(controle<tarvio::ui::Grid>(t, "GRadeHistorico")->rows(), 1);
 
     // Saving again right after: no ticket is shown any more.
     messages().clear();
-    t->txtDescricao->setPlainText("De novo");
-    escolher(t->cboStatus, "Fechado");
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    controle<tarvio::ui::LimitedTextBox>(t, "txtDescricao")->setPlainText("De novo");
+    escolher(controle<tarvio::ui::ChoiceList>(t, "cboStatus"), "Fechado");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("Favor preencher o(s) campo(s):\r*\r")});
     EXPECT_EQ(passos(vibracao), 3);
 }
@@ -161,10 +170,11 @@ TEST_F(AndamentoTest, FechadoRespondidoNaoGuardaOPassoERespondidoSimFechaELimpa)
 TEST_F(AndamentoTest, OPassoVaiParaOChamadoMostradoNaoParaALinhaAtual) {
     entrar("ADMIN");
     auto* t = abrir();
-    clicar(t->Grade, linhaDe(t, tampa));
-    t->Grade->setRow(linhaDe(t, calibrar)); // the keyboard moves on without a click
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), linhaDe(t, tampa));
+    controle<tarvio::ui::Grid>(t, "Grade")
+        ->setRow(linhaDe(t, calibrar)); // the keyboard moves on without a click
     passo(t, "Em Andamento", "Troca aprovada", "EXPEDICAO");
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(passos(tampa), 3);
     EXPECT_EQ(passos(calibrar), 2);
 }
@@ -174,10 +184,10 @@ TEST_F(AndamentoTest, FechamentoQueFalhaAvisaENaoDeixaOPasso) {
         "create trigger recusa before update on Mov_SAC begin select raise(abort, 'recusado'); end");
     expectEscapedErrors();
     auto* t = abrir();
-    clicar(t->Grade, 1);
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), 1);
     passo(t, "Fechado", "Resolvido", "SAC");
-    t->optFechado->setChecked(true);
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    controle<QRadioButton>(t, "optFechado")->setChecked(true);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               (QStringList{"Deseja Alterar o Status deste SAC para fechado?", "Erro ao Fechar o Chamado!"}));
     EXPECT_EQ(passos(vibracao), 1);
@@ -193,11 +203,11 @@ TEST_F(AndamentoTest, AReferenciaDosPassosSeguintesVemDosPassosDoChamado) {
         SCOPED_TRACE(referencia.toStdString());
         executar("update Mov_SACItens set Referencia=? where CodigoSAC=?", {referencia, vibracao});
         auto* t = abrir();
-        clicar(t->Grade, linhaDe(t, vibracao));
-        EXPECT_EQ(t->txtReferencia->text(), referencia);
-        EXPECT_EQ(t->txtDescricaoProd->text(), descricao);
+        clicar(controle<tarvio::ui::Grid>(t, "Grade"), linhaDe(t, vibracao));
+        EXPECT_EQ(controle<QLineEdit>(t, "txtReferencia")->text(), referencia);
+        EXPECT_EQ(controle<QLineEdit>(t, "txtDescricaoProd")->text(), descricao);
         passo(t, "Em Andamento", "Sem registro", "SAC");
-        QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
         EXPECT_EQ(
             valor("select Referencia from Mov_SACItens where Codigo=(select max(Codigo) from Mov_SACItens)")
                 .toString(),
@@ -212,32 +222,35 @@ TEST_F(AndamentoTest, HistoricoPelaDataDiaMesAnoDepoisHoraDepoisCodigo) {
     auto* novo = ScreenRegistry::open<frmSACNovoChamado>();
     novo->show();
     const int nota = notaComItens();
-    novo->txtNota->setText(QString::number(nota));
-    tecla(novo->txtNota, Qt::Key_Return);
-    escolher(novo->cboStatus, "Aberto");
-    novo->txtDescricao->setPlainText("Abril");
-    QTest::mouseClick(novo->btnSalvar, Qt::LeftButton);
+    controle<QLineEdit>(novo, "txtNota")->setText(QString::number(nota));
+    tecla(controle<QLineEdit>(novo, "txtNota"), Qt::Key_Return);
+    escolher(controle<tarvio::ui::ChoiceList>(novo, "cboStatus"), "Aberto");
+    controle<tarvio::ui::LimitedTextBox>(novo, "txtDescricao")->setPlainText("Abril");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(novo, "btnSalvar"), Qt::LeftButton);
     const int chamado = valor("select max(Codigo) from Mov_SAC").toInt();
 
     fixarRelogio(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
     auto* t = abrir();
-    clicar(t->Grade, linhaDe(t, chamado));
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), linhaDe(t, chamado));
     for (const char* texto : {"Maio 1", "Maio 2"}) {
         passo(t, "Em Andamento", texto, "SAC");
-        QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnSalvar"), Qt::LeftButton);
     }
-    EXPECT_EQ(coluna(t->GRadeHistorico, 5), (QStringList{"ABRIL", "MAIO 1", "MAIO 2"}));
-    EXPECT_EQ(coluna(t->GRadeHistorico, 1), (QStringList{"30/04/2024", "02/05/2024", "02/05/2024"}));
-    clicar(t->Grade, linhaDe(t, chamado));
-    EXPECT_EQ(coluna(t->GRadeHistorico, 5), (QStringList{"MAIO 2", "MAIO 1", "ABRIL"}));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 5),
+              (QStringList{"ABRIL", "MAIO 1", "MAIO 2"}));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 1),
+              (QStringList{"30/04/2024", "02/05/2024", "02/05/2024"}));
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), linhaDe(t, chamado));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 5),
+              (QStringList{"MAIO 2", "MAIO 1", "ABRIL"}));
 }
 
 TEST_F(AndamentoTest, F5RecarregaALista) {
     auto* t = abrir();
-    ASSERT_EQ(codigos(t->Grade), QList<int>{vibracao});
+    ASSERT_EQ(codigos(controle<tarvio::ui::Grid>(t, "Grade")), QList<int>{vibracao});
     executar("update Mov_SACItens set CodigoResponsavel=? where CodigoSAC=?", {login("SAC"), tampa});
-    tecla(t->Grade, Qt::Key_F5);
-    EXPECT_EQ(codigos(t->Grade), (QList<int>{vibracao, tampa}));
+    tecla(controle<tarvio::ui::Grid>(t, "Grade"), Qt::Key_F5);
+    EXPECT_EQ(codigos(controle<tarvio::ui::Grid>(t, "Grade")), (QList<int>{vibracao, tampa}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "service/frmSACNovoChamado.h"
 #include "service/frmSACRelacao.h"
 #include "session/frmPrincipal.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::sac;
 using tarvio::MsgAnswer;
@@ -78,77 +81,79 @@ TEST_F(EstradaSacTest, DaAberturaAoChamadoFechadoNaRelacao) {
     sessao("SAC");
     auto* novo = menu<frmSACNovoChamado>("mn_sac_novochamado");
     ASSERT_NE(novo, nullptr);
-    novo->txtNota->setText(QString::number(nota));
-    tecla(novo->txtNota, Qt::Key_Return);
-    clicar(novo->Grade, 1);
-    const QString referencia = novo->txtReferencia->text();
-    escolher(novo->cboStatus, "Aberto");
-    EXPECT_EQ(novo->cboResponsavel->currentText(), "SAC");
-    novo->txtDescricao->setPlainText("Tampa trincada");
+    controle<QLineEdit>(novo, "txtNota")->setText(QString::number(nota));
+    tecla(controle<QLineEdit>(novo, "txtNota"), Qt::Key_Return);
+    clicar(controle<tarvio::ui::Grid>(novo, "Grade"), 1);
+    const QString referencia = controle<QLineEdit>(novo, "txtReferencia")->text();
+    escolher(controle<tarvio::ui::ChoiceList>(novo, "cboStatus"), "Aberto");
+    EXPECT_EQ(controle<tarvio::ui::ChoiceList>(novo, "cboResponsavel")->currentText(), "SAC");
+    controle<tarvio::ui::LimitedTextBox>(novo, "txtDescricao")->setPlainText("Tampa trincada");
     fotografar(novo, "sac_novo_chamado");
-    QTest::mouseClick(novo->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(novo, "btnSalvar"), Qt::LeftButton);
     const int chamado = valor("select max(Codigo) from Mov_SAC").toInt();
     ASSERT_EQ(messages().texts(), QStringList{QString("Dados Salvos! Chamado %1").arg(chamado)});
 
     auto* andamento = menu<frmSACAndamento>("mnu_sac_chamadoandamento");
     ASSERT_NE(andamento, nullptr);
-    ASSERT_TRUE(codigos(andamento->Grade).contains(chamado));
-    clicar(andamento->Grade, int(codigos(andamento->Grade).indexOf(chamado)) + 1);
-    EXPECT_EQ(andamento->txtReferencia->text(), referencia);
-    escolher(andamento->cboStatus, "Em Andamento");
-    escolher(andamento->cboResponsavel, "EXPEDICAO");
-    andamento->txtDescricao->setPlainText("Troca pela transportadora");
+    ASSERT_TRUE(codigos(controle<tarvio::ui::Grid>(andamento, "Grade")).contains(chamado));
+    clicar(controle<tarvio::ui::Grid>(andamento, "Grade"),
+           int(codigos(controle<tarvio::ui::Grid>(andamento, "Grade")).indexOf(chamado)) + 1);
+    EXPECT_EQ(controle<QLineEdit>(andamento, "txtReferencia")->text(), referencia);
+    escolher(controle<tarvio::ui::ChoiceList>(andamento, "cboStatus"), "Em Andamento");
+    escolher(controle<tarvio::ui::ChoiceList>(andamento, "cboResponsavel"), "EXPEDICAO");
+    controle<tarvio::ui::LimitedTextBox>(andamento, "txtDescricao")
+        ->setPlainText("Troca pela transportadora");
     fotografar(andamento, "sac_andamento");
-    QTest::mouseClick(andamento->btnSalvar, Qt::LeftButton);
-    tecla(andamento->Grade, Qt::Key_F5);
-    EXPECT_FALSE(codigos(andamento->Grade).contains(chamado));
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(andamento, "btnSalvar"), Qt::LeftButton);
+    tecla(controle<tarvio::ui::Grid>(andamento, "Grade"), Qt::Key_F5);
+    EXPECT_FALSE(codigos(controle<tarvio::ui::Grid>(andamento, "Grade")).contains(chamado));
 
     sessao("EXPEDICAO");
     andamento = menu<frmSACAndamento>("mnu_sac_chamadoandamento");
     ASSERT_NE(andamento, nullptr);
-    const int linha = int(codigos(andamento->Grade).indexOf(chamado)) + 1;
+    const int linha = int(codigos(controle<tarvio::ui::Grid>(andamento, "Grade")).indexOf(chamado)) + 1;
     ASSERT_GT(linha, 0);
-    EXPECT_EQ(andamento->Grade->textMatrix(linha, 8), "EXPEDICAO");
-    clicar(andamento->Grade, linha);
-    escolher(andamento->cboStatus, "Fechado");
-    andamento->txtDescricao->setPlainText("Tampa trocada");
-    andamento->optFechado->setChecked(true);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(andamento, "Grade")->textMatrix(linha, 8), "EXPEDICAO");
+    clicar(controle<tarvio::ui::Grid>(andamento, "Grade"), linha);
+    escolher(controle<tarvio::ui::ChoiceList>(andamento, "cboStatus"), "Fechado");
+    controle<tarvio::ui::LimitedTextBox>(andamento, "txtDescricao")->setPlainText("Tampa trocada");
+    controle<QRadioButton>(andamento, "optFechado")->setChecked(true);
     messages().clear();
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(andamento->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(andamento, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(valor("select Situacao from Mov_SAC where Codigo=?", {chamado}).toString(), "A");
     messages().enqueue(MsgAnswer::Yes);
-    andamento->txtDescricao->setPlainText("Cliente confirmou");
-    QTest::mouseClick(andamento->btnSalvar, Qt::LeftButton);
+    controle<tarvio::ui::LimitedTextBox>(andamento, "txtDescricao")->setPlainText("Cliente confirmou");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(andamento, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(valor("select Situacao from Mov_SAC where Codigo=?", {chamado}).toString(), "F");
-    EXPECT_FALSE(codigos(andamento->Grade).contains(chamado));
+    EXPECT_FALSE(codigos(controle<tarvio::ui::Grid>(andamento, "Grade")).contains(chamado));
 
     sessao("ADMIN");
     auto* relacao = menu<frmSACRelacao>("mnu_sac_relacaochamados");
     ASSERT_NE(relacao, nullptr);
-    const int l = int(codigos(relacao->Grade).indexOf(chamado)) + 1;
+    const int l = int(codigos(controle<tarvio::ui::Grid>(relacao, "Grade")).indexOf(chamado)) + 1;
     ASSERT_GT(l, 0);
-    EXPECT_EQ(relacao->Grade->textMatrix(l, 9), "FECHADO");
-    clicar(relacao->Grade, l);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(relacao, "Grade")->textMatrix(l, 9), "FECHADO");
+    clicar(controle<tarvio::ui::Grid>(relacao, "Grade"), l);
     EXPECT_EQ(
-        coluna(relacao->GRadeHistorico, 5),
+        coluna(controle<tarvio::ui::Grid>(relacao, "GRadeHistorico"), 5),
         (QStringList{"CLIENTE CONFIRMOU", "TAMPA TROCADA", "TROCA PELA TRANSPORTADORA", "TAMPA TRINCADA"}));
-    clicar(relacao->GRadeHistorico, 3);
-    EXPECT_EQ(relacao->txtDescricao->toPlainText(), "TROCA PELA TRANSPORTADORA");
+    clicar(controle<tarvio::ui::Grid>(relacao, "GRadeHistorico"), 3);
+    EXPECT_EQ(controle<QPlainTextEdit>(relacao, "txtDescricao")->toPlainText(), "TROCA PELA TRANSPORTADORA");
     fotografar(relacao, "sac_relacao");
 
-    relacao->txtDataInicio->setDate(kHoje);
-    relacao->txtData->setDate(kHoje);
-    QTest::mouseClick(relacao->btnPesquisar, Qt::LeftButton);
-    EXPECT_EQ(codigos(relacao->Grade), QList<int>{chamado});
-    relacao->txtDataInicio->setDate(kHoje.addDays(-1));
-    relacao->txtData->setDate(kHoje.addDays(-1));
-    tecla(relacao->txtData, Qt::Key_F5);
-    EXPECT_FALSE(codigos(relacao->Grade).contains(chamado));
-    relacao->txtDataInicio->setDate(kHoje);
-    relacao->txtData->setDate(kHoje);
-    tecla(relacao->txtData, Qt::Key_Return);
-    QTest::mouseClick(relacao->btnImprimir, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtDataInicio")->setDate(kHoje);
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtData")->setDate(kHoje);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(relacao, "btnPesquisar"), Qt::LeftButton);
+    EXPECT_EQ(codigos(controle<tarvio::ui::Grid>(relacao, "Grade")), QList<int>{chamado});
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtDataInicio")->setDate(kHoje.addDays(-1));
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtData")->setDate(kHoje.addDays(-1));
+    tecla(controle<tarvio::ui::MaskedDateBox>(relacao, "txtData"), Qt::Key_F5);
+    EXPECT_FALSE(codigos(controle<tarvio::ui::Grid>(relacao, "Grade")).contains(chamado));
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtDataInicio")->setDate(kHoje);
+    controle<tarvio::ui::MaskedDateBox>(relacao, "txtData")->setDate(kHoje);
+    tecla(controle<tarvio::ui::MaskedDateBox>(relacao, "txtData"), Qt::Key_Return);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(relacao, "btnImprimir"), Qt::LeftButton);
     ASSERT_EQ(preview->requests().size(), 1);
     const QString texto = tarvio::test::frete::pdftotext(preview->requests().first().pdfFile);
     EXPECT_TRUE(texto.contains(QString::number(nota))) << texto.toStdString();

@@ -4,6 +4,7 @@
 
 #include "core/Module1.h"
 #include "service/frmSACNovoChamado.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::sac;
 using tarvio::test::messages;
@@ -33,12 +36,12 @@ protected:
         ASSERT_GT(nota, 0);
     }
     void carregar(const QString& numero) {
-        tela->txtNota->setText(numero);
-        tecla(tela->txtNota, Qt::Key_Return);
+        controle<QLineEdit>(tela, "txtNota")->setText(numero);
+        tecla(controle<QLineEdit>(tela, "txtNota"), Qt::Key_Return);
     }
     void preencher(const QString& descricao = "Tampa trincada") {
-        escolher(tela->cboStatus, "Aberto");
-        tela->txtDescricao->setPlainText(descricao);
+        escolher(controle<tarvio::ui::ChoiceList>(tela, "cboStatus"), "Aberto");
+        controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->setPlainText(descricao);
     }
     int chamados() { return valor("select count(*) from Mov_SAC").toInt(); }
     frmSACNovoChamado* tela = nullptr;
@@ -55,35 +58,37 @@ TEST_F(NovoChamadoTest, EnterBotaoEF5CarregamClienteEItensDaNota) {
             .toString()
             .trimmed();
     const std::function<void()> formas[] = {
-        [&] { tecla(tela->txtNota, Qt::Key_Return); },
-        [&] { QTest::mouseClick(tela->btnPesquisar, Qt::LeftButton); },
-        [&] { tecla(tela->txtNota, Qt::Key_F5); },
+        [&] { tecla(controle<QLineEdit>(tela, "txtNota"), Qt::Key_Return); },
+        [&] { QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnPesquisar"), Qt::LeftButton); },
+        [&] { tecla(controle<QLineEdit>(tela, "txtNota"), Qt::Key_F5); },
     };
     for (const auto& carregarAssim : formas) {
-        tela->txtNota->setText(numero);
+        controle<QLineEdit>(tela, "txtNota")->setText(numero);
         carregarAssim();
-        EXPECT_EQ(tela->cliente.txtNome->text(), nome);
-        EXPECT_TRUE(tela->cliente.txtTelefone->text().startsWith("("));
-        EXPECT_EQ(tela->Grade->rows(), itens + 1);
-        EXPECT_EQ(tela->Grade->row(), 1);
+        EXPECT_EQ(controle<QLineEdit>(tela, "txtNome")->text(), nome);
+        EXPECT_TRUE(controle<QLineEdit>(tela, "txtTelefone")->text().startsWith("("));
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), itens + 1);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->row(), 1);
         carregar("999999"); // the next way starts from nothing
-        EXPECT_EQ(tela->Grade->rows(), 1);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
     }
     EXPECT_EQ(tela->keyHints(), (QStringList{"F5 - Pesquisar", "F7 - Salvar", "Esc - Fechar"}));
 }
 
 TEST_F(NovoChamadoTest, NotaDesconhecidaDepoisDeUmaConhecidaNaoDeixaNadaDaAnterior) {
     carregar(QString::number(nota));
-    clicar(tela->Grade, 1);
-    ASSERT_FALSE(tela->txtReferencia->text().isEmpty());
-    ASSERT_FALSE(tela->txtDescricaoProd->text().isEmpty());
+    clicar(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
+    ASSERT_FALSE(controle<QLineEdit>(tela, "txtReferencia")->text().isEmpty());
+    ASSERT_FALSE(controle<QLineEdit>(tela, "txtDescricaoProd")->text().isEmpty());
     carregar("987654");
-    for (QLineEdit* c : {tela->cliente.txtCodigo, tela->cliente.txtNome, tela->cliente.txtTelefone,
-                         tela->cliente.txtEmail, tela->txtReferencia, tela->txtDescricaoProd})
+    for (QLineEdit* c :
+         {controle<QLineEdit>(tela, "txtCodigo"), controle<QLineEdit>(tela, "txtNome"),
+          controle<QLineEdit>(tela, "txtTelefone"), controle<QLineEdit>(tela, "txtEmail"),
+          controle<QLineEdit>(tela, "txtReferencia"), controle<QLineEdit>(tela, "txtDescricaoProd")})
         EXPECT_TRUE(c->text().isEmpty()) << c->objectName().toStdString();
-    EXPECT_EQ(tela->Grade->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
     preencher();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               QStringList{QString::fromUtf8("Nota Fiscal não encontrada ou sem Cliente!")});
     EXPECT_EQ(chamados(), kChamadosDoDemo);
@@ -91,41 +96,45 @@ TEST_F(NovoChamadoTest, NotaDesconhecidaDepoisDeUmaConhecidaNaoDeixaNadaDaAnteri
 
 TEST_F(NovoChamadoTest, EnterNaCaixaVaziaNaoFazNada) {
     carregar(QString::number(nota));
-    const int linhas = tela->Grade->rows();
-    const QString nome = tela->cliente.txtNome->text();
-    tela->txtNota->clear();
-    tecla(tela->txtNota, Qt::Key_Return);
-    EXPECT_EQ(tela->Grade->rows(), linhas);
-    EXPECT_EQ(tela->cliente.txtNome->text(), nome);
+    const int linhas = controle<tarvio::ui::Grid>(tela, "Grade")->rows();
+    const QString nome = controle<QLineEdit>(tela, "txtNome")->text();
+    controle<QLineEdit>(tela, "txtNota")->clear();
+    tecla(controle<QLineEdit>(tela, "txtNota"), Qt::Key_Return);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), linhas);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNome")->text(), nome);
     EXPECT_TRUE(messages().texts().isEmpty());
 }
 
 TEST_F(NovoChamadoTest, CliqueNoItemPreencheReferenciaEDescricaoENoTituloNada) {
     carregar(QString::number(nota));
-    tela->Grade->horizontalHeader()->show();
-    QTest::mouseClick(tela->Grade->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(tela->Grade->columnViewportPosition(1) + 5, 5));
-    EXPECT_TRUE(tela->txtReferencia->text().isEmpty());
-    clicar(tela->Grade, 1);
-    EXPECT_EQ(tela->txtReferencia->text(), tela->Grade->textMatrix(1, 1).trimmed());
-    EXPECT_EQ(tela->txtDescricaoProd->text(), tela->Grade->textMatrix(1, 2).trimmed());
+    controle<tarvio::ui::Grid>(tela, "Grade")->horizontalHeader()->show();
+    QTest::mouseClick(controle<tarvio::ui::Grid>(tela, "Grade")->horizontalHeader()->viewport(),
+                      Qt::LeftButton, {},
+                      QPoint(controle<tarvio::ui::Grid>(tela, "Grade")->columnViewportPosition(1) + 5, 5));
+    EXPECT_TRUE(controle<QLineEdit>(tela, "txtReferencia")->text().isEmpty());
+    clicar(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtReferencia")->text(),
+              controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 1).trimmed());
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDescricaoProd")->text(),
+              controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 2).trimmed());
 }
 
 TEST_F(NovoChamadoTest, EnterEspacoESetasNoItemPreenchemReferenciaEDescricao) {
     carregar(QString::number(nota));
-    ASSERT_GE(tela->Grade->rows(), 3) << "two items at least";
+    ASSERT_GE(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 3) << "two items at least";
     const auto item = [this](int linha) {
-        return QStringList{tela->Grade->textMatrix(linha, 1).trimmed(),
-                           tela->Grade->textMatrix(linha, 2).trimmed()};
+        return QStringList{controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(linha, 1).trimmed(),
+                           controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(linha, 2).trimmed()};
     };
     const auto mostrado = [this] {
-        return QStringList{tela->txtReferencia->text(), tela->txtDescricaoProd->text()};
+        return QStringList{controle<QLineEdit>(tela, "txtReferencia")->text(),
+                           controle<QLineEdit>(tela, "txtDescricaoProd")->text()};
     };
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Return));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(tela, "Grade"), 1, Qt::Key_Return));
     EXPECT_EQ(mostrado(), item(1));
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Down));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(tela, "Grade"), 1, Qt::Key_Down));
     EXPECT_EQ(mostrado(), item(2));
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, 1, Qt::Key_Space));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(tela, "Grade"), 1, Qt::Key_Space));
     EXPECT_EQ(mostrado(), item(1));
     // Enter on the grid attaches the item; it does not load the invoice again.
     EXPECT_TRUE(messages().texts().isEmpty());
@@ -138,11 +147,11 @@ TEST_F(NovoChamadoTest, SalvaOChamadoESeuPrimeiroPassoComOCodigoDoProprioChamado
         "create trigger outro after insert on Mov_SAC when new.CodigoNota<>-1 begin "
         "insert into Mov_SAC(CodigoNota, CodigoCliente, Situacao, Ativo) values(-1, 0, 'A', 'S'); end");
     carregar(QString::number(nota));
-    clicar(tela->Grade, 1);
-    const QString referencia = tela->txtReferencia->text();
+    clicar(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
+    const QString referencia = controle<QLineEdit>(tela, "txtReferencia")->text();
     preencher("Tampa trincada d'água");
-    escolher(tela->cboResponsavel, "EXPEDICAO");
-    tecla(tela->txtDescricao, Qt::Key_F7);
+    escolher(controle<tarvio::ui::ChoiceList>(tela, "cboResponsavel"), "EXPEDICAO");
+    tecla(controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao"), Qt::Key_F7);
     const int chamado =
         valor("select Codigo from Mov_SAC where CodigoNota=? order by Codigo desc", {nota}).toInt();
     ASSERT_GT(chamado, 0);
@@ -165,16 +174,16 @@ TEST_F(NovoChamadoTest, SalvaOChamadoESeuPrimeiroPassoComOCodigoDoProprioChamado
                      .arg(referencia.toUpper())
                      .arg(login("EXPEDICAO")));
     // Cleared, the logged-in user chosen again.
-    EXPECT_TRUE(tela->txtNota->text().isEmpty());
-    EXPECT_EQ(tela->cboStatus->currentIndex(), 0);
-    EXPECT_EQ(tela->cboResponsavel->currentText(), "SAC");
-    EXPECT_EQ(tela->Grade->rows(), 1);
+    EXPECT_TRUE(controle<QLineEdit>(tela, "txtNota")->text().isEmpty());
+    EXPECT_EQ(controle<tarvio::ui::ChoiceList>(tela, "cboStatus")->currentIndex(), 0);
+    EXPECT_EQ(controle<tarvio::ui::ChoiceList>(tela, "cboResponsavel")->currentText(), "SAC");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
 }
 
 TEST_F(NovoChamadoTest, SemItemEscolhidoOPassoFicaSemReferencia) {
     carregar(QString::number(nota));
     preencher();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(valor("select Referencia from Mov_SACItens where Codigo=(select max(Codigo) from Mov_SACItens)")
                   .toString(),
               "");
@@ -186,11 +195,11 @@ TEST_F(NovoChamadoTest, PassoRecusadoNaoDeixaChamadoSemPasso) {
     expectEscapedErrors();
     carregar(QString::number(nota));
     preencher();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os dados !"});
     EXPECT_EQ(chamados(), kChamadosDoDemo);
     EXPECT_FALSE(tarvio::test::transacaoAberta());
-    EXPECT_EQ(tela->cliente.txtNome->text().isEmpty(), false); // what was typed stays
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNome")->text().isEmpty(), false); // what was typed stays
 }
 
 TEST_F(NovoChamadoTest, RecusasAntesDeGravar) {
@@ -204,18 +213,18 @@ TEST_F(NovoChamadoTest, RecusasAntesDeGravar) {
         {"sem descricao",
          [&] {
              carregar(QString::number(nota));
-             escolher(tela->cboStatus, "Aberto");
+             escolher(controle<tarvio::ui::ChoiceList>(tela, "cboStatus"), "Aberto");
          },
          {validacao, "Erro ao Salvar os dados !"}},
         {"sem status",
          [&] {
              carregar(QString::number(nota));
-             tela->txtDescricao->setPlainText("x");
+             controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->setPlainText("x");
          },
          {validacao, "Erro ao Salvar os dados !"}},
         {"nota digitada sem carregar",
          [&] {
-             tela->txtNota->setText(QString::number(nota));
+             controle<QLineEdit>(tela, "txtNota")->setText(QString::number(nota));
              preencher();
          },
          {QString::fromUtf8("Pesquise a Nota Fiscal digitada antes de Salvar!")}},
@@ -223,7 +232,7 @@ TEST_F(NovoChamadoTest, RecusasAntesDeGravar) {
          [&] {
              carregar(QString::number(nota));
              preencher();
-             tela->txtNota->setText(QString::number(nota + 1));
+             controle<QLineEdit>(tela, "txtNota")->setText(QString::number(nota + 1));
          },
          {QString::fromUtf8("Pesquise a Nota Fiscal digitada antes de Salvar!")}},
         {"apostrofo na nota",
@@ -241,7 +250,7 @@ TEST_F(NovoChamadoTest, RecusasAntesDeGravar) {
         tela->show();
         messages().clear();
         c.preparar();
-        QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
         EXPECT_EQ(messages().texts(), c.mensagens);
         EXPECT_EQ(chamados(), kChamadosDoDemo);
     }
@@ -250,15 +259,15 @@ TEST_F(NovoChamadoTest, RecusasAntesDeGravar) {
 
 TEST_F(NovoChamadoTest, DescricaoDe500CaracteresGravaE501NaoCabeNaCaixa) {
     carregar(QString::number(nota));
-    escolher(tela->cboStatus, "Aberto");
+    escolher(controle<tarvio::ui::ChoiceList>(tela, "cboStatus"), "Aberto");
     const QString quinhentos = QString(499, 'a') + "'";
-    tela->txtDescricao->setPlainText(quinhentos);
-    tela->txtDescricao->moveCursor(QTextCursor::End);
-    tecla(tela->txtDescricao, Qt::Key_B);
-    EXPECT_EQ(tela->txtDescricao->toPlainText(), quinhentos);
-    tela->txtDescricao->setPlainText(quinhentos + "c");
-    EXPECT_EQ(tela->txtDescricao->toPlainText(), quinhentos);
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->setPlainText(quinhentos);
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->moveCursor(QTextCursor::End);
+    tecla(controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao"), Qt::Key_B);
+    EXPECT_EQ(controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->toPlainText(), quinhentos);
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->setPlainText(quinhentos + "c");
+    EXPECT_EQ(controle<tarvio::ui::LimitedTextBox>(tela, "txtDescricao")->toPlainText(), quinhentos);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               QStringList{
                   QString("Dados Salvos! Chamado %1").arg(valor("select max(Codigo) from Mov_SAC").toInt())});

@@ -4,6 +4,7 @@
 
 #include "WidgetSupport.h"
 #include "service/frmSACRelacao.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/MaskedDateBox.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
+
+using tarvio::test::controle;
 
 using namespace tarvio::test::sac;
 using tarvio::test::messages;
@@ -45,33 +48,37 @@ TEST_F(RelacaoTest, FechadoEAbertosComSeuHistoricoEOTextoInteiroDoPasso) {
              "CodigoSAC=?)",
              {longo, display});
     auto* t = abrir();
-    EXPECT_EQ(t->Grade->rows(), 6);
-    EXPECT_EQ(coluna(t->Grade, 9), (QStringList{"ABERTO", "ABERTO", "ABERTO", "FECHADO", "FECHADO"}));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 6);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "Grade"), 9),
+              (QStringList{"ABERTO", "ABERTO", "ABERTO", "FECHADO", "FECHADO"}));
     EXPECT_EQ(t->keyHints(), (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "Esc - Fechar"}));
-    clicar(t->Grade, 4);
-    ASSERT_EQ(t->GRadeHistorico->rows(), 4);
-    EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Fechado", "Em Andamento", "Aberto"}));
-    clicar(t->GRadeHistorico, 3);
-    EXPECT_EQ(t->txtDescricao->toPlainText(), longo);
+    clicar(controle<tarvio::ui::Grid>(t, "Grade"), 4);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(t, "GRadeHistorico")->rows(), 4);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 4),
+              (QStringList{"Fechado", "Em Andamento", "Aberto"}));
+    clicar(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 3);
+    EXPECT_EQ(controle<QPlainTextEdit>(t, "txtDescricao")->toPlainText(), longo);
 }
 
 TEST_F(RelacaoTest, SetasEEnterMostramOChamadoEOPassoComoOClique) {
     entrar("ADMIN");
     auto* t = abrir();
-    ASSERT_EQ(t->Grade->rows(), 6);
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->Grade, 3, Qt::Key_Down));
+    ASSERT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 6);
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(t, "Grade"), 3, Qt::Key_Down));
     processar();
-    ASSERT_EQ(t->GRadeHistorico->rows(), 4);
-    EXPECT_EQ(coluna(t->GRadeHistorico, 4), (QStringList{"Fechado", "Em Andamento", "Aberto"}));
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->GRadeHistorico, 2, Qt::Key_Down));
+    ASSERT_EQ(controle<tarvio::ui::Grid>(t, "GRadeHistorico")->rows(), 4);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 4),
+              (QStringList{"Fechado", "Em Andamento", "Aberto"}));
+    ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 2, Qt::Key_Down));
     processar();
-    const QString terceiro = t->txtDescricao->toPlainText();
+    const QString terceiro = controle<QPlainTextEdit>(t, "txtDescricao")->toPlainText();
     EXPECT_FALSE(terceiro.isEmpty());
-    ASSERT_TRUE(tarvio::test::teclaNaLinha(t->GRadeHistorico, 1, Qt::Key_Return));
+    ASSERT_TRUE(
+        tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(t, "GRadeHistorico"), 1, Qt::Key_Return));
     processar();
-    EXPECT_NE(t->txtDescricao->toPlainText(), terceiro);
+    EXPECT_NE(controle<QPlainTextEdit>(t, "txtDescricao")->toPlainText(), terceiro);
     // Enter in a grid loads its row, not the list again: the history stays.
-    EXPECT_EQ(t->GRadeHistorico->rows(), 4);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(t, "GRadeHistorico")->rows(), 4);
 }
 
 TEST_F(RelacaoTest, QuemNaoEAdministracaoVeSoOsChamadosQueONomeiam) {
@@ -80,8 +87,8 @@ TEST_F(RelacaoTest, QuemNaoEAdministracaoVeSoOsChamadosQueONomeiam) {
         SCOPED_TRACE(nome.toStdString());
         entrar(nome);
         auto* t = abrir();
-        EXPECT_EQ(t->Grade->rows(), chamados + 1);
-        for (const QString& s : coluna(t->Grade, 8))
+        EXPECT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), chamados + 1);
+        for (const QString& s : coluna(controle<tarvio::ui::Grid>(t, "Grade"), 8))
             EXPECT_EQ(s, nome);
     }
 }
@@ -106,26 +113,26 @@ TEST_F(RelacaoTest, PeriodoPelaDataDeAbertura) {
     auto* t = abrir();
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.inicio) + " a " + c.fim);
-        t->txtDataInicio->setDateText(c.inicio);
-        t->txtData->setDateText(c.fim);
-        tecla(t->txtData, Qt::Key_Return);
-        EXPECT_EQ(t->Grade->rows(), c.linhas + 1);
+        controle<tarvio::ui::MaskedDateBox>(t, "txtDataInicio")->setDateText(c.inicio);
+        controle<tarvio::ui::MaskedDateBox>(t, "txtData")->setDateText(c.fim);
+        tecla(controle<tarvio::ui::MaskedDateBox>(t, "txtData"), Qt::Key_Return);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), c.linhas + 1);
     }
     // A period that is none is refused, and the list stays as it was.
-    t->txtDataInicio->setDateText("20/05/2024");
-    t->txtData->setDateText("10/05/2024");
-    QTest::mouseClick(t->btnPesquisar, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(t, "txtDataInicio")->setDateText("20/05/2024");
+    controle<tarvio::ui::MaskedDateBox>(t, "txtData")->setDateText("10/05/2024");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnPesquisar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("A Data Início é maior que a Data Fim!")});
-    EXPECT_EQ(t->Grade->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 1);
 }
 
 TEST_F(RelacaoTest, ImprimeOsChamadosListadosEmA4Deitado) {
     entrar("ADMIN");
     auto* t = abrir();
-    t->txtDataInicio->setDateText("26/04/2024");
-    tecla(t->txtDataInicio, Qt::Key_F5);
-    ASSERT_EQ(t->Grade->rows(), 5);
-    QTest::mouseClick(t->btnImprimir, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(t, "txtDataInicio")->setDateText("26/04/2024");
+    tecla(controle<tarvio::ui::MaskedDateBox>(t, "txtDataInicio"), Qt::Key_F5);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(t, "Grade")->rows(), 5);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnImprimir"), Qt::LeftButton);
     ASSERT_EQ(preview->requests().size(), 1);
     const auto& pedido = preview->requests().first();
     EXPECT_EQ(pedido.orientation, QPageLayout::Landscape);
@@ -137,12 +144,12 @@ TEST_F(RelacaoTest, ImprimeOsChamadosListadosEmA4Deitado) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Relação de Chamados")));
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Período: a partir de 26/04/2024")));
     EXPECT_TRUE(texto.contains("Total: 4 Chamado(s)"));
-    for (int r = 1; r < t->Grade->rows(); ++r)
-        EXPECT_TRUE(texto.contains(t->Grade->textMatrix(r, 2).trimmed())) << r;
+    for (int r = 1; r < controle<tarvio::ui::Grid>(t, "Grade")->rows(); ++r)
+        EXPECT_TRUE(texto.contains(controle<tarvio::ui::Grid>(t, "Grade")->textMatrix(r, 2).trimmed())) << r;
 
-    t->txtDataInicio->setDateText("11/05/2024");
-    QTest::mouseClick(t->btnPesquisar, Qt::LeftButton);
-    QTest::mouseClick(t->btnImprimir, Qt::LeftButton);
+    controle<tarvio::ui::MaskedDateBox>(t, "txtDataInicio")->setDateText("11/05/2024");
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnPesquisar"), Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(t, "btnImprimir"), Qt::LeftButton);
     EXPECT_EQ(preview->requests().size(), 1);
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("Não existem chamados para imprimir!")});
 }

@@ -7,6 +7,7 @@
 #include "session/frmLogin.h"
 #include "session/frmPrincipal.h"
 #include "shared/clsFuncoes.h"
+#include "support/WidgetSupport.h"
 #include "ui/Screen.h"
 
 #include <QAction>
@@ -85,9 +86,9 @@ void DemoSessionTest::TearDown() {
 frmPrincipal* DemoSessionTest::entrar(const QString& login, const QString& senha) {
     auto* tela = new frmLogin;
     tela->show();
-    tela->txtLogin->setText(login);
-    tela->txtSenha->setText(senha);
-    QTest::mouseClick(tela->btnConectar, Qt::LeftButton);
+    controle<QLineEdit>(tela, "txtLogin")->setText(login);
+    controle<QLineEdit>(tela, "txtSenha")->setText(senha);
+    QTest::mouseClick(controle<QToolButton>(tela, "btnConectar"), Qt::LeftButton);
     return frmPrincipal::Instancia();
 }
 

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using tarvio::test::controle;
+
 using tarvio::MsgAnswer;
 using tarvio::MsgButtons;
 using tarvio::MsgIcon;
@@ -74,9 +76,9 @@ TEST_F(LoginTest, WrongCredentialsShowTheMessageEveryTimeAndKeepTheScreen) {
         {"CARLOS", "12345"}, {"CARLOS", ""}, {"NINGUEM", "1234"}, {"", ""}, {"CARLOS", "1234 "}};
     for (int i = 0; i < 3; ++i)
         for (const auto& t : tentativas) {
-            tela->txtLogin->setText(t.first);
-            tela->txtSenha->setText(t.second);
-            QTest::keyClick(tela->txtSenha, Qt::Key_Return);
+            controle<QLineEdit>(tela, "txtLogin")->setText(t.first);
+            controle<QLineEdit>(tela, "txtSenha")->setText(t.second);
+            QTest::keyClick(controle<QLineEdit>(tela, "txtSenha"), Qt::Key_Return);
         }
     ASSERT_EQ(messages().shown().size(), 3 * tentativas.size());
     for (const auto& m : messages().shown()) {
@@ -86,12 +88,12 @@ TEST_F(LoginTest, WrongCredentialsShowTheMessageEveryTimeAndKeepTheScreen) {
     EXPECT_EQ(frmPrincipal::Instancia(), nullptr);
     EXPECT_EQ(loginAberto(), tela);
     // The typed values remain; the title bar cannot close the screen.
-    EXPECT_EQ(tela->txtLogin->text(), QStringLiteral("CARLOS"));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtLogin")->text(), QStringLiteral("CARLOS"));
     tela->close();
     EXPECT_TRUE(tela->isVisible());
     // A good try afterwards still works.
-    tela->txtSenha->setText("1234");
-    QTest::keyClick(tela->txtLogin, Qt::Key_Enter);
+    controle<QLineEdit>(tela, "txtSenha")->setText("1234");
+    QTest::keyClick(controle<QLineEdit>(tela, "txtLogin"), Qt::Key_Enter);
     EXPECT_NE(frmPrincipal::Instancia(), nullptr);
 }
 
@@ -221,19 +223,21 @@ TEST_F(LoginTest, TheLoginHasNoCloseBoxAndPasswordBoxesShowStars) {
                                  Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
         EXPECT_FALSE(f.testFlag(botao)) << botao;
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Login de Acesso"));
-    ASSERT_NE(tela->Titulo, nullptr);
-    EXPECT_TRUE(tela->Titulo->isVisible());
-    EXPECT_EQ(tela->Titulo->text(), QStringLiteral("Login de Acesso"));
-    EXPECT_EQ(tela->Titulo->geometry().top(), 1);
+    ASSERT_NE(controle<QLabel>(tela, "Titulo"), nullptr);
+    EXPECT_TRUE(controle<QLabel>(tela, "Titulo")->isVisible());
+    EXPECT_EQ(controle<QLabel>(tela, "Titulo")->text(), QStringLiteral("Login de Acesso"));
+    EXPECT_EQ(controle<QLabel>(tela, "Titulo")->geometry().top(), 1);
 
     frmConexao conexao;
-    for (QLineEdit* senha : {tela->txtSenha, conexao.txtSQLSenha, conexao.txtOracleSenha}) {
+    for (QLineEdit* senha :
+         {controle<QLineEdit>(tela, "txtSenha"), controle<QLineEdit>(&conexao, "txtSQLSenha"),
+          controle<QLineEdit>(&conexao, "txtOracleSenha")}) {
         SCOPED_TRACE(senha->objectName().toStdString());
         senha->setText(QStringLiteral("ab1"));
         EXPECT_EQ(senha->displayText(), QStringLiteral("***"));
     }
-    tela->txtLogin->setText(QStringLiteral("CARLOS"));
-    EXPECT_EQ(tela->txtLogin->displayText(), QStringLiteral("CARLOS"));
+    controle<QLineEdit>(tela, "txtLogin")->setText(QStringLiteral("CARLOS"));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtLogin")->displayText(), QStringLiteral("CARLOS"));
 
     QApplication::setStyle(estilo);
     QApplication::setPalette(paleta);
@@ -267,7 +271,7 @@ TEST_F(LoginTest, SairAsksAndEndsOnlyOnYes) {
     auto* tela = new frmLogin;
     tela->show();
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(tela->btnSair, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(tela, "btnSair"), Qt::LeftButton);
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown()[0].text, QStringLiteral("Deseja Finalizar?"));
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Warning);
@@ -275,7 +279,7 @@ TEST_F(LoginTest, SairAsksAndEndsOnlyOnYes) {
     EXPECT_FALSE(tarvio::services::exitRequested());
     EXPECT_TRUE(tela->isVisible());
     messages().enqueue(MsgAnswer::Yes);
-    QTest::mouseClick(tela->btnSair, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(tela, "btnSair"), Qt::LeftButton);
     EXPECT_TRUE(tarvio::services::exitRequested());
     EXPECT_EQ(loginAberto(), nullptr);
 }

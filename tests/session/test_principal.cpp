@@ -413,7 +413,7 @@ TEST_F(PrincipalTest, VersionImportAndConnectionSettings) {
             conexao = c;
     ASSERT_NE(conexao, nullptr);
     EXPECT_TRUE(conexao->isVisible());
-    EXPECT_TRUE(conexao->Option3->isChecked()); // the demo's configuration
+    EXPECT_TRUE(controle<QRadioButton>(conexao, "Option3")->isChecked()); // the demo's configuration
 }
 
 TEST_F(PrincipalTest, TheHolidaysAndMailSettingsOpenBesideTheConnectionSettingsForAdministratorsOnly) {

@@ -5,6 +5,7 @@
 #include "core/db/ProviderMapping.h"
 #include "shared/frmConexao.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using tarvio::test::controle;
 
 using tarvio::MsgIcon;
 using tarvio::test::messages;
@@ -87,29 +90,31 @@ protected:
 TEST_F(FrmConexaoTest, EmptyTableShowsNoKindAndAGoodAccessSaveInsertsTheFirstRowAndEnds) {
     frmConexao* t = abrir();
     EXPECT_EQ(t->windowTitle(), QStringLiteral("Conexão com Banco de Dados"));
-    for (QRadioButton* o : {t->Option1, t->Option2, t->Option3})
+    for (QRadioButton* o : {controle<QRadioButton>(t, "Option1"), controle<QRadioButton>(t, "Option2"),
+                            controle<QRadioButton>(t, "Option3")})
         EXPECT_FALSE(o->isChecked());
-    for (QGroupBox* f : {t->FrameSQL, t->FrameOracle, t->FrameAccess})
+    for (QGroupBox* f : {controle<QGroupBox>(t, "FrameSQL"), controle<QGroupBox>(t, "FrameOracle"),
+                         controle<QGroupBox>(t, "FrameAccess")})
         EXPECT_FALSE(f->isVisible());
-    EXPECT_TRUE(t->txtCaminho->isReadOnly());
-    EXPECT_EQ(t->txtSQLSenha->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(t->txtOracleSenha->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(controle<QLineEdit>(t, "txtCaminho")->isReadOnly());
+    EXPECT_EQ(controle<QLineEdit>(t, "txtSQLSenha")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(controle<QLineEdit>(t, "txtOracleSenha")->echoMode(), QLineEdit::Password);
 
-    QTest::mouseClick(t->Option1, Qt::LeftButton);
+    QTest::mouseClick(controle<QRadioButton>(t, "Option1"), Qt::LeftButton);
     QApplication::processEvents();
-    const QPoint lugar = t->FrameSQL->geometry().topLeft();
-    QTest::mouseClick(t->Option3, Qt::LeftButton);
+    const QPoint lugar = controle<QGroupBox>(t, "FrameSQL")->geometry().topLeft();
+    QTest::mouseClick(controle<QRadioButton>(t, "Option3"), Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(t->FrameAccess->isVisible());
-    EXPECT_FALSE(t->FrameSQL->isVisible());
-    EXPECT_FALSE(t->FrameOracle->isVisible());
-    EXPECT_EQ(t->FrameAccess->geometry().topLeft(), lugar);
+    EXPECT_TRUE(controle<QGroupBox>(t, "FrameAccess")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(t, "FrameSQL")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(t, "FrameOracle")->isVisible());
+    EXPECT_EQ(controle<QGroupBox>(t, "FrameAccess")->geometry().topLeft(), lugar);
     dialog->answers << dadosMdb;
-    QTest::mouseClick(t->Command3, Qt::LeftButton);
-    EXPECT_EQ(t->txtCaminho->text(), dadosMdb);
+    QTest::mouseClick(controle<QToolButton>(t, "Command3"), Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(t, "txtCaminho")->text(), dadosMdb);
     EXPECT_TRUE(dialog->filters.first().contains("*.MDB"));
 
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(t, "btnSalvar"), Qt::LeftButton);
     ASSERT_EQ(messages().texts(), QStringList{kOk});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Information);
     EXPECT_TRUE(tarvio::services::exitRequested());
@@ -131,30 +136,30 @@ TEST_F(FrmConexaoTest, LoadingShowsTheStoredKindWithItsPasswordReadable) {
     EXPECT_FALSE(linhas()[0].senha.contains("p'ss"));
 
     frmConexao* t = abrir();
-    EXPECT_TRUE(t->Option1->isChecked());
-    EXPECT_TRUE(t->FrameSQL->isVisible());
-    EXPECT_FALSE(t->FrameOracle->isVisible());
-    EXPECT_FALSE(t->FrameAccess->isVisible());
-    EXPECT_EQ(t->txtSQLUsuario->text(), "sa");
-    EXPECT_EQ(t->txtSQLSenha->text(), "p'ss\"w0rd");
-    EXPECT_EQ(t->txtSQLServidor->text(), "servidor\\SQL");
-    EXPECT_EQ(t->txtSQLDatabase->text(), "Base");
+    EXPECT_TRUE(controle<QRadioButton>(t, "Option1")->isChecked());
+    EXPECT_TRUE(controle<QGroupBox>(t, "FrameSQL")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(t, "FrameOracle")->isVisible());
+    EXPECT_FALSE(controle<QGroupBox>(t, "FrameAccess")->isVisible());
+    EXPECT_EQ(controle<QLineEdit>(t, "txtSQLUsuario")->text(), "sa");
+    EXPECT_EQ(controle<QLineEdit>(t, "txtSQLSenha")->text(), "p'ss\"w0rd");
+    EXPECT_EQ(controle<QLineEdit>(t, "txtSQLServidor")->text(), "servidor\\SQL");
+    EXPECT_EQ(controle<QLineEdit>(t, "txtSQLDatabase")->text(), "Base");
     delete tela;
 
     // A plain password of an earlier installation, kind stored as " 2".
     Module1::gobjConexaoLocal->execute(
         "update tbl_Conexao set TipoBanco=' 2', Senha='antiga', Usuario='ora'");
     t = abrir();
-    EXPECT_TRUE(t->Option2->isChecked());
-    EXPECT_TRUE(t->FrameOracle->isVisible());
-    EXPECT_EQ(t->txtOracleSenha->text(), "antiga");
-    EXPECT_EQ(t->txtOracleUsuario->text(), "ora");
+    EXPECT_TRUE(controle<QRadioButton>(t, "Option2")->isChecked());
+    EXPECT_TRUE(controle<QGroupBox>(t, "FrameOracle")->isVisible());
+    EXPECT_EQ(controle<QLineEdit>(t, "txtOracleSenha")->text(), "antiga");
+    EXPECT_EQ(controle<QLineEdit>(t, "txtOracleUsuario")->text(), "ora");
     QStringList barra;
-    for (QLabel* l : t->StatusBar1->findChildren<QLabel*>())
+    for (QLabel* l : controle<QStatusBar>(t, "StatusBar1")->findChildren<QLabel*>())
         barra << l->text();
     EXPECT_EQ(barra, (QStringList{"F7 - Salvar", "Esc - Fechar"}));
-    EXPECT_EQ(t->btnSalvar->toolTip(), "Salvar");
-    EXPECT_EQ(t->btnFechar->toolTip(), "Fechar");
+    EXPECT_EQ(controle<QToolButton>(t, "btnSalvar")->toolTip(), "Salvar");
+    EXPECT_EQ(controle<QToolButton>(t, "btnFechar")->toolTip(), "Fechar");
 }
 
 TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
@@ -170,26 +175,26 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
     const QList<Caso> casos{
         {"servidor inacessível",
          [](frmConexao* t) {
-             t->Option1->click();
-             t->txtSQLUsuario->setText("sa");
-             t->txtSQLSenha->setText("x'y");
-             t->txtSQLServidor->setText("127.0.0.1,1");
-             t->txtSQLDatabase->setText("nada");
+             controle<QRadioButton>(t, "Option1")->click();
+             controle<QLineEdit>(t, "txtSQLUsuario")->setText("sa");
+             controle<QLineEdit>(t, "txtSQLSenha")->setText("x'y");
+             controle<QLineEdit>(t, "txtSQLServidor")->setText("127.0.0.1,1");
+             controle<QLineEdit>(t, "txtSQLDatabase")->setText("nada");
          },
          "O servidor não respondeu"},
         {"driver ausente",
          [](frmConexao* t) {
-             t->Option2->click();
-             t->txtOracleUsuario->setText("u");
-             t->txtOracleSenha->setText("p");
-             t->txtOracleServidor->setText("orcl");
+             controle<QRadioButton>(t, "Option2")->click();
+             controle<QLineEdit>(t, "txtOracleUsuario")->setText("u");
+             controle<QLineEdit>(t, "txtOracleSenha")->setText("p");
+             controle<QLineEdit>(t, "txtOracleServidor")->setText("orcl");
          },
          "O driver de banco de dados não está instalado"},
         {"arquivo ausente",
          [this](frmConexao* t) {
-             t->Option3->click();
+             controle<QRadioButton>(t, "Option3")->click();
              dialog->answers << rootDir() + "/nao/existe.mdb";
-             QTest::mouseClick(t->Command3, Qt::LeftButton);
+             QTest::mouseClick(controle<QToolButton>(t, "Command3"), Qt::LeftButton);
          },
          "O arquivo de banco de dados não foi encontrado"},
     };
@@ -199,7 +204,7 @@ TEST_F(FrmConexaoTest, FailedConnectionTestsSaveNothing) {
         tarvio::services::clearExitRequest();
         frmConexao* t = abrir();
         c.preencher(t);
-        QTest::keyClick(t->txtCaminho, Qt::Key_F7);
+        QTest::keyClick(controle<QLineEdit>(t, "txtCaminho"), Qt::Key_F7);
         ASSERT_EQ(messages().texts().size(), 1) << messages().texts().join('|').toStdString();
         const QString texto = messages().texts().first();
         EXPECT_TRUE(texto.startsWith(kErroConexao + "\n\n" + QString::fromUtf8(c.motivo)))
@@ -255,7 +260,7 @@ TEST_F(FrmConexaoTest, AValueLongerThanItsColumnIsRefusedBeforeAnythingChanges) 
         t->findChild<QRadioButton*>(c.opcao)->click();
         QLineEdit* caixa = t->findChild<QLineEdit*>(c.caixa);
         caixa->setText(QString(c.tamanho, QLatin1Char('x')));
-        QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<QToolButton>(t, "btnSalvar"), Qt::LeftButton);
         if (c.esperado == kErroConexao) {
             // The reason follows in words.
             ASSERT_EQ(messages().texts().size(), 1);
@@ -289,8 +294,10 @@ TEST_F(FrmConexaoTest, NoKindChosenUpdatesEveryRowToKindZeroAndEnds) {
     Module1::gobjConexaoLocal->execute("insert into tbl_Conexao(TipoBanco) values('1')");
     Module1::gobjConexaoLocal->execute("update tbl_Conexao set TipoBanco='9'");
     frmConexao* t = abrir();
-    EXPECT_FALSE(t->Option1->isChecked() || t->Option2->isChecked() || t->Option3->isChecked());
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    EXPECT_FALSE(controle<QRadioButton>(t, "Option1")->isChecked() ||
+                 controle<QRadioButton>(t, "Option2")->isChecked() ||
+                 controle<QRadioButton>(t, "Option3")->isChecked());
+    QTest::mouseClick(controle<QToolButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{kOk});
     EXPECT_TRUE(tarvio::services::exitRequested());
     const QList<Linha> l = linhas();
@@ -304,11 +311,11 @@ TEST_F(FrmConexaoTest, NoKindChosenUpdatesEveryRowToKindZeroAndEnds) {
 
 TEST_F(FrmConexaoTest, UnwritableConfigurationSaysSoAndStaysOpen) {
     frmConexao* t = abrir();
-    QTest::mouseClick(t->Option3, Qt::LeftButton);
+    QTest::mouseClick(controle<QRadioButton>(t, "Option3"), Qt::LeftButton);
     dialog->answers << dadosMdb;
-    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(t, "Command3"), Qt::LeftButton);
     Module1::gobjConexaoLocal->execute("drop table tbl_Conexao");
-    QTest::mouseClick(t->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QToolButton>(t, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar Configuração de Banco de Dados!"});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
     EXPECT_FALSE(tarvio::services::exitRequested());
@@ -318,12 +325,12 @@ TEST_F(FrmConexaoTest, UnwritableConfigurationSaysSoAndStaysOpen) {
 TEST_F(FrmConexaoTest, CancelledFileDialogKeepsThePathAndEscClosesWithoutSaving) {
     gravar({"3", "", "", "", "", "/antigo/dados.mdb"});
     frmConexao* t = abrir();
-    EXPECT_EQ(t->txtCaminho->text(), "/antigo/dados.mdb");
-    QTest::mouseClick(t->Command3, Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(t, "txtCaminho")->text(), "/antigo/dados.mdb");
+    QTest::mouseClick(controle<QToolButton>(t, "Command3"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Selecione um Arquivo!"});
     EXPECT_EQ(messages().shown()[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(t->txtCaminho->text(), "/antigo/dados.mdb");
-    QTest::keyClick(t->txtCaminho, Qt::Key_Escape);
+    EXPECT_EQ(controle<QLineEdit>(t, "txtCaminho")->text(), "/antigo/dados.mdb");
+    QTest::keyClick(controle<QLineEdit>(t, "txtCaminho"), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(tela.isNull() || !tela->isVisible());
     EXPECT_EQ(linhas()[0].caminho, "/antigo/dados.mdb");
@@ -394,11 +401,11 @@ TEST_F(FrmConexaoTest, TheConnectionTestLeavesTheWindowPaintingWithTheBusyPointe
     const int porta = ntohs(endereco.sin_port);
     Module1::gobjConexaoLocal->execute("update tbl_TempoConexao set Segundos=1");
     frmConexao* t = abrir();
-    t->Option1->click();
-    t->txtSQLUsuario->setText("sa");
-    t->txtSQLSenha->setText("x");
-    t->txtSQLServidor->setText(QString("127.0.0.1,%1").arg(porta));
-    t->txtSQLDatabase->setText("nada");
+    controle<QRadioButton>(t, "Option1")->click();
+    controle<QLineEdit>(t, "txtSQLUsuario")->setText("sa");
+    controle<QLineEdit>(t, "txtSQLSenha")->setText("x");
+    controle<QLineEdit>(t, "txtSQLServidor")->setText(QString("127.0.0.1,%1").arg(porta));
+    controle<QLineEdit>(t, "txtSQLDatabase")->setText("nada");
     bool ocupado = false, desabilitada = false, ficou = false;
     int vezes = 0;
     QTimer relogio;
