@@ -131,12 +131,13 @@ QBarSet* novoConjunto(const QString& nome, const QColor& cor) {
 }
 
 // A category's name on lines of a few words: the axis gives each label a fixed room
-// and cuts what does not fit with an ellipsis, but it lays out lines whole.
-QString emLinhas(const QString& nome) {
-    constexpr int kLetrasPorLinha = 12;
+// and cuts what does not fit with an ellipsis, but it lays out lines whole. Beside
+// the bars (categories on the left) the room is short and wide: one line holds about
+// 22 letters; under them it is narrow and tall.
+QString emLinhas(const QString& nome, int letrasPorLinha) {
     QStringList linhas;
     for (const QString& palavra : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!linhas.isEmpty() && linhas.last().size() + 1 + palavra.size() <= kLetrasPorLinha)
+        if (!linhas.isEmpty() && linhas.last().size() + 1 + palavra.size() <= letrasPorLinha)
             linhas.last() += QLatin1Char(' ') + palavra;
         else
             linhas << palavra;
@@ -147,10 +148,10 @@ QString emLinhas(const QString& nome) {
 }
 
 // The categories' axis: names on lines, in a smaller letter than the values'.
-QBarCategoryAxis* eixoDeCategorias(const QStringList& nomes, const QString& titulo) {
+QBarCategoryAxis* eixoDeCategorias(const QStringList& nomes, const QString& titulo, bool aoLado) {
     auto* a = new QBarCategoryAxis;
     for (const QString& n : nomes)
-        a->append(emLinhas(n));
+        a->append(emLinhas(n, aoLado ? 22 : 12));
     eixo(a, titulo);
     QFont f = a->labelsFont();
     f.setPointSizeF(f.pointSizeF() * 0.8);
@@ -166,7 +167,7 @@ void barras(QChart* chart, QAbstractBarSeries* serie, QBarSet* conjunto, const Q
     serie->append(conjunto);
     serie->setLabelsVisible(true);
     chart->addSeries(serie);
-    QBarCategoryAxis* categoria = eixoDeCategorias(categorias, tituloCategorias);
+    QBarCategoryAxis* categoria = eixoDeCategorias(categorias, tituloCategorias, horizontal);
     QValueAxis* quantidade = eixoDeQuantidade(maximo, tituloQuantidade);
     chart->addAxis(categoria, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(quantidade, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
@@ -519,7 +520,7 @@ void frmMovPainelResultados::CarregarVendedores() {
         serie->append(s);
     }
     chart->addSeries(serie);
-    QBarCategoryAxis* x = eixoDeCategorias(categorias, QStringLiteral("Vendedor"));
+    QBarCategoryAxis* x = eixoDeCategorias(categorias, QStringLiteral("Vendedor"), false);
     QValueAxis* y = eixoDeQuantidade(maximo);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

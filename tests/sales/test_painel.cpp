@@ -129,11 +129,13 @@ TEST_F(PainelTest, CliqueNumaBarraListaOsOrcamentosDela) {
 }
 
 // At 1366x768 the axes show each stage and each motive whole, never cut with an
-// ellipsis, and a count axis never shows the same number on two ticks.
+// ellipsis, and a count axis never shows the same number on two ticks. The screen
+// gets what the main window leaves it at that size: less the menu, the toolbar and
+// the status bar.
 TEST_F(PainelTest, EixosMostramOsNomesInteirosENumerosSemRepetir) {
     frmMovPainelResultados* tela = abrir();
     tela->window()->showNormal();
-    tela->window()->resize(1366, 768);
+    tela->window()->resize(1366, 600);
     processar();
     const auto textos = [tela](frmMovPainelResultados::Grafico g) {
         QStringList out;
