@@ -273,9 +273,14 @@ void frmMovOrcamentosDetalhes::montarTela() {
     escolhas->setStretchFactor(lugar2, 100);
     escolhas->addStretch(1);
 
-    // F5 reloads the quotation shown, as its status-bar hint says.
+    // F5 reloads the quotation shown, as its status-bar hint says; one only shown stays so.
     keyOperation(Qt::Key_F5, QStringLiteral("Atualizar"), [this] {
-        if (const qint32 codigo = txtCodigoOrcamento->text().trimmed().toInt(); codigo > 0)
+        const qint32 codigo = txtCodigoOrcamento->text().trimmed().toInt();
+        if (codigo <= 0)
+            return;
+        if (somenteLeitura())
+            SomenteLeitura(codigo, m_volta);
+        else
             PesquisarDados(codigo);
     });
     btnSalvar = operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"), 0,

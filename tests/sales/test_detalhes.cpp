@@ -477,6 +477,16 @@ TEST_F(OutcomeTest, ReadOnlyShowsTheRecordedWinOrLossAsSaved) {
         const QVariantMap gravado = agenda(orc);
         tela->Salvar();
         EXPECT_EQ(agenda(orc), gravado);
+        // F5 reloads it, still only to be read.
+        processar();
+        QWidget* itens = tela->findChild<QWidget*>("Grade");
+        itens->setFocus();
+        QTest::keyClick(itens, Qt::Key_F5);
+        EXPECT_TRUE(tela->somenteLeitura());
+        EXPECT_FALSE(tela->findChild<QWidget*>("btnSalvar")->isEnabled());
+        EXPECT_TRUE(tela->findChild<QRadioButton*>(c.situacao)->isChecked());
+        tela->Salvar();
+        EXPECT_EQ(agenda(orc), gravado);
 
         // Its salesperson's load: the first choices, every box open again.
         tela = abrir(orc);
