@@ -25,6 +25,10 @@ public:
     void ImportaXMLTRANSP(const QString& arq);
     void Salvar();
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     QLineEdit *txtArquivo = nullptr, *txtConhecimento = nullptr, *txtDataPrevista = nullptr;
     QLineEdit *txtValor = nullptr, *txtICMS = nullptr;
     QLineEdit *txtNomeTrans = nullptr, *txtCNPJTrans = nullptr;
@@ -33,10 +37,6 @@ public:
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void LimparGrade();
 
     // The values as the file gives them: shown in the pt_BR way, posted as read.

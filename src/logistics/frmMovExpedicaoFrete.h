@@ -29,6 +29,10 @@ public:
     void AdicionarPacote();
     void SalvarCotacao();
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     QLineEdit* txtNumPedido = nullptr;
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::Grid* gradeCotacoes = nullptr;
@@ -49,10 +53,6 @@ public:
     QLineEdit* txtfrete = nullptr;
     tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void EscolherPedido(int linha);
     void CarregaCotacoes(const QString& pedido);
 };

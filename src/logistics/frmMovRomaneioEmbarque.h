@@ -30,6 +30,10 @@ public:
     void SalvarMotivo();
     void Imprimir();
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     QLineEdit* txtPesquisa = nullptr;
     tarvio::ui::Grid* Grade = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -41,10 +45,6 @@ public:
     QPushButton* btnSalvar = nullptr;
     tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnImprimir = nullptr, *btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     /// The invoice and carrier a justification was asked for.
     struct Pendente {
         qint64 nota = 0;

@@ -5,6 +5,7 @@
 #include "core/Module1.h"
 #include "finance/frmFinConciliacaoFrete.h"
 #include "finance/frmFinLancamentoFrete.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace tarvio::test::frete;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -49,8 +51,8 @@ protected:
     void lancar(frmFinLancamentoFrete* tela, const QString& arquivo) {
         messages().clear();
         dialogo->caminho = arquivo;
-        QTest::keyClick(tela->Grade, Qt::Key_F5);
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     }
 
     void conciliar(frmFinConciliacaoFrete* tela, const QString& arquivo) {

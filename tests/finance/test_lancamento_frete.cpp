@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace tarvio::test::frete;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -70,8 +71,8 @@ protected:
     // Opens the file through the screen's F5 and posts it with F7.
     void lancar(frmFinLancamentoFrete* tela, const QString& caminho) {
         dialogo->caminho = caminho;
-        QTest::keyClick(tela->Grade, Qt::Key_F5);
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     }
 
     int documentos() { return valor("select count(*) from Mov_NotaEntrada").toInt(); }
@@ -163,13 +164,15 @@ TEST_F(LancamentoTest, ChaveLidaDoArquivoAbreAFichaDoClienteDaNota) {
     frmFinLancamentoFrete* tela = abrir();
     EXPECT_TRUE(tela->keyHints().contains("F6 - Ficha do Cliente"));
     dialogo->caminho = gravar("ficha.xml", xmlDe(d));
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
-    ASSERT_EQ(tela->Grade->rows(), 4);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 4);
     const qint32 esperados[] = {primeira.at(1).toInt(), 0, ultima.at(1).toInt()};
     for (int linha = 1; linha <= 3; ++linha) {
-        tela->Grade->setRow(linha);
+        controle<tarvio::ui::Grid>(tela, "Grade")->setRow(linha);
         const qint32 c = esperados[linha - 1];
-        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->Grade), (QList<qint32>{c, c})) << linha;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "Grade")),
+                  (QList<qint32>{c, c}))
+            << linha;
     }
 }
 
@@ -209,34 +212,37 @@ TEST_F(LancamentoTest, PostsHeaderAndKeysOnceAndRefusesTheSameDocumentAgain) {
     d.chaves = {chave(1), chave(2), chave(1), chave(3)};
     const QString primeiro = gravar("cte812.xml", xmlDe(d));
     dialogo->caminho = primeiro;
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
     EXPECT_EQ(dialogo->filtro, "Arquivos XML (*.xml *.XML)");
-    EXPECT_EQ(tela->txtArquivo->text(), "cte812.xml");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtArquivo")->text(), "cte812.xml");
     // Shown as every screen shows values and dates; posted as the file gives them.
-    EXPECT_EQ(tela->txtValor->text(), "142,50");
-    EXPECT_EQ(tela->txtICMS->text(), "17,10");
-    EXPECT_EQ(tela->txtDataPrevista->text(), "20/05/2024");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtValor")->text(), "142,50");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtICMS")->text(), "17,10");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDataPrevista")->text(), "20/05/2024");
     const tarvio::frete::Conhecimento lido = tarvio::frete::LerConhecimento(primeiro);
-    EXPECT_EQ(tela->txtCNPJTrans->text(), tarvio::formatters::FormataCnpj(lido.cnpjTransportadora));
-    EXPECT_NE(tela->txtCNPJTrans->text(), lido.cnpjTransportadora) << "the file writes digits only";
-    EXPECT_EQ(tela->txtNomeTrans->text(), QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
-    EXPECT_EQ(tela->txtNomeEmit->text(), "NOSSA EMPRESA SA");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCNPJTrans")->text(),
+              tarvio::formatters::FormataCnpj(lido.cnpjTransportadora));
+    EXPECT_NE(controle<QLineEdit>(tela, "txtCNPJTrans")->text(), lido.cnpjTransportadora)
+        << "the file writes digits only";
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNomeTrans")->text(),
+              QString::fromUtf8("TRANSPORTES RÁPIDO LTDA"));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNomeEmit")->text(), "NOSSA EMPRESA SA");
     // Each party from its own element: the sender's CNPJ comes before the addressee's;
     // shown with the punctuation, posted as the file writes it.
-    EXPECT_EQ(tela->txtCNPJTrans->text(), "11.222.333/0001-81");
-    EXPECT_EQ(tela->txtNomeDest->text(), "CLIENTE FINAL");
-    EXPECT_EQ(tela->txtCNPJDest->text(), "55.444.333/0001-22");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCNPJTrans")->text(), "11.222.333/0001-81");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNomeDest")->text(), "CLIENTE FINAL");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCNPJDest")->text(), "55.444.333/0001-22");
     // Every key is shown, the first one too, and there is no title row.
-    const QAbstractItemModel* mostradas = tela->Grade->model();
+    const QAbstractItemModel* mostradas = controle<tarvio::ui::Grid>(tela, "Grade")->model();
     ASSERT_EQ(mostradas->rowCount(), 4);
     EXPECT_EQ(mostradas->index(0, 0).data().toString(), chave(1));
     EXPECT_EQ(mostradas->index(3, 0).data().toString(), chave(3));
-    EXPECT_FALSE(tela->Grade->horizontalHeader()->isVisible());
+    EXPECT_FALSE(controle<tarvio::ui::Grid>(tela, "Grade")->horizontalHeader()->isVisible());
     fotografar(tela, "lancamento-frete");
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
-    EXPECT_TRUE(tela->txtArquivo->text().isEmpty());
-    EXPECT_EQ(tela->Grade->model()->rowCount(), 0);
+    EXPECT_TRUE(controle<QLineEdit>(tela, "txtArquivo")->text().isEmpty());
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->model()->rowCount(), 0);
 
     const auto cabecalho =
         linhas("select trim(Arquivo), Tipo, trim(Numero_Conhecimento), Valor_ICMS, Valor_Frete, "
@@ -371,7 +377,7 @@ TEST_F(LancamentoTest, AFailingKeyRollsTheHeaderBack) {
     lancar(tela, gravar("cte.xml", xmlDe(Doc{})));
     EXPECT_EQ(messages().texts().last(), kErroSalvar);
     EXPECT_EQ(documentos(), 0);
-    EXPECT_EQ(tela->txtArquivo->text(), "cte.xml"); // what was read stays
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtArquivo")->text(), "cte.xml"); // what was read stays
 }
 
 TEST_F(LancamentoTest, ZeroAndLargestAmountsPost) {
@@ -421,7 +427,7 @@ TEST_F(LancamentoTest, TwoUsersPostingTheSameDocumentAtOncePostItOnce) {
     auto* tela = abrir();
     const QString caminho = gravar("cte812.xml", xmlDe(Doc{}));
     dialogo->caminho = caminho;
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
     {
         tarvio::test::OutroUsuario outro(
             rootDir() + "/mdb/dados.mdb",
@@ -430,7 +436,7 @@ TEST_F(LancamentoTest, TwoUsersPostingTheSameDocumentAtOncePostItOnce) {
               "'11222333000181', 'A', 'S')",
               {}}});
         outro.esperarTransacaoAberta();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(outro.terminar(), QString());
     }
     EXPECT_EQ(messages().texts(), QStringList{kDuplicado});
@@ -445,21 +451,21 @@ TEST_F(LancamentoTest, APostingThatMeetsAHeldDatabaseSaysSoOnce) {
     auto* tela = abrir();
     Module1::gobjConexao->setLockWait(100);
     dialogo->caminho = gravar("cte812.xml", xmlDe(Doc{}));
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
     {
         tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
                                          {{"update Cad_Transportadoras set Nome=Nome", {}}}, 600);
         outro.esperarTransacaoAberta();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(outro.terminar(), QString());
     }
     ASSERT_EQ(messages().texts(),
               QStringList{QString::fromUtf8("O banco de dados está em uso por outro programa. Aguarde alguns "
                                             "instantes e tente novamente.")});
     EXPECT_EQ(documentos(), 0);
-    EXPECT_EQ(tela->txtArquivo->text(), "cte812.xml");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtArquivo")->text(), "cte812.xml");
     messages().clear();
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
     EXPECT_EQ(documentos(), 1);
 }

@@ -6,6 +6,7 @@
 #include "logistics/frmMovExpedicaoFrete.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
 #include "session/frmPrincipal.h"
+#include "support/WidgetSupport.h"
 #include "ui/ChoiceList.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -22,6 +23,7 @@
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -89,38 +91,41 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
     processar();
     auto* frete = ScreenRegistry::find<frmMovExpedicaoFrete>();
     ASSERT_NE(frete, nullptr);
-    const int linha = linhaCom(frete->Grade, 5, numero);
+    const int linha = linhaCom(controle<tarvio::ui::Grid>(frete, "Grade"), 5, numero);
     ASSERT_GT(linha, 0);
-    duploClique(frete->Grade, linha);
+    duploClique(controle<tarvio::ui::Grid>(frete, "Grade"), linha);
     processar();
-    ASSERT_EQ(frete->txtPedido->text(), numero);
-    EXPECT_EQ(frete->GradeCubagem->rows(), 1);
+    ASSERT_EQ(controle<QLineEdit>(frete, "txtPedido")->text(), numero);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(frete, "GradeCubagem")->rows(), 1);
     for (int i = 0; i < 3; ++i) {
-        frete->txtPesoLiquido->setText("12,5");
-        frete->txtPesoBruto->setText("14");
-        frete->txtAltura->setText("10");
-        frete->txtLargura->setText("20");
-        frete->txtProfundidade->setText("30");
-        QTest::mouseClick(frete->btnOk, Qt::LeftButton);
+        controle<QLineEdit>(frete, "txtPesoLiquido")->setText("12,5");
+        controle<QLineEdit>(frete, "txtPesoBruto")->setText("14");
+        controle<QLineEdit>(frete, "txtAltura")->setText("10");
+        controle<QLineEdit>(frete, "txtLargura")->setText("20");
+        controle<QLineEdit>(frete, "txtProfundidade")->setText("30");
+        QTest::mouseClick(controle<QPushButton>(frete, "btnOk"), Qt::LeftButton);
     }
-    EXPECT_EQ(frete->GradeCubagem->rows(), 4);
-    EXPECT_EQ(frete->GradeCubagem->textMatrix(3, 6), "6000");
-    EXPECT_EQ((QStringList{frete->txtCubagemTotal->text(), frete->txtVolumes->text(),
-                           frete->txtPesoLiquidoTotal->text(), frete->txtPesoBrutoTotal->text()}),
+    EXPECT_EQ(controle<tarvio::ui::Grid>(frete, "GradeCubagem")->rows(), 4);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(frete, "GradeCubagem")->textMatrix(3, 6), "6000");
+    EXPECT_EQ((QStringList{controle<QLineEdit>(frete, "txtCubagemTotal")->text(),
+                           controle<QLineEdit>(frete, "txtVolumes")->text(),
+                           controle<QLineEdit>(frete, "txtPesoLiquidoTotal")->text(),
+                           controle<QLineEdit>(frete, "txtPesoBrutoTotal")->text()}),
               (QStringList{"18000", "3", "37,5", "42"}));
     fotografar(frete, "expedicao_frete_pedido");
 
     const std::pair<int, const char*> cotacoes[] = {{1, "100,00"}, {2, "103,00"}, {3, "130,00"}};
     for (const auto& [transportadora, valorFrete] : cotacoes) {
-        duploClique(frete->Grade, linhaCom(frete->Grade, 5, numero));
+        duploClique(controle<tarvio::ui::Grid>(frete, "Grade"),
+                    linhaCom(controle<tarvio::ui::Grid>(frete, "Grade"), 5, numero));
         processar();
-        frete->cboTransportadora->selectCode(transportadora);
-        frete->cboEmpresa->selectCode(1);
-        frete->txtEntrega->setDateText("20/05/2024");
-        frete->txtNumcotacao->setText(QString("COT-%1").arg(transportadora));
-        frete->txtfrete->setText(valorFrete);
-        frete->txtfrete->setFocus();
-        QTest::keyClick(frete->txtfrete, Qt::Key_F7);
+        controle<tarvio::ui::ChoiceList>(frete, "cboTransportadora")->selectCode(transportadora);
+        controle<tarvio::ui::ChoiceList>(frete, "cboEmpresa")->selectCode(1);
+        controle<tarvio::ui::MaskedDateBox>(frete, "txtEntrega")->setDateText("20/05/2024");
+        controle<QLineEdit>(frete, "txtNumcotacao")->setText(QString("COT-%1").arg(transportadora));
+        controle<QLineEdit>(frete, "txtfrete")->setText(valorFrete);
+        controle<QLineEdit>(frete, "txtfrete")->setFocus();
+        QTest::keyClick(controle<QLineEdit>(frete, "txtfrete"), Qt::Key_F7);
     }
     EXPECT_EQ(valor("select count(*) from Mov_Frete where Codigo_Pedido=? and Num_Nota=?", {pedido, numero})
                   .toInt(),
@@ -132,53 +137,54 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
     auto* romaneio = ScreenRegistry::find<frmMovRomaneioEmbarque>();
     ASSERT_NE(romaneio, nullptr);
     const QString carregador = valor("select Nome from Cad_Transportadoras where Codigo=3").toString();
-    romaneio->txtPesquisa->setText(carregador.left(10));
-    romaneio->txtPesquisa->setFocus();
-    QTest::keyClick(romaneio->txtPesquisa, Qt::Key_Return);
-    const int linhaT = linhaCom(romaneio->Grade, 1, carregador);
+    controle<QLineEdit>(romaneio, "txtPesquisa")->setText(carregador.left(10));
+    controle<QLineEdit>(romaneio, "txtPesquisa")->setFocus();
+    QTest::keyClick(controle<QLineEdit>(romaneio, "txtPesquisa"), Qt::Key_Return);
+    const int linhaT = linhaCom(controle<tarvio::ui::Grid>(romaneio, "Grade"), 1, carregador);
     ASSERT_GT(linhaT, 0);
-    duploClique(romaneio->Grade, linhaT);
+    duploClique(controle<tarvio::ui::Grid>(romaneio, "Grade"), linhaT);
     processar();
-    ASSERT_EQ(romaneio->txtCodigo->text(), "3");
-    const int abertasAntes = romaneio->GradeRomaneio->rows() - 1;
+    ASSERT_EQ(controle<QLineEdit>(romaneio, "txtCodigo")->text(), "3");
+    const int abertasAntes = controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->rows() - 1;
 
     messages().clear();
-    romaneio->txtNota->setText(numero);
-    QTest::mouseClick(romaneio->btnAdicionar, Qt::LeftButton);
+    controle<QLineEdit>(romaneio, "txtNota")->setText(numero);
+    QTest::mouseClick(controle<QPushButton>(romaneio, "btnAdicionar"), Qt::LeftButton);
     EXPECT_EQ(
         messages().texts(),
         QStringList{
             QString::fromUtf8("Justifique a utilização desta Transportadora para a nota %1 !").arg(pedido)});
-    ASSERT_FALSE(romaneio->FraMotivo->isHidden());
+    ASSERT_FALSE(controle<QGroupBox>(romaneio, "FraMotivo")->isHidden());
     fotografar(romaneio, "romaneio_justificativa");
     messages().clear();
-    QTest::mouseClick(romaneio->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(romaneio, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Digite o Motivo!"});
-    romaneio->txtMotivo->setPlainText("Prazo menor");
-    QTest::mouseClick(romaneio->btnSalvar, Qt::LeftButton);
-    ASSERT_EQ(romaneio->GradeRomaneio->rows() - 1, abertasAntes + 1);
-    const int l = linhaCom(romaneio->GradeRomaneio, 2, numero);
+    controle<tarvio::ui::LimitedTextBox>(romaneio, "txtMotivo")->setPlainText("Prazo menor");
+    QTest::mouseClick(controle<QPushButton>(romaneio, "btnSalvar"), Qt::LeftButton);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->rows() - 1, abertasAntes + 1);
+    const int l = linhaCom(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio"), 2, numero);
     ASSERT_GT(l, 0);
-    EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 4), "18000");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->textMatrix(l, 4), "18000");
     EXPECT_EQ(
-        romaneio->GradeRomaneio->textMatrix(l, 5),
+        controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->textMatrix(l, 5),
         tarvio::formatters::FormataMoeda(valor("select ValorTotal from Cad_Notas where Codigo=?", {pedido})));
-    EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 6), "3");
-    EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 7), "42");
-    EXPECT_EQ(romaneio->GradeRomaneio->textMatrix(l, 9).trimmed(), "PRAZO MENOR");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->textMatrix(l, 6), "3");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->textMatrix(l, 7), "42");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->textMatrix(l, 9).trimmed(),
+              "PRAZO MENOR");
 
     messages().clear();
-    romaneio->txtNota->setText(numero);
-    QTest::mouseClick(romaneio->btnAdicionar, Qt::LeftButton);
+    controle<QLineEdit>(romaneio, "txtNota")->setText(numero);
+    QTest::mouseClick(controle<QPushButton>(romaneio, "btnAdicionar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               QStringList{QString::fromUtf8("Número de Nota já adicionada a outro Romaneio!")});
-    romaneio->txtNota->clear();
+    controle<QLineEdit>(romaneio, "txtNota")->clear();
     fotografar(romaneio, "romaneio");
 
     messages().clear();
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(romaneio->btnImprimir, Qt::LeftButton);
-    EXPECT_EQ(romaneio->GradeRomaneio->rows() - 1, abertasAntes + 1);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(romaneio, "btnImprimir"), Qt::LeftButton);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->rows() - 1, abertasAntes + 1);
     ASSERT_EQ(preview->requests().size(), 1);
     const QString pdf = preview->requests().first().pdfFile;
     guardarPdf(pdf, "romaneio.pdf");
@@ -203,9 +209,9 @@ TEST_F(EstradaFreteTest, DaCubagemAoRomaneioEncerrado) {
 
     messages().clear();
     messages().enqueue(MsgAnswer::Yes);
-    QTest::mouseClick(romaneio->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(romaneio, "btnImprimir"), Qt::LeftButton);
     EXPECT_EQ(messages().texts().first(), "Encerrar este Romaneio de Embarque?");
-    EXPECT_EQ(romaneio->GradeRomaneio->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(romaneio, "GradeRomaneio")->rows(), 1);
     EXPECT_EQ(valor("select status from Mov_RomaneioEmbarque where NumNota=?", {pedido}).toString(), "F");
     EXPECT_EQ(valor("select count(*) from Mov_RomaneioEmbarque where CodigoTransportadora=3 and status='A'")
                   .toInt(),
@@ -223,13 +229,14 @@ TEST_F(EstradaFreteTest, CabecalhoEmBrancoSemOsDadosDaEmpresa) {
     processar();
     auto* romaneio = ScreenRegistry::find<frmMovRomaneioEmbarque>();
     ASSERT_NE(romaneio, nullptr);
-    romaneio->txtPesquisa->setText(valor("select Nome from Cad_Transportadoras where Codigo=6").toString());
-    romaneio->txtPesquisa->setFocus();
-    QTest::keyClick(romaneio->txtPesquisa, Qt::Key_Return);
-    duploClique(romaneio->Grade, 1);
+    controle<QLineEdit>(romaneio, "txtPesquisa")
+        ->setText(valor("select Nome from Cad_Transportadoras where Codigo=6").toString());
+    controle<QLineEdit>(romaneio, "txtPesquisa")->setFocus();
+    QTest::keyClick(controle<QLineEdit>(romaneio, "txtPesquisa"), Qt::Key_Return);
+    duploClique(controle<tarvio::ui::Grid>(romaneio, "Grade"), 1);
     processar();
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(romaneio->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(romaneio, "btnImprimir"), Qt::LeftButton);
     ASSERT_EQ(preview->requests().size(), 1);
     const QString texto = pdftotext(preview->requests().first().pdfFile);
     if (texto.isEmpty())

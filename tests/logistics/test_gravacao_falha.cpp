@@ -5,6 +5,7 @@
 #include "core/Module1.h"
 #include "logistics/frmMovExpedicaoFrete.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/LimitedTextBox.h"
 
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 
 using namespace tarvio::test::frete;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -125,25 +127,27 @@ TEST_F(GravacaoFalhaTest, UmPacoteQueNaoEntraDizQueNaoEntrou) {
     auto* tela = ScreenRegistry::open<frmMovExpedicaoFrete>();
     tela->window()->show();
     processar();
-    const int linha = linhaCom(tela->Grade, 5, QString::number(pedido));
+    const int linha = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 5, QString::number(pedido));
     ASSERT_GT(linha, 0);
-    duploClique(tela->Grade, linha);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), linha);
     processar();
-    ASSERT_EQ(tela->txtPedido->text(), QString::number(pedido));
-    QLineEdit* caixas[] = {tela->txtPesoLiquido, tela->txtPesoBruto, tela->txtAltura, tela->txtLargura,
-                           tela->txtProfundidade};
+    ASSERT_EQ(controle<QLineEdit>(tela, "txtPedido")->text(), QString::number(pedido));
+    QLineEdit* caixas[] = {controle<QLineEdit>(tela, "txtPesoLiquido"),
+                           controle<QLineEdit>(tela, "txtPesoBruto"), controle<QLineEdit>(tela, "txtAltura"),
+                           controle<QLineEdit>(tela, "txtLargura"),
+                           controle<QLineEdit>(tela, "txtProfundidade")};
     emCadaFalha(
         "Mov_Cubagem",
         [&] {
             for (QLineEdit* c : caixas)
                 c->setText("12");
-            QTest::mouseClick(tela->btnOk, Qt::LeftButton);
+            QTest::mouseClick(controle<QPushButton>(tela, "btnOk"), Qt::LeftButton);
         },
         [&] { return valor("select count(*) from Mov_Cubagem where Pedido=?", {pedido}).toInt(); },
         [&] {
             for (QLineEdit* c : caixas)
                 EXPECT_EQ(c->text(), "12") << "what was typed stays";
-            EXPECT_EQ(tela->GradeCubagem->rows(), 1);
+            EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeCubagem")->rows(), 1);
         });
 }
 
@@ -152,26 +156,28 @@ TEST_F(GravacaoFalhaTest, UmaLinhaDeRomaneioQueNaoEntraDizQueNaoEntrou) {
     auto* tela = ScreenRegistry::open<frmMovRomaneioEmbarque>();
     tela->window()->show();
     processar();
-    tela->txtPesquisa->setText(
-        valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
-    tela->txtPesquisa->setFocus();
-    QTest::keyClick(tela->txtPesquisa, Qt::Key_Return);
-    ASSERT_EQ(tela->Grade->rows(), 2);
-    duploClique(tela->Grade, 1);
+    controle<QLineEdit>(tela, "txtPesquisa")
+        ->setText(valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
+    controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+    QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_Return);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
     processar();
-    ASSERT_EQ(tela->txtCodigo->text(), QString::number(transportadora));
+    ASSERT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), QString::number(transportadora));
     const int nota = novaNota();
     cotar(nota, transportadora, 100); // the only quotation: no justification asked
     emCadaFalha(
         "Mov_RomaneioEmbarque",
         [&] {
-            tela->txtNota->setText(QString::number(nota));
-            QTest::mouseClick(tela->btnAdicionar, Qt::LeftButton);
+            controle<QLineEdit>(tela, "txtNota")->setText(QString::number(nota));
+            QTest::mouseClick(controle<QPushButton>(tela, "btnAdicionar"), Qt::LeftButton);
         },
         [&] { return valor("select count(*) from Mov_RomaneioEmbarque where NumNota=?", {nota}).toInt(); },
         [&] {
-            EXPECT_EQ(tela->txtNota->text(), QString::number(nota)) << "the number stays";
-            EXPECT_LE(linhaCom(tela->GradeRomaneio, 2, QString::number(nota)), 0);
+            EXPECT_EQ(controle<QLineEdit>(tela, "txtNota")->text(), QString::number(nota))
+                << "the number stays";
+            EXPECT_LE(linhaCom(controle<tarvio::ui::Grid>(tela, "GradeRomaneio"), 2, QString::number(nota)),
+                      0);
         });
 }
 
@@ -181,31 +187,31 @@ TEST_F(GravacaoFalhaTest, UmaLinhaJustificadaQueNaoEntraDizQueNaoEntrou) {
     auto* tela = ScreenRegistry::open<frmMovRomaneioEmbarque>();
     tela->window()->show();
     processar();
-    tela->txtPesquisa->setText(
-        valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
-    tela->txtPesquisa->setFocus();
-    QTest::keyClick(tela->txtPesquisa, Qt::Key_Return);
-    ASSERT_EQ(tela->Grade->rows(), 2);
-    duploClique(tela->Grade, 1);
+    controle<QLineEdit>(tela, "txtPesquisa")
+        ->setText(valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
+    controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+    QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_Return);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2);
+    duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
     processar();
     const int nota = novaNota();
     cotar(nota, transportadora + 1, 100); // quoted by another carrier only: a justification
-    tela->txtNota->setText(QString::number(nota));
-    QTest::mouseClick(tela->btnAdicionar, Qt::LeftButton);
-    ASSERT_FALSE(tela->FraMotivo->isHidden());
+    controle<QLineEdit>(tela, "txtNota")->setText(QString::number(nota));
+    QTest::mouseClick(controle<QPushButton>(tela, "btnAdicionar"), Qt::LeftButton);
+    ASSERT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
     emCadaFalha(
         "Mov_RomaneioEmbarque",
         [&] {
-            tela->txtMotivo->setPlainText("Prazo menor");
-            QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+            controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText("Prazo menor");
+            QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
         },
         [&] { return valor("select count(*) from Mov_RomaneioEmbarque where NumNota=?", {nota}).toInt(); },
         [&] {
-            EXPECT_FALSE(tela->FraMotivo->isHidden()) << "the justification stays";
-            EXPECT_EQ(tela->txtMotivo->toPlainText(), "Prazo menor");
+            EXPECT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden()) << "the justification stays";
+            EXPECT_EQ(controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->toPlainText(), "Prazo menor");
         },
         QStringLiteral("Erro ao Salvar Motivo!"));
-    EXPECT_TRUE(tela->FraMotivo->isHidden());
+    EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -42,17 +43,17 @@ protected:
     void escolher(frmMovRomaneioEmbarque* tela, int transportadora) {
         const QString nome =
             valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString();
-        tela->txtPesquisa->setText(nome);
-        tela->txtPesquisa->setFocus();
-        QTest::keyClick(tela->txtPesquisa, Qt::Key_Return);
-        ASSERT_EQ(tela->Grade->rows(), 2) << nome.toStdString();
-        duploClique(tela->Grade, 1);
+        controle<QLineEdit>(tela, "txtPesquisa")->setText(nome);
+        controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+        QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_Return);
+        ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2) << nome.toStdString();
+        duploClique(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
         processar();
-        ASSERT_EQ(tela->txtCodigo->text(), QString::number(transportadora));
+        ASSERT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), QString::number(transportadora));
     }
     void adicionar(frmMovRomaneioEmbarque* tela, const QString& nota) {
-        tela->txtNota->setText(nota);
-        QTest::mouseClick(tela->btnAdicionar, Qt::LeftButton);
+        controle<QLineEdit>(tela, "txtNota")->setText(nota);
+        QTest::mouseClick(controle<QPushButton>(tela, "btnAdicionar"), Qt::LeftButton);
     }
     QList<QVariantList> linhasDaNota(int nota) {
         return linhas(
@@ -66,9 +67,9 @@ TEST_F(RomaneioTest, AbreSemTransportadorasEPesquisaPorParteDoNome) {
     frmMovRomaneioEmbarque* tela = abrir();
     EXPECT_EQ(tela->windowTitle(), "Romaneio de Embarque");
     EXPECT_EQ(tela->keyHints(), (QStringList{"F6 - Ficha do Cliente", "F5 - Pesquisar", "Esc - Fechar"}));
-    EXPECT_EQ(tela->Grade->rows(), 1);
-    EXPECT_EQ(tela->Grade->textMatrix(0, 1), "Nome/Razao Social");
-    EXPECT_TRUE(tela->FraMotivo->isHidden());
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(0, 1), "Nome/Razao Social");
+    EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
 
     const struct {
         const char* texto;
@@ -79,19 +80,22 @@ TEST_F(RomaneioTest, AbreSemTransportadorasEPesquisaPorParteDoNome) {
         {"' or 'a'='a", "select 0"},
     };
     for (const auto& c : casos) {
-        tela->txtPesquisa->setText(QString::fromUtf8(c.texto));
-        tela->txtPesquisa->setFocus();
-        QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
-        EXPECT_EQ(tela->Grade->rows() - 1, valor(QString::fromUtf8(c.sql)).toInt()) << c.texto;
+        controle<QLineEdit>(tela, "txtPesquisa")->setText(QString::fromUtf8(c.texto));
+        controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+        QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_F5);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows() - 1,
+                  valor(QString::fromUtf8(c.sql)).toInt())
+            << c.texto;
     }
     // By name, the first row current and the grid focused.
-    tela->txtPesquisa->clear();
-    QTest::keyClick(tela->txtPesquisa, Qt::Key_Return);
-    ASSERT_GT(tela->Grade->rows(), 2);
-    EXPECT_EQ(tela->Grade->row(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), tela->Grade);
-    for (int r = 2; r < tela->Grade->rows(); ++r)
-        EXPECT_LE(tela->Grade->textMatrix(r - 1, 1).toLower(), tela->Grade->textMatrix(r, 1).toLower());
+    controle<QLineEdit>(tela, "txtPesquisa")->clear();
+    QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_Return);
+    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->row(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), controle<tarvio::ui::Grid>(tela, "Grade"));
+    for (int r = 2; r < controle<tarvio::ui::Grid>(tela, "Grade")->rows(); ++r)
+        EXPECT_LE(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r - 1, 1).toLower(),
+                  controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(r, 1).toLower());
 }
 
 // Wildcards of both dialects and an apostrophe are found as typed; the decoy matches
@@ -110,15 +114,16 @@ TEST_F(RomaneioTest, NotaDoRomaneioAbreAFichaDoCliente) {
                  {nota});
     frmMovRomaneioEmbarque* tela = abrir();
     escolher(tela, 1);
-    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(tela->Grade).isEmpty());
+    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "Grade")).isEmpty());
     QSet<int> clientes;
     for (int nota : {deOutro, nova}) {
-        const int linha = linhaCom(tela->GradeRomaneio, 2, QString::number(nota));
+        const int linha =
+            linhaCom(controle<tarvio::ui::Grid>(tela, "GradeRomaneio"), 2, QString::number(nota));
         ASSERT_GT(linha, 0) << nota;
-        tela->GradeRomaneio->setRow(linha);
+        controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->setRow(linha);
         const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?", {nota}).toInt();
         clientes << cliente;
-        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GradeRomaneio),
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")),
                   (QList<qint32>{cliente, cliente}))
             << nota;
     }
@@ -146,12 +151,12 @@ TEST_F(RomaneioTest, APesquisaTomaCuringasComoDigitados) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
-        tela->txtPesquisa->setText(QString::fromUtf8(c.digitado));
-        tela->txtPesquisa->setFocus();
-        QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
+        controle<QLineEdit>(tela, "txtPesquisa")->setText(QString::fromUtf8(c.digitado));
+        controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+        QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_F5);
         QList<int> achadas;
-        for (int r = 1; r < tela->Grade->rows(); ++r)
-            achadas << tarvio::ui::codigoDaLinha(tela->Grade, r);
+        for (int r = 1; r < controle<tarvio::ui::Grid>(tela, "Grade")->rows(); ++r)
+            achadas << tarvio::ui::codigoDaLinha(controle<tarvio::ui::Grid>(tela, "Grade"), r);
         std::sort(achadas.begin(), achadas.end());
         EXPECT_EQ(achadas, c.achadas);
     }
@@ -163,30 +168,34 @@ TEST_F(RomaneioTest, EnterNaGradeEscolheComoODuploCliqueSemPesquisarDeNovo) {
         valor("select NumNota from Mov_RomaneioEmbarque where status='A' order by Codigo").toInt();
     const int transportadora =
         valor("select CodigoTransportadora from Mov_RomaneioEmbarque where NumNota=?", {aberta}).toInt();
-    tela->txtPesquisa->clear();
-    QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
-    const int linhas = tela->Grade->rows();
+    controle<QLineEdit>(tela, "txtPesquisa")->clear();
+    QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_F5);
+    const int linhas = controle<tarvio::ui::Grid>(tela, "Grade")->rows();
     const int linha =
-        linhaCom(tela->Grade, 1,
+        linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1,
                  valor("select Nome from Cad_Transportadoras where Codigo=?", {transportadora}).toString());
     ASSERT_GT(linha, 0);
-    tela->txtPesquisa->setText("nenhuma transportadora tem este nome");
-    tela->Grade->setRow(linha);
-    tela->Grade->setFocus();
-    QTest::keyClick(tela->Grade, Qt::Key_Return);
-    EXPECT_EQ(tela->Grade->rows(), linhas);
-    EXPECT_EQ(tela->txtCodigo->text(), QString::number(transportadora));
-    EXPECT_EQ(tela->txtNome->text(), tela->Grade->textMatrix(linha, 1));
+    controle<QLineEdit>(tela, "txtPesquisa")->setText("nenhuma transportadora tem este nome");
+    controle<tarvio::ui::Grid>(tela, "Grade")->setRow(linha);
+    controle<tarvio::ui::Grid>(tela, "Grade")->setFocus();
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_Return);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), linhas);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCodigo")->text(), QString::number(transportadora));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtNome")->text(),
+              controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(linha, 1));
     // The CNPJ shown as CNPJs are, whatever the carrier's register holds.
-    EXPECT_EQ(tela->txtCNPJ->text(), tarvio::formatters::FormataCnpj(tela->Grade->textMatrix(linha, 2)));
-    EXPECT_EQ(tela->txtCNPJ->text(), tela->Grade->model()->index(linha - 1, 2).data().toString());
+    EXPECT_EQ(
+        controle<QLineEdit>(tela, "txtCNPJ")->text(),
+        tarvio::formatters::FormataCnpj(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(linha, 2)));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtCNPJ")->text(),
+              controle<tarvio::ui::Grid>(tela, "Grade")->model()->index(linha - 1, 2).data().toString());
     EXPECT_TRUE(QRegularExpression("^\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d$")
-                    .match(tela->txtCNPJ->text())
+                    .match(controle<QLineEdit>(tela, "txtCNPJ")->text())
                     .hasMatch())
-        << tela->txtCNPJ->text().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), tela->txtNota);
-    EXPECT_GT(linhaCom(tela->GradeRomaneio, 2, QString::number(aberta)), 0);
-    EXPECT_EQ(tela->GradeRomaneio->rows() - 1,
+        << controle<QLineEdit>(tela, "txtCNPJ")->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), controle<QLineEdit>(tela, "txtNota"));
+    EXPECT_GT(linhaCom(controle<tarvio::ui::Grid>(tela, "GradeRomaneio"), 2, QString::number(aberta)), 0);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->rows() - 1,
               valor("select count(*) from Mov_RomaneioEmbarque where status='A' and CodigoTransportadora=?",
                     {transportadora})
                   .toInt());
@@ -194,12 +203,13 @@ TEST_F(RomaneioTest, EnterNaGradeEscolheComoODuploCliqueSemPesquisarDeNovo) {
     // Enter in the invoice box searches the carriers again rather than adding.
     const int nota = novaNota();
     cotar(nota, transportadora, 100);
-    tela->txtPesquisa->clear();
-    tela->txtNota->setText(QString::number(nota));
-    tela->txtNota->setFocus();
-    QTest::keyClick(tela->txtNota, Qt::Key_Return);
+    controle<QLineEdit>(tela, "txtPesquisa")->clear();
+    controle<QLineEdit>(tela, "txtNota")->setText(QString::number(nota));
+    controle<QLineEdit>(tela, "txtNota")->setFocus();
+    QTest::keyClick(controle<QLineEdit>(tela, "txtNota"), Qt::Key_Return);
     EXPECT_TRUE(linhasDaNota(nota).isEmpty());
-    EXPECT_EQ(tela->Grade->rows() - 1, valor("select count(*) from Cad_Transportadoras").toInt());
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows() - 1,
+              valor("select count(*) from Cad_Transportadoras").toInt());
 }
 
 // Carrier 1 quotes 100,00, carrier 2 the value of the case; the chosen carrier adds.
@@ -238,9 +248,10 @@ TEST_F(RomaneioTest, AdicionarSegueARegraDaJustificativa) {
             EXPECT_EQ(l.first().at(1), "A");
             EXPECT_TRUE(l.first().at(2).isNull()); // no motive asked, none written
             EXPECT_EQ(l.first().at(3), chave(nota));
-            EXPECT_TRUE(tela->txtNota->text().isEmpty());
-            EXPECT_TRUE(tela->FraMotivo->isHidden());
-            EXPECT_GT(linhaCom(tela->GradeRomaneio, 2, QString::number(nota)), 0);
+            EXPECT_TRUE(controle<QLineEdit>(tela, "txtNota")->text().isEmpty());
+            EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+            EXPECT_GT(linhaCom(controle<tarvio::ui::Grid>(tela, "GradeRomaneio"), 2, QString::number(nota)),
+                      0);
             continue;
         }
         const QString aviso = c.naoCotado
@@ -250,24 +261,26 @@ TEST_F(RomaneioTest, AdicionarSegueARegraDaJustificativa) {
                                         .arg(nota);
         EXPECT_EQ(messages().texts(), QStringList{aviso});
         EXPECT_EQ(messages().shown().first().icon, tarvio::MsgIcon::Warning);
-        EXPECT_FALSE(tela->FraMotivo->isHidden());
+        EXPECT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
         EXPECT_TRUE(linhasDaNota(nota).isEmpty());
         // An empty motive is refused; a typed one is saved with the line.
         messages().clear();
-        QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
         EXPECT_EQ(messages().texts(), QStringList{"Digite o Motivo!"});
         EXPECT_TRUE(linhasDaNota(nota).isEmpty());
-        tela->txtMotivo->setPlainText("Prazo menor");
+        controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText("Prazo menor");
         messages().clear();
-        QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+        QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
         EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
         EXPECT_EQ(linhasDaNota(nota), (QList<QVariantList>{{c.escolhida, "A", "PRAZO MENOR", chave(nota)}}));
-        EXPECT_TRUE(tela->FraMotivo->isHidden());
-        EXPECT_TRUE(tela->txtMotivo->toPlainText().isEmpty());
-        EXPECT_TRUE(tela->txtNota->text().isEmpty());
-        const int linha = linhaCom(tela->GradeRomaneio, 2, QString::number(nota));
+        EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+        EXPECT_TRUE(controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->toPlainText().isEmpty());
+        EXPECT_TRUE(controle<QLineEdit>(tela, "txtNota")->text().isEmpty());
+        const int linha =
+            linhaCom(controle<tarvio::ui::Grid>(tela, "GradeRomaneio"), 2, QString::number(nota));
         ASSERT_GT(linha, 0);
-        EXPECT_EQ(tela->GradeRomaneio->textMatrix(linha, 9).trimmed(), "PRAZO MENOR");
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->textMatrix(linha, 9).trimmed(),
+                  "PRAZO MENOR");
     }
 }
 
@@ -303,7 +316,7 @@ TEST_F(RomaneioTest, RecusasAoAdicionar) {
         messages().clear();
         adicionar(tela, c.nota);
         EXPECT_EQ(messages().texts(), c.mensagens) << c.nota.toStdString();
-        EXPECT_TRUE(tela->FraMotivo->isHidden());
+        EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
     }
     EXPECT_EQ(valor("select count(*) from Mov_RomaneioEmbarque").toInt(), antes);
 
@@ -329,22 +342,22 @@ TEST_F(RomaneioTest, AJustificativaValeSoParaANotaEATransportadoraPedidas) {
     // The invoice changes: the frame goes, the pending line with it.
     escolher(tela, 3);
     adicionar(tela, QString::number(nota));
-    ASSERT_FALSE(tela->FraMotivo->isHidden());
-    tela->txtMotivo->setPlainText("Motivo da outra nota");
-    tela->txtNota->setText(QString::number(outra));
-    EXPECT_TRUE(tela->FraMotivo->isHidden());
+    ASSERT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText("Motivo da outra nota");
+    controle<QLineEdit>(tela, "txtNota")->setText(QString::number(outra));
+    EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
     messages().clear();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_TRUE(linhasDaNota(nota).isEmpty());
     EXPECT_TRUE(linhasDaNota(outra).isEmpty());
 
     // The carrier changes: likewise.
     adicionar(tela, QString::number(nota));
-    ASSERT_FALSE(tela->FraMotivo->isHidden());
-    tela->txtMotivo->setPlainText("Motivo da transportadora 3");
+    ASSERT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText("Motivo da transportadora 3");
     escolher(tela, 2);
-    EXPECT_TRUE(tela->FraMotivo->isHidden());
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+    QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_TRUE(linhasDaNota(nota).isEmpty());
 
     // A long motive with apostrophes is stored as typed, upper-cased.
@@ -354,9 +367,9 @@ TEST_F(RomaneioTest, AJustificativaValeSoParaANotaEATransportadoraPedidas) {
     while (longo.size() < 3000)
         longo += QString::fromUtf8("d'água ");
     longo.truncate(3000);
-    tela->txtMotivo->setPlainText(longo);
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText(longo);
     messages().clear();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos !"});
     ASSERT_EQ(linhasDaNota(nota).size(), 1);
     EXPECT_EQ(linhasDaNota(nota).first().at(2).toString().trimmed(), longo.toUpper().trimmed());
@@ -393,20 +406,20 @@ TEST_F(RomaneioTest, DoisUsuariosAdicionandoAMesmaNotaGravamUmaLinhaSo) {
     cotar(justificada, 1, 100);
     escolher(tela, 3);
     adicionar(tela, QString::number(justificada));
-    ASSERT_FALSE(tela->FraMotivo->isHidden());
-    tela->txtMotivo->setPlainText("Prazo menor");
+    ASSERT_FALSE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
+    controle<tarvio::ui::LimitedTextBox>(tela, "txtMotivo")->setPlainText("Prazo menor");
     EXPECT_EQ(tarvio::test::OutroUsuario(banco, {linhaDoOutro(justificada)}, 0).terminar(), QString());
     messages().clear();
-    QTest::mouseClick(tela->btnSalvar, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(tela, "btnSalvar"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{kDuplicada});
-    EXPECT_TRUE(tela->FraMotivo->isHidden());
+    EXPECT_TRUE(controle<QGroupBox>(tela, "FraMotivo")->isHidden());
     EXPECT_EQ(linhasDaNota(justificada).size(), 1);
     EXPECT_FALSE(Module1::gobjConexao->inTransaction());
 }
 
 TEST_F(RomaneioTest, ImprimirRecusaSemTransportadoraOuSemLinhas) {
     frmMovRomaneioEmbarque* tela = abrir();
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), QStringList{"Selecione a Transportadora!"});
     const int vazia = valor("select min(Codigo) from Cad_Transportadoras t where not exists (select 1 from "
                             "Mov_RomaneioEmbarque r where r.CodigoTransportadora=t.Codigo and r.status='A')")
@@ -414,7 +427,7 @@ TEST_F(RomaneioTest, ImprimirRecusaSemTransportadoraOuSemLinhas) {
     ASSERT_GT(vazia, 0);
     escolher(tela, vazia);
     messages().clear();
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(),
               QStringList{QString::fromUtf8("Não existem Romaneios de Embarque para esta transportadora!")});
     EXPECT_TRUE(preview->requests().isEmpty());
@@ -426,12 +439,12 @@ TEST_F(RomaneioTest, EncerrarFechaSoAsLinhasImpressas) {
     cotar(nota, 4, 100);
     escolher(tela, 4);
     adicionar(tela, QString::number(nota));
-    ASSERT_EQ(tela->GradeRomaneio->rows(), 2);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->rows(), 2);
 
     // No: the manifest stays open and can be printed again.
     messages().clear();
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     EXPECT_EQ(messages().texts(), (QStringList{"Encerrar este Romaneio de Embarque?",
                                                QString::fromUtf8("Encerramento não realizado!")}));
     EXPECT_EQ(messages().shown().first().buttons, tarvio::MsgButtons::YesNo);
@@ -447,13 +460,13 @@ TEST_F(RomaneioTest, EncerrarFechaSoAsLinhasImpressas) {
                      "values(4, ?, '', 'A', 'S')",
                      {depois});
     });
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     messages().onShow({});
     EXPECT_EQ(linhasDaNota(nota).first().at(1), "F");
     EXPECT_EQ(linhasDaNota(depois).first().at(1), "A");
     EXPECT_EQ(preview->requests().size(), 2);
-    ASSERT_EQ(tela->GradeRomaneio->rows(), 2);
-    EXPECT_EQ(tela->GradeRomaneio->textMatrix(1, 2), QString::number(depois));
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->rows(), 2);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->textMatrix(1, 2), QString::number(depois));
 }
 
 TEST_F(RomaneioTest, SessentaLinhasEmDuasPaginasComORodapeUmaVez) {
@@ -472,9 +485,9 @@ TEST_F(RomaneioTest, SessentaLinhasEmDuasPaginasComORodapeUmaVez) {
         notas << nota;
     }
     escolher(tela, 5);
-    ASSERT_EQ(tela->GradeRomaneio->rows(), 61);
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "GradeRomaneio")->rows(), 61);
     messages().enqueue(MsgAnswer::No);
-    QTest::mouseClick(tela->btnImprimir, Qt::LeftButton);
+    QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnImprimir"), Qt::LeftButton);
     ASSERT_EQ(preview->requests().size(), 1);
     const QString pdf = preview->requests().first().pdfFile;
     guardarPdf(pdf, "romaneio_60.pdf");
