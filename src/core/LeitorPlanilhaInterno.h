@@ -11,6 +11,9 @@
 #include <QList>
 #include <QString>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tarvio::planilha::interno {
 
@@ -111,12 +114,31 @@ private:
         if (!ascii)
             return anexarUtf8Lento(bytes);
         const qsizetype inicio = m_folha.m_texto.size();
-        char16_t* d = m_folha.m_texto.acrescentar(bytes.size());
-        for (char c : bytes)
-            *d++ = char16_t(uchar(c));
+        alargar(bytes, m_folha.m_texto.acrescentar(bytes.size()));
         return {quint32(inicio), quint32(bytes.size())};
     }
     Guardado anexarUtf8Lento(QByteArrayView bytes);
+    // ASCII bytes as UTF-16 at d: eight at a time, the last eight overlapping the ones
+    // before (most cells are a few words or a number).
+    static void alargar(QByteArrayView bytes, char16_t* d) {
+        const char* s = bytes.data();
+        const qsizetype n = bytes.size();
+#ifdef __SSE2__
+        if (n >= 8) {
+            const __m128i zero = _mm_setzero_si128();
+            const auto oito = [&](qsizetype i) {
+                const __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(x, zero));
+            };
+            for (qsizetype i = 0; i + 8 < n; i += 8)
+                oito(i);
+            oito(n - 8);
+            return;
+        }
+#endif
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char16_t(uchar(s[i]));
+    }
     void fechar(int linha);
 
     Folha m_folha;

@@ -391,4 +391,24 @@ TEST(LeitorPlanilhaTest, ALargeCsvReadsWholeFieldsAcrossItsPages) {
     }
 }
 
+// Plain fields of every length around the steps the text is widened by, each character
+// its own, the longest the last bytes of the file: none cut, none run past.
+TEST(LeitorPlanilhaTest, PlainFieldsOfEveryLengthReadWhole) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray bytes = "Codigo;Texto";
+    QList<QStringList> esperadas{{"Codigo", "Texto"}};
+    for (int n = 1; n <= 41; ++n) {
+        QByteArray texto;
+        for (int k = 0; k < n; ++k)
+            texto += char('!' + (n * 7 + k) % 90);
+        texto.replace(';', 'z').replace('"', 'y');
+        bytes += "\n" + QByteArray::number(n) + ';' + texto;
+        esperadas.append({QString::number(n), QString::fromLatin1(texto)});
+    }
+    const auto p = LerPlanilha(gravarCsv(pasta, "larguras.csv", bytes));
+    EXPECT_EQ(p.erro, QString());
+    EXPECT_EQ(p.linhas.listas(), esperadas);
+}
+
 } // namespace
