@@ -29,6 +29,10 @@ public:
     /// Records the chosen closing of the document compared last.
     void Salvar();
 
+protected:
+    bool keyPressedFirst(QKeyEvent* event) override;
+
+private:
     QLineEdit* txtPesquisa = nullptr;
     tarvio::ui::Grid* Grade = nullptr;
     QGroupBox *Frame2 = nullptr, *Frame3 = nullptr;
@@ -37,10 +41,6 @@ public:
     QRadioButton *optLiquidar = nullptr, *optCotacao = nullptr, *optSaldo = nullptr, *optCancelar = nullptr;
     tarvio::ui::ImageButton *btnPesquisar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
 
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
-private:
     void LimparFechamento();
 
     std::optional<tarvio::frete::DocumentoConciliado> m_documento;

@@ -25,16 +25,16 @@ public:
 
     /// Asks for the workbook and reads it.
     void Importar();
+    void Salvar();
+
+private:
     /// Reads the active sheet of the workbook at lstrCaminho into lobjGrd.
     void ImportarXLS(tarvio::ui::Grid* lobjGrd, const QString& lstrCaminho);
-    void Salvar();
+    void Limpar();
 
     QList<QRadioButton*> opcoes; // in the order of the targets
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::ImageButton *btnImportar = nullptr, *btnSalvar = nullptr, *btnFechar = nullptr;
-
-private:
-    void Limpar();
 
     // The sheet the grid shows, kept once for the grid and the save.
     std::shared_ptr<const tarvio::planilha::Folha> m_folha;

@@ -13,10 +13,6 @@ class frmConExterno : public tarvio::ui::Screen {
 public:
     explicit frmConExterno(QWidget* parent = nullptr);
 
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* lblTotal = nullptr;
-    QTimer* Timer1 = nullptr;
-
 public slots:
     /// The whole import sequence; the timer runs it once.
     void Timer1_Timer();
@@ -29,6 +25,10 @@ protected:
 
 private:
     void Posicionar();
+
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblTotal = nullptr;
+    QTimer* Timer1 = nullptr;
     bool m_carregado = false;
     bool m_executado = false;
 };

@@ -19,12 +19,12 @@ public:
     bool Salvar();
     void Testar();
 
+private:
     QLineEdit *txtServidor = nullptr, *txtPorta = nullptr, *txtUsuario = nullptr, *txtSenha = nullptr,
               *txtRemetente = nullptr, *txtNomeRemetente = nullptr, *txtArquivoCA = nullptr,
               *txtModeloAssunto = nullptr, *txtEnderecoTeste = nullptr;
     QComboBox* cboSeguranca = nullptr;
     QPlainTextEdit* txtModeloCorpo = nullptr;
 
-private:
     bool lerTela(tarvio::configuracao_local::Email& e);
 };

@@ -19,6 +19,7 @@
 using namespace tarvio::test::frete;
 using tarvio::Moeda;
 using tarvio::MsgAnswer;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -97,9 +98,10 @@ protected:
     frmFinConciliacaoFrete* abrir() { return FinanceiroTest::abrir<frmFinConciliacaoFrete>(); }
 
     void conciliar(frmFinConciliacaoFrete* tela, const QString& arquivo) {
-        const int linha = linhaCom(tela->Grade, 1, arquivo.toUpper());
+        const int linha = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, arquivo.toUpper());
         ASSERT_GT(linha, 0) << arquivo.toStdString();
-        duploCliqueNaColuna(tela->Grade, linha, 2); // column 1, the file name, is zero wide
+        duploCliqueNaColuna(controle<tarvio::ui::Grid>(tela, "Grade"), linha,
+                            2); // column 1, the file name, is zero wide
     }
 
     QStringList coluna(tarvio::ui::Grid* g, int col) {
@@ -133,23 +135,25 @@ TEST_F(ConciliacaoTest, ChaveDoConhecimentoAbreAFichaDoClienteDaNota) {
     frmFinConciliacaoFrete* tela = abrir();
     EXPECT_TRUE(tela->keyHints().contains("F6 - Ficha do Cliente"));
     conciliar(tela, "ficha.xml");
-    ASSERT_EQ(tela->GRadeNotas->rows(), 6); // the three keys, a blank row, the total
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "GRadeNotas")->rows(),
+              6); // the three keys, a blank row, the total
     QList<QList<qint32>> abertas, esperadas;
     for (const QString& chave : chaves) {
-        const int linha = linhaCom(tela->GRadeNotas, 1, chave.trimmed());
+        const int linha = linhaCom(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 1, chave.trimmed());
         ASSERT_GT(linha, 0) << chave.toStdString();
-        tela->GRadeNotas->setRow(linha);
+        controle<tarvio::ui::Grid>(tela, "GRadeNotas")->setRow(linha);
         const qint32 cliente =
             valor("select CodCliente from Cad_Notas where ltrim(rtrim(Chave))=?", {chave.trimmed()}).toInt();
         esperadas << QList<qint32>{cliente, cliente};
-        abertas << tarvio::test::clientesDaFichaPelaGrade(tela->GRadeNotas);
+        abertas << tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GRadeNotas"));
     }
     EXPECT_EQ(abertas, esperadas);
     EXPECT_NE(esperadas[0][0], esperadas[1][0]);
     EXPECT_EQ(esperadas[2][0], 0);
-    tela->GRadeNotas->setRow(5);
-    EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(tela->GRadeNotas), (QList<qint32>{0, 0}));
-    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(tela->Grade).isEmpty());
+    controle<tarvio::ui::Grid>(tela, "GRadeNotas")->setRow(5);
+    EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GRadeNotas")),
+              (QList<qint32>{0, 0}));
+    EXPECT_TRUE(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "Grade")).isEmpty());
 }
 
 TEST_F(ConciliacaoTest, EnterOnADocumentOpensItAsADoubleClickDoes) {
@@ -160,7 +164,7 @@ TEST_F(ConciliacaoTest, EnterOnADocumentOpensItAsADoubleClickDoes) {
         frmFinConciliacaoFrete* tela = abrir();
         conciliar(tela, "CT0001.XML");
         processar();
-        porDuploClique = coluna(tela->GRadeNotas, 1);
+        porDuploClique = coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 1);
         ASSERT_FALSE(porDuploClique.isEmpty());
         ScreenRegistry::closeAll();
         processar();
@@ -168,13 +172,13 @@ TEST_F(ConciliacaoTest, EnterOnADocumentOpensItAsADoubleClickDoes) {
     for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
         SCOPED_TRACE(tecla);
         frmFinConciliacaoFrete* tela = abrir();
-        const int linha = linhaCom(tela->Grade, 1, "CT0001.XML");
+        const int linha = linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, "CT0001.XML");
         ASSERT_GT(linha, 0);
-        const int linhas = tela->Grade->rows();
-        ASSERT_TRUE(tarvio::test::teclaNaLinha(tela->Grade, linha, tecla));
+        const int linhas = controle<tarvio::ui::Grid>(tela, "Grade")->rows();
+        ASSERT_TRUE(tarvio::test::teclaNaLinha(controle<tarvio::ui::Grid>(tela, "Grade"), linha, tecla));
         processar();
-        EXPECT_EQ(coluna(tela->GRadeNotas, 1), porDuploClique);
-        EXPECT_EQ(tela->Grade->rows(), linhas);
+        EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 1), porDuploClique);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), linhas);
         ScreenRegistry::closeAll();
         processar();
     }
@@ -192,22 +196,27 @@ TEST_F(ConciliacaoTest, KeysShowTheirQuotationAndTheBalanceOfTheDifference) {
     auto* tela = abrir();
 
     conciliar(tela, "igual.xml");
-    EXPECT_EQ(coluna(tela->GRadeNotas, 2), (QStringList{"100", "50", "", "150,00"}));
-    EXPECT_EQ(tela->GRadeNotas->textMatrix(tela->GRadeNotas->rows() - 1, 1), "Total:");
-    EXPECT_FALSE(tela->optCotacao->isEnabled());
-    EXPECT_FALSE(tela->optSaldo->isEnabled());
-    EXPECT_FALSE(tela->optCancelar->isEnabled());
-    EXPECT_TRUE(tela->optLiquidar->isEnabled());
-    EXPECT_EQ(tela->txtDiferenca->text(), "");
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 2),
+              (QStringList{"100", "50", "", "150,00"}));
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GRadeNotas")
+                  ->textMatrix(controle<tarvio::ui::Grid>(tela, "GRadeNotas")->rows() - 1, 1),
+              "Total:");
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optCotacao")->isEnabled());
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optSaldo")->isEnabled());
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optCancelar")->isEnabled());
+    EXPECT_TRUE(controle<QRadioButton>(tela, "optLiquidar")->isEnabled());
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "");
 
     conciliar(tela, "maior.xml");
-    EXPECT_EQ(coluna(tela->GRadeNotas, 2), (QStringList{"100", "50", "0", "0", "", "150,00"}));
-    EXPECT_TRUE(tela->optSaldo->isEnabled());
-    EXPECT_EQ(tela->optSaldo->text(), "Liquidar valor total gerando SALDO de R$12,50");
-    EXPECT_EQ(tela->txtTotal->text(), "0");
-    EXPECT_EQ(tela->txtDiferenca->text(), "12,50");
-    EXPECT_EQ(tela->txtSaldo->text(), "12,50");
-    tela->optSaldo->setChecked(true);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 2),
+              (QStringList{"100", "50", "0", "0", "", "150,00"}));
+    EXPECT_TRUE(controle<QRadioButton>(tela, "optSaldo")->isEnabled());
+    EXPECT_EQ(controle<QRadioButton>(tela, "optSaldo")->text(),
+              "Liquidar valor total gerando SALDO de R$12,50");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtTotal")->text(), "0");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "12,50");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtSaldo")->text(), "12,50");
+    controle<QRadioButton>(tela, "optSaldo")->setChecked(true);
     fotografar(tela, "conciliacao-frete");
 
     // A carrier's open balance is the sum of its open rows.
@@ -221,10 +230,10 @@ TEST_F(ConciliacaoTest, KeysShowTheirQuotationAndTheBalanceOfTheDifference) {
              "99, 'S')",
              {transportadora});
     conciliar(tela, "vazio.xml");
-    EXPECT_EQ(coluna(tela->GRadeNotas, 2), (QStringList{"", "0,00"}));
-    EXPECT_EQ(tela->txtTotal->text(), "3,50");
-    EXPECT_EQ(tela->txtDiferenca->text(), "10,00");
-    EXPECT_EQ(tela->txtSaldo->text(), "13,50");
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 2), (QStringList{"", "0,00"}));
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtTotal")->text(), "3,50");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "10,00");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtSaldo")->text(), "13,50");
 }
 
 // The carrier's name of a document is searched as typed: its wildcards and an
@@ -249,10 +258,10 @@ TEST_F(ConciliacaoTest, TheCarrierSearchTakesWildcardsAsTyped) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.digitado);
-        tela->txtPesquisa->setText(QString::fromUtf8(c.digitado));
-        tela->txtPesquisa->setFocus();
-        QTest::keyClick(tela->txtPesquisa, Qt::Key_F5);
-        QStringList achados = coluna(tela->Grade, 1);
+        controle<QLineEdit>(tela, "txtPesquisa")->setText(QString::fromUtf8(c.digitado));
+        controle<QLineEdit>(tela, "txtPesquisa")->setFocus();
+        QTest::keyClick(controle<QLineEdit>(tela, "txtPesquisa"), Qt::Key_F5);
+        QStringList achados = coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 1);
         achados.sort();
         EXPECT_EQ(achados, c.achados);
     }
@@ -263,35 +272,38 @@ TEST_F(ConciliacaoTest, UnregisteredCarrierAndAFailedKeyLoadShowNothingOfAnother
     lancar("outro.xml", "150", {k}, "00999888000177");
     lancar("nosso.xml", "150", {k});
     auto* tela = abrir();
-    EXPECT_EQ(tela->Grade->textMatrix(linhaCom(tela->Grade, 1, "OUTRO.XML"), 3), "");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")
+                  ->textMatrix(linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, "OUTRO.XML"), 3),
+              "");
     conciliar(tela, "outro.xml");
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("CNPJ de Transportadora não Encontrado!")});
 
     conciliar(tela, "nosso.xml");
-    EXPECT_EQ(tela->txtDiferenca->text(), "50,00");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "50,00");
     executar("drop table Mov_RomaneioEmbarque");
     conciliar(tela, "nosso.xml");
-    EXPECT_EQ(tela->GRadeNotas->rows(), tela->GRadeNotas->fixedRows());
-    EXPECT_EQ(tela->txtDiferenca->text(), "");
-    EXPECT_EQ(tela->txtSaldo->text(), "");
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GRadeNotas")->rows(),
+              controle<tarvio::ui::Grid>(tela, "GRadeNotas")->fixedRows());
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtSaldo")->text(), "");
     messages().clear();
-    tela->optLiquidar->setChecked(true);
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    controle<QRadioButton>(tela, "optLiquidar")->setChecked(true);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(), QStringList{"Selecione uma Nota de Entrada!"});
     EXPECT_EQ(valor("select count(*) from Mov_NotaEntrada where Situacao='A'").toInt(), 2);
 }
 
 TEST_F(ConciliacaoTest, EachClosingIsRecordedAfterConfirmation) {
     struct Caso {
-        QRadioButton* frmFinConciliacaoFrete::*opcao;
+        const char* opcao;    // the closing's option, by its name
         const char* situacao; // of the document and its keys; nullptr: removed
         double saldo;         // the carrier's open balance afterwards
     };
     const QList<Caso> casos = {
-        {&frmFinConciliacaoFrete::optLiquidar, "L", 5},
-        {&frmFinConciliacaoFrete::optCotacao, "C", 5},
-        {&frmFinConciliacaoFrete::optSaldo, "S", 17.5},
-        {&frmFinConciliacaoFrete::optCancelar, nullptr, 5},
+        {"optLiquidar", "L", 5},
+        {"optCotacao", "C", 5},
+        {"optSaldo", "S", 17.5},
+        {"optCancelar", nullptr, 5},
     };
     const QString k = notaNoRomaneio({130});
     auto* tela = abrir();
@@ -305,24 +317,24 @@ TEST_F(ConciliacaoTest, EachClosingIsRecordedAfterConfirmation) {
             {transportadora});
         const QString arquivo = QString("doc%1.xml").arg(++n);
         lancar(arquivo, "142.50", {k});
-        QTest::keyClick(tela->Grade, Qt::Key_F5);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
         conciliar(tela, arquivo);
-        EXPECT_EQ(tela->txtSaldo->text(), "17,50");
+        EXPECT_EQ(controle<QLineEdit>(tela, "txtSaldo")->text(), "17,50");
 
         // Said no: nothing changes.
-        (tela->*caso.opcao)->setChecked(true);
+        controle<QRadioButton>(tela, caso.opcao)->setChecked(true);
         messages().clear();
         messages().enqueue(MsgAnswer::No);
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(messages().texts(), QStringList{"Confirma o fechamento da Nota de Entrada?"});
         EXPECT_EQ(
             valor("select Situacao from Mov_NotaEntrada where Arquivo=?", {arquivo.toUpper()}).toString(),
             "A");
 
         messages().clear();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
-        EXPECT_EQ(linhaCom(tela->Grade, 1, arquivo.toUpper()), 0);
+        EXPECT_EQ(linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, arquivo.toUpper()), 0);
         const auto doc =
             linhas("select Situacao, Ativo from Mov_NotaEntrada where Arquivo=?", {arquivo.toUpper()});
         const auto chaves =
@@ -346,13 +358,13 @@ TEST_F(ConciliacaoTest, SavingNeedsADocumentAndAnEnabledChoice) {
     const QString k = notaNoRomaneio({150});
     lancar("igual.xml", "150", {k});
     auto* tela = abrir();
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     conciliar(tela, "igual.xml");
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
-    tela->optCancelar->setEnabled(true);
-    tela->optCancelar->setChecked(true);
-    tela->optCancelar->setEnabled(false);
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
+    controle<QRadioButton>(tela, "optCancelar")->setEnabled(true);
+    controle<QRadioButton>(tela, "optCancelar")->setChecked(true);
+    controle<QRadioButton>(tela, "optCancelar")->setEnabled(false);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(), (QStringList{"Selecione uma Nota de Entrada!",
                                                QString::fromUtf8("Selecione uma opção de fechamento!"),
                                                QString::fromUtf8("Selecione uma opção de fechamento!")}));
@@ -365,24 +377,27 @@ TEST_F(ConciliacaoTest, ADocumentCancelledAndPostedAgainCountsOnce) {
     lancar("refeito.xml", "162.50", {k100, k50});
     auto* tela = abrir();
     conciliar(tela, "refeito.xml");
-    tela->optCancelar->setChecked(true);
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    controle<QRadioButton>(tela, "optCancelar")->setChecked(true);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     ASSERT_EQ(messages().texts().last(), "Dados Salvos !");
 
     // The cancellation allows the same file again; its removed rows stay in the tables.
     lancar("refeito.xml", "162.50", {k100, k50});
     ASSERT_EQ(valor("select count(*) from Mov_NotaEntrada where Arquivo='REFEITO.XML'").toInt(), 2);
-    QTest::keyClick(tela->Grade, Qt::Key_F5);
-    EXPECT_EQ(coluna(tela->Grade, 1).count("REFEITO.XML"), 1);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "Grade"), 1).count("REFEITO.XML"), 1);
     conciliar(tela, "refeito.xml");
-    EXPECT_EQ(coluna(tela->GRadeNotas, 1), (QStringList{k100, k50, "", "Total:"}));
-    EXPECT_EQ(coluna(tela->GRadeNotas, 2), (QStringList{"100", "50", "", "150,00"}));
-    EXPECT_EQ(tela->optSaldo->text(), "Liquidar valor total gerando SALDO de R$12,50");
-    EXPECT_EQ(tela->txtDiferenca->text(), "12,50");
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 1),
+              (QStringList{k100, k50, "", "Total:"}));
+    EXPECT_EQ(coluna(controle<tarvio::ui::Grid>(tela, "GRadeNotas"), 2),
+              (QStringList{"100", "50", "", "150,00"}));
+    EXPECT_EQ(controle<QRadioButton>(tela, "optSaldo")->text(),
+              "Liquidar valor total gerando SALDO de R$12,50");
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "12,50");
 
-    tela->optSaldo->setChecked(true);
+    controle<QRadioButton>(tela, "optSaldo")->setChecked(true);
     messages().clear();
-    QTest::keyClick(tela->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
     EXPECT_DOUBLE_EQ(saldo().toDouble(), 12.5);
 }
@@ -393,22 +408,21 @@ TEST_F(ConciliacaoTest, ADocumentCancelledAndPostedAgainCountsOnce) {
 TEST_F(ConciliacaoTest, AClosingThatFailsPartWayChangesNothing) {
     struct Caso {
         const char* nome;
-        QRadioButton* frmFinConciliacaoFrete::*opcao;
+        const char* opcao;             // the closing's option, by its name
         const char *quebra, *conserto; // run straight on the file, without translation
     };
     const char* recusaChaves = "create trigger quebra before update on Mov_NotaEntradaChaves begin select "
                                "raise(abort, 'travada'); end";
     const char* semTrigger = "drop trigger quebra";
     const QList<Caso> casos = {
-        {"liquidar, keys refused", &frmFinConciliacaoFrete::optLiquidar, recusaChaves, semTrigger},
-        {"cotacao, keys gone", &frmFinConciliacaoFrete::optCotacao,
-         "alter table Mov_NotaEntradaChaves rename to Chaves_Guardadas",
+        {"liquidar, keys refused", "optLiquidar", recusaChaves, semTrigger},
+        {"cotacao, keys gone", "optCotacao", "alter table Mov_NotaEntradaChaves rename to Chaves_Guardadas",
          "alter table Chaves_Guardadas rename to Mov_NotaEntradaChaves"},
-        {"saldo, new balance refused", &frmFinConciliacaoFrete::optSaldo,
+        {"saldo, new balance refused", "optSaldo",
          "create trigger quebra before insert on Mov_SaldoTRansporte begin select raise(abort, 'travada'); "
          "end",
          semTrigger},
-        {"cancelar, keys refused", &frmFinConciliacaoFrete::optCancelar, recusaChaves, semTrigger},
+        {"cancelar, keys refused", "optCancelar", recusaChaves, semTrigger},
     };
     const QString k = notaNoRomaneio({130});
     executar(
@@ -431,13 +445,13 @@ TEST_F(ConciliacaoTest, AClosingThatFailsPartWayChangesNothing) {
     auto* tela = abrir();
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        QTest::keyClick(tela->Grade, Qt::Key_F5);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F5);
         conciliar(tela, "doc.xml");
-        (tela->*caso.opcao)->setChecked(true);
+        controle<QRadioButton>(tela, caso.opcao)->setChecked(true);
         QSqlQuery bruta(Module1::gobjConexao->database());
         ASSERT_TRUE(bruta.exec(QString::fromLatin1(caso.quebra))) << bruta.lastError().text().toStdString();
         messages().clear();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(messages().texts(),
                   (QStringList{"Confirma o fechamento da Nota de Entrada?", "Erro ao Salvar os Dados!"}));
         EXPECT_FALSE(Module1::gobjConexao->inTransaction());
@@ -458,14 +472,14 @@ TEST_F(ConciliacaoTest, AClosingThatMeetsAHeldDatabaseSaysSoOnce) {
     lancar("doc.xml", "120", {k});
     auto* tela = abrir();
     conciliar(tela, "doc.xml");
-    tela->optLiquidar->setChecked(true);
+    controle<QRadioButton>(tela, "optLiquidar")->setChecked(true);
     Module1::gobjConexao->setLockWait(100);
     {
         tarvio::test::OutroUsuario outro(rootDir() + "/mdb/dados.mdb",
                                          {{"update Cad_Transportadoras set Nome=Nome", {}}}, 600);
         outro.esperarTransacaoAberta();
         messages().clear();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(outro.terminar(), QString());
     }
     EXPECT_EQ(
@@ -488,8 +502,8 @@ TEST_F(ConciliacaoTest, TwoClosingsOfOneCarrierAtOnceAddTheirBalances) {
     lancar("dois.xml", "125", {k});
     auto* tela = abrir();
     conciliar(tela, "um.xml");
-    EXPECT_EQ(tela->txtSaldo->text(), "15,00");
-    tela->optSaldo->setChecked(true);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtSaldo")->text(), "15,00");
+    controle<QRadioButton>(tela, "optSaldo")->setChecked(true);
     {
         // The other user's program closes DOIS.XML: 25,00 over the same open 5,00.
         tarvio::test::OutroUsuario outro(
@@ -503,7 +517,7 @@ TEST_F(ConciliacaoTest, TwoClosingsOfOneCarrierAtOnceAddTheirBalances) {
               "'S')",
               {transportadora}}});
         outro.esperarTransacaoAberta();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(outro.terminar(), QString());
     }
     EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
@@ -522,7 +536,7 @@ TEST_F(ConciliacaoTest, ADocumentClosedByAnotherUserMeanwhileIsRefused) {
     lancar("doc.xml", "120", {k});
     auto* tela = abrir();
     conciliar(tela, "doc.xml");
-    tela->optCancelar->setChecked(true);
+    controle<QRadioButton>(tela, "optCancelar")->setChecked(true);
     {
         tarvio::test::OutroUsuario outro(
             rootDir() + "/mdb/dados.mdb",
@@ -530,7 +544,7 @@ TEST_F(ConciliacaoTest, ADocumentClosedByAnotherUserMeanwhileIsRefused) {
              {"update Mov_NotaEntradaChaves set situacao='L' where Arquivo='DOC.XML'", {}}});
         outro.esperarTransacaoAberta();
         messages().clear();
-        QTest::keyClick(tela->Grade, Qt::Key_F7);
+        QTest::keyClick(controle<tarvio::ui::Grid>(tela, "Grade"), Qt::Key_F7);
         EXPECT_EQ(outro.terminar(), QString());
     }
     EXPECT_EQ(messages().texts(),
@@ -543,9 +557,9 @@ TEST_F(ConciliacaoTest, ADocumentClosedByAnotherUserMeanwhileIsRefused) {
     EXPECT_EQ(valor("select count(*) from Mov_NotaEntradaChaves where situacao='L' and Ativo='S'").toInt(),
               1);
     // The list shows what is open now, and the closing data are gone with the document.
-    EXPECT_EQ(linhaCom(tela->Grade, 1, "DOC.XML"), 0);
-    EXPECT_EQ(tela->txtDiferenca->text(), "");
-    EXPECT_FALSE(tela->optCancelar->isChecked());
+    EXPECT_EQ(linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, "DOC.XML"), 0);
+    EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), "");
+    EXPECT_FALSE(controle<QRadioButton>(tela, "optCancelar")->isChecked());
 }
 
 // The billed value and the quoted total are the values stored, not the texts the grids
@@ -576,8 +590,8 @@ TEST_F(ConciliacaoTest, TheValuesComparedAreTheStoredOnes) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.faturado) + " case " + std::to_string(n));
         conciliar(tela, QStringLiteral("valor%1.xml").arg(n++));
-        EXPECT_EQ(tela->txtDiferenca->text(), c.diferenca);
-        EXPECT_EQ(tela->optSaldo->isEnabled(), !c.diferenca.isEmpty());
+        EXPECT_EQ(controle<QLineEdit>(tela, "txtDiferenca")->text(), c.diferenca);
+        EXPECT_EQ(controle<QRadioButton>(tela, "optSaldo")->isEnabled(), !c.diferenca.isEmpty());
     }
 }
 

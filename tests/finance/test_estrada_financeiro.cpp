@@ -56,9 +56,11 @@ protected:
     }
 
     void conciliar(frmFinConciliacaoFrete* tela, const QString& arquivo) {
-        const int linha = linhaCom(tela->Grade, 1, QFileInfo(arquivo).fileName().toUpper());
+        const int linha =
+            linhaCom(controle<tarvio::ui::Grid>(tela, "Grade"), 1, QFileInfo(arquivo).fileName().toUpper());
         ASSERT_GT(linha, 0);
-        duploCliqueNaColuna(tela->Grade, linha, 2); // column 1, the file name, is zero wide
+        duploCliqueNaColuna(controle<tarvio::ui::Grid>(tela, "Grade"), linha,
+                            2); // column 1, the file name, is zero wide
     }
 };
 
@@ -83,24 +85,27 @@ TEST_F(EstradaFinanceiroTest, TheDemoDocumentsArePostedReconciledAndClosed) {
 
     auto* conciliacao = abrir<frmFinConciliacaoFrete>();
     conciliar(conciliacao, igual);
-    EXPECT_FALSE(conciliacao->optSaldo->isEnabled());
+    EXPECT_FALSE(controle<QRadioButton>(conciliacao, "optSaldo")->isEnabled());
 
     // The second carrier billed 12,50 over its quotation and had 35,00 open.
     conciliar(conciliacao, comSaldo);
-    EXPECT_EQ(conciliacao->optSaldo->text(), "Liquidar valor total gerando SALDO de R$12,50");
-    EXPECT_EQ(conciliacao->txtDiferenca->text(), "12,50");
-    EXPECT_EQ(conciliacao->txtTotal->text(), "35,00");
-    EXPECT_EQ(conciliacao->txtSaldo->text(), "47,50");
+    EXPECT_EQ(controle<QRadioButton>(conciliacao, "optSaldo")->text(),
+              "Liquidar valor total gerando SALDO de R$12,50");
+    EXPECT_EQ(controle<QLineEdit>(conciliacao, "txtDiferenca")->text(), "12,50");
+    EXPECT_EQ(controle<QLineEdit>(conciliacao, "txtTotal")->text(), "35,00");
+    EXPECT_EQ(controle<QLineEdit>(conciliacao, "txtSaldo")->text(), "47,50");
     const int transportadora =
         valor("select tblT.Codigo from Cad_Transportadoras tblT inner join Mov_NotaEntrada tblM on "
               "(tblM.CNPJ_Transportadora=tblT.CNPJ) where tblM.Arquivo=?",
               {QFileInfo(comSaldo).fileName().toUpper()})
             .toInt();
-    conciliacao->optSaldo->setChecked(true);
+    controle<QRadioButton>(conciliacao, "optSaldo")->setChecked(true);
     messages().clear();
-    QTest::keyClick(conciliacao->Grade, Qt::Key_F7);
+    QTest::keyClick(controle<tarvio::ui::Grid>(conciliacao, "Grade"), Qt::Key_F7);
     EXPECT_EQ(messages().texts().last(), "Dados Salvos !");
-    EXPECT_EQ(linhaCom(conciliacao->Grade, 1, QFileInfo(comSaldo).fileName().toUpper()), 0);
+    EXPECT_EQ(linhaCom(controle<tarvio::ui::Grid>(conciliacao, "Grade"), 1,
+                       QFileInfo(comSaldo).fileName().toUpper()),
+              0);
     EXPECT_DOUBLE_EQ(valor("select sum(valor) from Mov_SaldoTRansporte where Situacao='A' and Ativo='S' and "
                            "CodigoTransportadora=?",
                            {transportadora})

@@ -6,6 +6,7 @@
 #include "core/ImportadorPlanilha.h"
 #include "core/Module1.h"
 #include "registers/frmCadImportador.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
 #include "ui/Screen.h"
@@ -18,6 +19,7 @@
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::ui::ScreenRegistry;
 
@@ -43,7 +45,7 @@ protected:
         f.write(texto.toUtf8());
         f.close();
         dialogo->caminho = caminho;
-        tela->btnImportar->click();
+        controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
     }
 
     int clientes() { return valor("select count(*) from Cad_Clientes").toInt(); }
@@ -59,11 +61,11 @@ TEST_F(ImportadorTest, ABadRowIsRejectedAndCountedAndTheOthersReplaceTheTable) {
                                     "9;I;;;;;;;;;Lab Nove;\n"
                                     "12345678901234;A;;;;;;;;;Grande;\n"
                                     "10;A;3.5;;;;;;;;Lab Dez;\n");
-    EXPECT_EQ(tela->Grade->rows(), 7);
-    EXPECT_EQ(tela->Grade->cols(), 12);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 7);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->cols(), 12);
     fotografar(tela, "importador");
     opcao("optClientes")->setChecked(true);
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     // The closing message names each refused row: sheet row, column, reason; and the log.
     EXPECT_EQ(
         messages().texts().last(),
@@ -94,7 +96,7 @@ TEST_F(ImportadorTest, ABadRowIsRejectedAndCountedAndTheOthersReplaceTheTable) {
     // Cleared: a second save has no target.
     EXPECT_FALSE(opcao("optClientes")->isChecked());
     messages().clear();
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8("Selecione um tipo de Importação!")});
 }
 
@@ -106,7 +108,7 @@ TEST_F(ImportadorTest, ASheetOfRefusedRowsLogsTheFirstHundredAndCountsTheRest) {
         texto += QStringLiteral("X%1;A;0;;;;;;;;Nome;\n").arg(i);
     ler("clientes.csv", texto);
     opcao("optClientes")->setChecked(true);
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     const QString fim = messages().texts().last();
     EXPECT_TRUE(fim.contains("Linhas gravadas: 1\nLinhas rejeitadas: 150\n\nLinhas recusadas:\n"));
     // Ten rows shown, then how many more and where they are.
@@ -136,7 +138,7 @@ TEST_F(ImportadorTest, DatesAndNumbersAreConvertedToTheirColumns) {
                           "5;10;31/02/2016;1;1\n"
                           "6;10;05/03/2016;ABC;1\n");
     opcao("optOrcamentos")->setChecked(true);
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     EXPECT_TRUE(messages().texts().last().startsWith(QString::fromUtf8(
         "Importação de Orçametos Concluído !\nLinhas gravadas: 3\nLinhas rejeitadas: 3\n\n")));
     for (const char* recusa : {"Linha 5, coluna B (Cliente): \"12,5\" não é um número inteiro aceito",
@@ -165,7 +167,7 @@ TEST_F(ImportadorTest, DateCellsAreDayMonthYearIsoOrADayCount) {
                           "8;10;5/3/2016;1;1\n"
                           "9;10;05.03.2016;1;1\n");
     opcao("optOrcamentos")->setChecked(true);
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     EXPECT_TRUE(
         messages().texts().last().contains(QString::fromUtf8("Linhas gravadas: 4\nLinhas rejeitadas: 5\n")))
         << messages().texts().last().toStdString();
@@ -223,7 +225,7 @@ TEST_F(ImportadorTest, NothingStoredLeavesTheTableAsItWas) {
         opcao("optClientes")->setChecked(true);
         if (c.bancoRecusa)
             tarvio::test::recusar("before insert on Cad_Clientes");
-        tela->btnSalvar->click();
+        controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
         if (c.bancoRecusa)
             tarvio::test::aceitar();
         EXPECT_EQ(messages().texts(), c.mensagens);
@@ -241,30 +243,30 @@ TEST_F(ImportadorTest, AWorkbookThatCannotBeReadSaysSoAndKeepsTheGrid) {
                                    tarvio::test::fixturesDir() + "/documents/cmyk.jpg"}) {
         SCOPED_TRACE(arquivo.toStdString());
         dialogo->caminho = arquivo;
-        tela->btnImportar->click();
+        controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
         EXPECT_EQ(messages().texts().last(), formato);
-        EXPECT_EQ(tela->Grade->rows(), 2);
-        EXPECT_EQ(tela->Grade->textMatrix(1, 10), "X");
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2);
+        EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 10), "X");
         const QString log = readErrorLog();
         EXPECT_TRUE(log.contains("Importar")) << log.toStdString();
         EXPECT_TRUE(log.contains(formato + " (" + arquivo + ")")) << log.toStdString();
     }
     // The active sheet of a workbook, its dates as dd/mm/yyyy.
     dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/segunda.xlsx";
-    tela->btnImportar->click();
-    EXPECT_EQ(tela->Grade->rows(), 2);
-    EXPECT_EQ(tela->Grade->textMatrix(1, 1), "01/01/1904");
+    controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 2);
+    EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->textMatrix(1, 1), "01/01/1904");
 }
 
 // Date cells whose value no date has (1e308, NaN, infinities, past 9999) refuse their
 // row as any bad value does, instead of storing no date.
 TEST_F(ImportadorTest, DateCellsNoDateHasRefuseTheirRow) {
     dialogo->caminho = tarvio::test::fixturesDir() + "/planilhas/orcamentos-datas.xlsx";
-    tela->btnImportar->click();
-    ASSERT_EQ(tela->Grade->rows(), 7);
+    controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
+    ASSERT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 7);
     fotografar(tela, "importador-datas");
     opcao("optOrcamentos")->setChecked(true);
-    tela->btnSalvar->click();
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
     const QString mensagem = messages().texts().last();
     EXPECT_TRUE(mensagem.contains("Linhas gravadas: 1\nLinhas rejeitadas: 5")) << mensagem.toStdString();
     for (const char* recusada : {"Linha 4, coluna C (Data): \"nan\" não é uma data",
@@ -320,10 +322,10 @@ TEST_F(ImportadorTest, EverySampleOfTheDemoImportsIntoItsTarget) {
             ASSERT_TRUE(escritas.contains(pasta + "/" + arquivo));
             messages().clear();
             dialogo->caminho = pasta + "/" + arquivo;
-            tela->btnImportar->click();
-            EXPECT_EQ(tela->Grade->rows(), 1 + c.gravadas + c.rejeitadas);
+            controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
+            EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "Grade")->rows(), 1 + c.gravadas + c.rejeitadas);
             opcao(c.opcao)->setChecked(true);
-            tela->btnSalvar->click();
+            controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
             ASSERT_FALSE(messages().texts().isEmpty());
             const QString contagem = QString::fromUtf8(alvo->mensagem) +
                                      QStringLiteral("\nLinhas gravadas: %1\nLinhas rejeitadas: %2")

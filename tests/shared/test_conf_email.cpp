@@ -5,6 +5,7 @@
 #include "shared/frmConfEmail.h"
 #include "support/ServidorSmtp.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 using tarvio::MsgIcon;
+using tarvio::test::controle;
 using tarvio::test::messages;
 using tarvio::test::ServidorSmtp;
 
@@ -38,48 +40,49 @@ protected:
         return tela;
     }
     void preencher(int porta) {
-        tela->txtServidor->setText("127.0.0.1");
-        tela->txtPorta->setText(QString::number(porta));
-        tela->cboSeguranca->setCurrentIndex(2); // no TLS: the test server has none
-        tela->txtRemetente->setText("vendas@distribuidora.example.com");
-        tela->txtNomeRemetente->setText("Distribuidora São João");
+        txt("txtServidor")->setText("127.0.0.1");
+        txt("txtPorta")->setText(QString::number(porta));
+        controle<QComboBox>(tela, "cboSeguranca")->setCurrentIndex(2); // no TLS: the test server has none
+        txt("txtRemetente")->setText("vendas@distribuidora.example.com");
+        txt("txtNomeRemetente")->setText("Distribuidora São João");
     }
     // "Testar" by its key; the screen keeps running its events until the answer.
     void testar() {
         messages().clear();
         tela->activateWindow();
-        tela->txtEnderecoTeste->setFocus();
-        QTest::keyClick(tela->txtEnderecoTeste, Qt::Key_F8);
+        txt("txtEnderecoTeste")->setFocus();
+        QTest::keyClick(txt("txtEnderecoTeste"), Qt::Key_F8);
         EXPECT_TRUE(QTest::qWaitFor([] { return !messages().shown().isEmpty(); }, 30000));
         QApplication::processEvents();
     }
+    QLineEdit* txt(const char* nome) { return controle<QLineEdit>(tela, nome); }
     QPointer<frmConfEmail> tela;
 };
 
 TEST_F(ConfEmailTest, SavedSettingsComeBackWhenTheScreenOpensAgain) {
     abrir();
     preencher(2525);
-    tela->txtUsuario->setText("vendas");
-    tela->txtSenha->setText("segredo");
-    tela->txtModeloAssunto->setText("Proposta {numero}");
-    tela->txtModeloCorpo->setPlainText("Olá {cliente}");
+    txt("txtUsuario")->setText("vendas");
+    txt("txtSenha")->setText("segredo");
+    txt("txtModeloAssunto")->setText("Proposta {numero}");
+    controle<QPlainTextEdit>(tela, "txtModeloCorpo")->setPlainText("Olá {cliente}");
     messages().clear();
-    QTest::keyClick(tela->txtServidor, Qt::Key_F7);
+    QTest::keyClick(txt("txtServidor"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(), QStringList{"Configurações de e-mail gravadas."});
     delete tela;
     abrir();
-    EXPECT_EQ(tela->txtServidor->text(), "127.0.0.1");
-    EXPECT_EQ(tela->txtPorta->text(), "2525");
-    EXPECT_EQ(tela->cboSeguranca->currentIndex(), 2);
-    EXPECT_EQ(tela->txtSenha->text(), "segredo");
-    EXPECT_EQ(tela->txtSenha->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(tela->txtModeloCorpo->toPlainText(), "Olá {cliente}");
+    EXPECT_EQ(txt("txtServidor")->text(), "127.0.0.1");
+    EXPECT_EQ(txt("txtPorta")->text(), "2525");
+    EXPECT_EQ(controle<QComboBox>(tela, "cboSeguranca")->currentIndex(), 2);
+    EXPECT_EQ(txt("txtSenha")->text(), "segredo");
+    EXPECT_EQ(txt("txtSenha")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(controle<QPlainTextEdit>(tela, "txtModeloCorpo")->toPlainText(), "Olá {cliente}");
     EXPECT_EQ(tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal).Seguranca, "NENHUMA");
 
     // A port that is no number is refused and nothing changes.
-    tela->txtPorta->setText("25x");
+    txt("txtPorta")->setText("25x");
     messages().clear();
-    QTest::keyClick(tela->txtServidor, Qt::Key_F7);
+    QTest::keyClick(txt("txtServidor"), Qt::Key_F7);
     EXPECT_EQ(messages().texts(), QStringList{"Porta inválida."});
     EXPECT_EQ(tarvio::configuracao_local::LerEmail(*Module1::gobjConexaoLocal).Porta, 2525);
 }
@@ -89,7 +92,7 @@ TEST_F(ConfEmailTest, TestarSendsToTheAddressTypedAndAStoppedServerIsSaidInWords
     ASSERT_GT(servidor.porta(), 0);
     abrir();
     preencher(servidor.porta());
-    tela->txtEnderecoTeste->setText("admin@distribuidora.example.com");
+    txt("txtEnderecoTeste")->setText("admin@distribuidora.example.com");
     testar();
     ASSERT_EQ(messages().shown().size(), 1);
     EXPECT_EQ(messages().shown().at(0).icon, MsgIcon::Information)
@@ -115,7 +118,7 @@ TEST_F(ConfEmailTest, TestarSendsToTheAddressTypedAndAStoppedServerIsSaidInWords
         << messages().texts().at(0).toStdString();
 
     // No valid address to test: nothing is tried.
-    tela->txtEnderecoTeste->setText("admin@");
+    txt("txtEnderecoTeste")->setText("admin@");
     testar();
     EXPECT_EQ(messages().texts(), QStringList{"Informe um e-mail válido em \"Enviar teste para\"."});
 }

@@ -4,6 +4,7 @@
 #include "shared/frmConExterno.h"
 #include "support/OutroUsuario.h"
 #include "support/TestSupport.h"
+#include "support/WidgetSupport.h"
 #include "ui/Screen.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+using tarvio::test::controle;
 using tarvio::test::count;
 using tarvio::test::messages;
 using tarvio::test::run;
@@ -209,14 +211,18 @@ TEST_F(ImportacaoTest, ARefillThatCannotBeginForAnotherProgramKeepsThePreviousCo
 
 TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
     QPointer<frmConExterno> tela = tarvio::ui::ScreenRegistry::open<frmConExterno>();
+    QProgressBar* barra = controle<QProgressBar>(tela, "ProgressBar1");
+    QLabel* total = controle<QLabel>(tela, "lblTotal");
+    QTimer* timer = controle<QTimer>(tela, "Timer1");
+    ASSERT_TRUE(barra && total && timer);
     QStringList seen;
     messages().onShow([&](const tarvio::ScriptedMessageService::Shown& m) {
         if (tela)
-            seen << QString("%1|%2|%3").arg(tela->ProgressBar1->value()).arg(tela->lblTotal->text(), m.text);
+            seen << QString("%1|%2|%3").arg(barra->value()).arg(total->text(), m.text);
     });
     EXPECT_EQ(tela->windowTitle().toStdString(), "Importar Dados Externos");
-    EXPECT_EQ(tela->Timer1->interval(), 1000);
-    EXPECT_TRUE(tela->Timer1->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(seen.isEmpty()); // nothing before the timer fires
     for (int i = 0; i < 50 && tela; ++i)
         QTest::qWait(100);
@@ -235,16 +241,17 @@ TEST_F(ImportacaoTest, ScreenRunsTheStepsShowingProgressAndClosesItself) {
 TEST_F(ImportacaoTest, ScreenBarIsCentredAndTheLabelBelowIt) {
     frmConExterno tela;
     tela.resize(1000, 600);
-    tela.Timer1->stop();
+    controle<QTimer>(&tela, "Timer1")->stop();
     tela.body()->resize(1000, 560);
     QResizeEvent ev(QSize(1000, 560), QSize());
     QApplication::sendEvent(tela.body(), &ev);
-    const QRect bar = tela.ProgressBar1->geometry();
+    const QRect bar = controle<QProgressBar>(&tela, "ProgressBar1")->geometry();
+    const QLabel* total = controle<QLabel>(&tela, "lblTotal");
     EXPECT_EQ(bar.width(), 1000 - 5000 / 15);
     EXPECT_NEAR(bar.center().x(), 500, 1);
     EXPECT_EQ(bar.top(), 280 - bar.height());
-    EXPECT_EQ(tela.lblTotal->x(), bar.x());
-    EXPECT_GT(tela.lblTotal->y(), bar.bottom());
+    EXPECT_EQ(total->x(), bar.x());
+    EXPECT_GT(total->y(), bar.bottom());
 }
 
 } // namespace
