@@ -351,7 +351,9 @@ void frmMovExpedicaoFrete::SalvarCotacao() {
             QStringLiteral("?,?,?,?,?,?,?"), true, {}, {},
             {numeroDigitado(txtPedido->text()), txtNota->text(), transportadora, txtNumcotacao->text(),
              entrega, frete->paraDouble(), empresa})) {
-        recusar(QStringLiteral("Erro ao gravar a Cotação de Frete!"));
+        // The insert talks: its own box (or the held database's) is the one shown.
+        if (!Dados().FalhaAvisada())
+            recusar(QStringLiteral("Erro ao gravar a Cotação de Frete!"));
         return;
     }
     Funcoes().LimpaCampos(this);

@@ -193,7 +193,9 @@ void frmMovPosVendas::Salvar() {
             QStringLiteral("Concluido='S', Data_Prevista=isnull(Data_Prevista,?), Data_Preenchimento=?"),
             QStringLiteral("Codigo in(select Codigo from Cad_Pedidos where Nro_Nota=?)"), true,
             {agora.date(), agora, nota})) {
-        tarvio::services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
+        // The update talks: its own box (or the held database's) is the one shown.
+        if (!Dados().FalhaAvisada())
+            tarvio::services::message(QStringLiteral("Erro ao gravar a Data!"), tarvio::MsgIcon::Critical);
         return;
     }
     Dados().Alterar(QStringLiteral("Mov_Agenda"), QStringLiteral("Status='C'"),

@@ -352,8 +352,7 @@ TEST_F(ExpedicaoFreteTest, GravaACotacaoSoComTudoPreenchido) {
     messages().clear();
     preencher({2, "123456789012345678901", "20/05/2024", "100,00", 1, "", nullptr});
     QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
-    ASSERT_FALSE(messages().texts().isEmpty());
-    EXPECT_EQ(messages().texts().last(), QString::fromUtf8("Erro ao gravar a Cotação de Frete!"));
+    EXPECT_EQ(messages().texts(), QStringList{"Erro ao Salvar os Dados!"}) << "said once, by the insert";
     EXPECT_EQ(cotacoes(pedido), 0);
     EXPECT_EQ(controle<QLineEdit>(tela, "txtPedido")->text(), QString::number(pedido)); // nothing cleared
 

@@ -1,4 +1,4 @@
-// A package or a manifest line whose insert the database refuses (held by another
+// A package, a freight quotation or a manifest line whose insert the database refuses (held by another
 // program, read-only, a full disk) is said once, every time, and nothing is written.
 #include "support_frete.h"
 
@@ -6,8 +6,11 @@
 #include "logistics/frmMovExpedicaoFrete.h"
 #include "logistics/frmMovRomaneioEmbarque.h"
 #include "support/WidgetSupport.h"
+#include "ui/ChoiceList.h"
 #include "ui/Grid.h"
+#include "ui/ImageButton.h"
 #include "ui/LimitedTextBox.h"
+#include "ui/MaskedDateBox.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -148,6 +151,37 @@ TEST_F(GravacaoFalhaTest, UmPacoteQueNaoEntraDizQueNaoEntrou) {
             for (QLineEdit* c : caixas)
                 EXPECT_EQ(c->text(), "12") << "what was typed stays";
             EXPECT_EQ(controle<tarvio::ui::Grid>(tela, "GradeCubagem")->rows(), 1);
+        });
+}
+
+// The quotation's insert talks: its box is the only one, the screen adds no second.
+TEST_F(GravacaoFalhaTest, UmaCotacaoQueNaoEntraDizQueNaoEntrouUmaVez) {
+    const int pedido = novaNota();
+    auto* tela = ScreenRegistry::open<frmMovExpedicaoFrete>();
+    tela->window()->show();
+    processar();
+    auto* grade = controle<tarvio::ui::Grid>(tela, "Grade");
+    emCadaFalha(
+        "Mov_Frete",
+        [&] {
+            // A quotation kept clears the screen: the order is chosen anew each time.
+            const int linha = linhaCom(grade, 5, QString::number(pedido));
+            ASSERT_GT(linha, 0);
+            duploClique(grade, linha);
+            processar();
+            controle<tarvio::ui::ChoiceList>(tela, "cboTransportadora")->selectCode(2);
+            controle<tarvio::ui::ChoiceList>(tela, "cboEmpresa")->selectCode(1);
+            controle<QLineEdit>(tela, "txtNumcotacao")->setText("COT-7");
+            controle<tarvio::ui::MaskedDateBox>(tela, "txtEntrega")->setDateText("20/05/2024");
+            controle<QLineEdit>(tela, "txtfrete")->setText("150,25");
+            QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
+        },
+        [&] { return valor("select count(*) from Mov_Frete where Codigo_Pedido=?", {pedido}).toInt(); },
+        [&] {
+            EXPECT_EQ(controle<QLineEdit>(tela, "txtPedido")->text(), QString::number(pedido))
+                << "nothing is cleared";
+            EXPECT_EQ(controle<QLineEdit>(tela, "txtNumcotacao")->text(), "COT-7");
+            EXPECT_EQ(controle<QLineEdit>(tela, "txtfrete")->text(), "150,25");
         });
 }
 

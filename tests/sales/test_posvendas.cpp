@@ -4,6 +4,7 @@
 #include "sales/frmMovAgenda.h"
 #include "sales/frmMovOrcamentos.h"
 #include "sales/frmMovPosVendas.h"
+#include "support/OutroUsuario.h"
 #include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/ImageButton.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 using tarvio::test::controle;
 
@@ -137,25 +140,69 @@ TEST_F(PosVendasTest, SimConfirmaAEntregaMantendoOuPreenchendoAPrevisao) {
         "C");
 }
 
-// The delivery refused: said, the after-sales row left as it was, the screen open.
+// The delivery refused, whichever way the database refuses it: said once (by the
+// update, which talks), the after-sales row left as it was, the screen open; then
+// saved once it is free.
 TEST_F(PosVendasTest, EntregaRecusadaNaoGravaNadaMais) {
     frmMovOrcamentos* agenda;
     QString nota;
     frmMovPosVendas* tela = abrirPrimeiro(agenda, nota);
     ASSERT_NE(tela, nullptr);
     executar("insert into Mov_Agenda(Codigo, Tipo, Status, Ativo) values(?, 'P', 'A', 'S')", {nota.toInt()});
+    Module1::gobjConexao->setLockWait(100);
+    const QString erro = QStringLiteral("Erro ao Salvar os Dados!");
+    const QString bloqueado = QString::fromUtf8(
+        "O banco de dados está em uso por outro programa. Aguarde alguns instantes e tente novamente.");
+    const QString arquivo = Module1::gobjConexao->database().databaseName();
+    struct Caso {
+        const char* nome;
+        QString mensagem;
+        std::function<std::shared_ptr<void>()> recusar;
+    };
+    const Caso casos[] = {
+        {"a trigger raises", erro,
+         [] {
+             tarvio::test::recusar("before update on Mov_Pedidos");
+             return std::shared_ptr<void>(nullptr, [](void*) { tarvio::test::aceitar(); });
+         }},
+        {"read-only", erro,
+         [] {
+             tarvio::test::executarNoSqlite("PRAGMA query_only=1");
+             return std::shared_ptr<void>(
+                 nullptr, [](void*) { tarvio::test::executarNoSqlite("PRAGMA query_only=0"); });
+         }},
+        {"another program writes", bloqueado,
+         [arquivo] {
+             auto outro = std::make_shared<tarvio::test::OutroUsuario>(
+                 arquivo,
+                 QList<tarvio::test::OutroUsuario::Comando>{{"update Cad_Empresa set Ativo=Ativo", {}}},
+                 1500);
+             outro->esperarTransacaoAberta();
+             return outro;
+         }},
+    };
     const QVariantList antes = pedido(nota);
-    tarvio::test::recusar("before update on Mov_Pedidos");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::shared_ptr<void> recusa = c.recusar();
+        messages().clear();
+        controle<QRadioButton>(tela, "optSim")->setChecked(true);
+        QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
+        processar();
+        EXPECT_EQ(messages().texts(), QStringList{c.mensagem});
+        EXPECT_EQ(pedido(nota), antes);
+        EXPECT_EQ(
+            valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {nota.toInt()}).toString(),
+            "A");
+        EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), tela);
+    }
     messages().clear();
-    controle<QRadioButton>(tela, "optSim")->setChecked(true);
     QTest::mouseClick(controle<tarvio::ui::ImageButton>(tela, "btnSalvar"), Qt::LeftButton);
     processar();
-    tarvio::test::aceitar();
-    EXPECT_EQ(messages().texts(), QStringList({"Erro ao Salvar os Dados!", "Erro ao gravar a Data!"}));
-    EXPECT_EQ(pedido(nota), antes);
+    EXPECT_EQ(messages().texts(), QStringList{"Dados Salvos!"});
+    EXPECT_EQ(pedido(nota).value(0).toString(), "S");
     EXPECT_EQ(valor("select Status from Mov_Agenda where Codigo=? and Tipo='P'", {nota.toInt()}).toString(),
-              "A");
-    EXPECT_EQ(ScreenRegistry::find<frmMovPosVendas>(), tela);
+              "C");
 }
 
 class AgendaNotaTest : public AgendaTest {};
