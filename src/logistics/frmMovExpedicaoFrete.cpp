@@ -143,6 +143,9 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
                   Qt::Key_F5, QStringLiteral("Pesquisar"), [this] { Pesquisar(); });
     btnSalvar = operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"),
                           Qt::Key_F7, QStringLiteral("Salvar"), [this] { SalvarCotacao(); });
+    // Enter searches from every box, the package and quotation boxes included; on
+    // an order of the grid it chooses the order (the grid takes it).
+    enterOperation([this] { Pesquisar(); });
     btnFechar = closeOperation();
 
     connect(btnOk, &QPushButton::clicked, this, [this] { AdicionarPacote(); });
@@ -154,19 +157,6 @@ frmMovExpedicaoFrete::frmMovExpedicaoFrete(QWidget* parent) : tarvio::ui::Screen
                                QStringLiteral("Cad_TRansportadoras"), {}, QStringLiteral("Nome"));
     Componentes().ComboCarrega(this, cboEmpresa, QStringLiteral("COdigo, Empresa"),
                                QStringLiteral("Cad_Empresa"), {}, QStringLiteral("Empresa"));
-}
-
-bool frmMovExpedicaoFrete::keyPressedFirst(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter searches from every box, the package and quotation boxes included; on
-        // an order of the grid it chooses the order (the grid takes it).
-        Pesquisar();
-        return true;
-    default:
-        return tarvio::ui::Screen::keyPressedFirst(event);
-    }
 }
 
 void frmMovExpedicaoFrete::CarregarGrade(bool lblnCarregaDados) {

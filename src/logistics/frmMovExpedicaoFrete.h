@@ -30,8 +30,6 @@ public:
     void SalvarCotacao();
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     QLineEdit* txtNumPedido = nullptr;
     tarvio::ui::Grid* Grade = nullptr;

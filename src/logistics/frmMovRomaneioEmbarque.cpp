@@ -122,6 +122,9 @@ frmMovRomaneioEmbarque::frmMovRomaneioEmbarque(QWidget* parent) : tarvio::ui::Sc
                   Qt::Key_F5, QStringLiteral("Pesquisar"), [this] { CarregarGrade(true); });
     btnImprimir = operation(QStringLiteral("btnImprimir"), QStringLiteral("imprimir"),
                             QStringLiteral("Imprimir"), 0, {}, [this] { Imprimir(); });
+    // Enter on a carrier of the grid chooses it (the grid takes it); anywhere
+    // else it searches.
+    enterOperation([this] { CarregarGrade(true); });
     btnFechar = closeOperation();
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { Adicionar(); });
@@ -138,19 +141,6 @@ frmMovRomaneioEmbarque::frmMovRomaneioEmbarque(QWidget* parent) : tarvio::ui::Sc
 
     Funcoes().LimpaCampos(this);
     CarregarGrade(false);
-}
-
-bool frmMovRomaneioEmbarque::keyPressedFirst(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter on a carrier of the grid chooses it (the grid takes it); anywhere
-        // else it searches.
-        CarregarGrade(true);
-        return true;
-    default:
-        return tarvio::ui::Screen::keyPressedFirst(event);
-    }
 }
 
 qint32 frmMovRomaneioEmbarque::Transportadora() const {

@@ -31,8 +31,6 @@ public:
     void Imprimir();
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     QLineEdit* txtPesquisa = nullptr;
     tarvio::ui::Grid* Grade = nullptr;

@@ -95,6 +95,7 @@ frmMovProspeccao::frmMovProspeccao(QWidget* parent) : tarvio::ui::Screen(parent)
     operation(QStringLiteral("btnProdutos"), QStringLiteral("prospeccao"),
               QStringLiteral("Prospecção por Produto"), 0, {},
               [] { tarvio::ui::ScreenRegistry::open<frmMovProspeccaoProdutos>(); });
+    enterOperation([this] { Pesquisar(); });
     closeOperation();
 
     connect(btnFechados, &QPushButton::clicked, this, [this] { CarregarFechados(); });
@@ -110,14 +111,6 @@ frmMovProspeccao::frmMovProspeccao(QWidget* parent) : tarvio::ui::Screen(parent)
     connect(cboOrdenacao2, &QComboBox::currentIndexChanged, this, [this] { CarregarGrade(true); });
     cboOrdenacao->setCurrentIndex(0);
     CarregarGrade(true); // the list's first item is chosen: ordered by name
-}
-
-bool frmMovProspeccao::keyPressedFirst(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Pesquisar();
-        return true;
-    }
-    return tarvio::ui::Screen::keyPressedFirst(event);
 }
 
 void frmMovProspeccao::Pesquisar() {

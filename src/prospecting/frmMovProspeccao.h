@@ -24,8 +24,6 @@ public:
     void CarregarFechados();
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     void Excluir();
     void Pesquisar();

@@ -28,6 +28,8 @@ frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(paren
     btnPesquisar =
         operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Atualizar"),
                   Qt::Key_F5, QStringLiteral("Atualizar"), [this] { CarregarGrade(true); });
+    // On a row of the grid Enter opens it (the grid takes it); elsewhere it reloads.
+    enterOperation([this] { CarregarGrade(true); });
     btnFechar = closeOperation();
     tarvio::ui::onRowChosen(Grade, this, [this](int) { AbrirNegociacao(); });
 
@@ -37,18 +39,6 @@ frmMovNegociacoes::frmMovNegociacoes(QWidget* parent) : tarvio::ui::Screen(paren
 void frmMovNegociacoes::Form_Load() {
     Funcoes().LimpaCampos(this);
     CarregarGrade(true);
-}
-
-bool frmMovNegociacoes::keyPressedFirst(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // On a row of the grid Enter opens it (the grid takes it); elsewhere it reloads.
-        CarregarGrade(true);
-        return true;
-    default:
-        return tarvio::ui::Screen::keyPressedFirst(event);
-    }
 }
 
 void frmMovNegociacoes::CarregarGrade(bool lblnCarregaDados) {

@@ -16,8 +16,6 @@ public:
     void CarregarGrade(bool lblnCarregaDados);
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     void Form_Load();
     void AbrirNegociacao();

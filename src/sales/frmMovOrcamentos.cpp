@@ -83,6 +83,8 @@ frmMovOrcamentos::frmMovOrcamentos(QWidget* parent) : tarvio::ui::Screen(parent)
     btnPesquisar =
         operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Atualizar"),
                   Qt::Key_F5, QStringLiteral("Atualizar"), [this] { CarregarGrade(true); });
+    // On a row of a list Enter opens it (the grid takes it); elsewhere it reloads.
+    enterOperation([this] { CarregarGrade(true); });
     btnFechar = closeOperation();
 
     // Space does what the double-click does, so the keyboard reaches the callback of
@@ -111,18 +113,6 @@ void frmMovOrcamentos::Form_Load() {
     txtData->setDate(hoje);
     txtDataInicio->setDate(hoje.addDays(-90));
     CarregarGrade(true);
-}
-
-bool frmMovOrcamentos::keyPressedFirst(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // On a row of a list Enter opens it (the grid takes it); elsewhere it reloads.
-        CarregarGrade(true);
-        return true;
-    default:
-        return tarvio::ui::Screen::keyPressedFirst(event);
-    }
 }
 
 bool frmMovOrcamentos::Periodo(QDate& inicio, QDate& fim) {

@@ -22,8 +22,6 @@ public:
     void CarregaGradeProspeccoes();
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     tarvio::ui::Grid* Grade = nullptr;
     tarvio::ui::Grid* GradePosVenda = nullptr;

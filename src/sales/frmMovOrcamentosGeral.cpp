@@ -60,6 +60,7 @@ frmMovOrcamentosGeral::frmMovOrcamentosGeral(QWidget* parent) : tarvio::ui::Scre
     btnPesquisar =
         operation(QStringLiteral("btnPesquisar"), QStringLiteral("pesquisar"), QStringLiteral("Atualizar"),
                   Qt::Key_F5, QStringLiteral("Atualizar"), [this] { CarregarGrade(true); });
+    enterOperation([this] { CarregarGrade(true); });
     btnFechar = closeOperation();
     // Read-only: no list opens another screen.
 
@@ -73,17 +74,6 @@ void frmMovOrcamentosGeral::Form_Load() {
     txtData->setDate(tarvio::hoje());
     // The lists load on request; until then each shows its titles.
     CarregarGrade(false);
-}
-
-bool frmMovOrcamentosGeral::keyPressedFirst(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        CarregarGrade(true);
-        return true;
-    default:
-        return tarvio::ui::Screen::keyPressedFirst(event);
-    }
 }
 
 void frmMovOrcamentosGeral::CarregarGrade(bool lblnCarregaDados) {

@@ -23,8 +23,6 @@ public:
     void CarregaGradeProspeccoes(qint16 lintCodigoVendedor, bool lblnCarregaDados = true);
 
 protected:
-    bool keyPressedFirst(QKeyEvent* event) override;
-
 private:
     tarvio::ui::ChoiceList* cboVendedor = nullptr;
     tarvio::ui::MaskedDateBox* txtData = nullptr;

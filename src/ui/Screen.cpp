@@ -163,6 +163,11 @@ void Screen::keyOperation(int key, const QString& hint, const std::function<void
     operation(QString(), QString(), QString(), key, hint, action);
 }
 
+void Screen::enterOperation(const std::function<void()>& action) {
+    keyOperation(Qt::Key_Return, {}, action);
+    keyOperation(Qt::Key_Enter, {}, action);
+}
+
 ImageButton* Screen::closeOperation() {
     return operation(QStringLiteral("btnFechar"), QStringLiteral("sair"), QStringLiteral("Fechar"),
                      Qt::Key_Escape, QStringLiteral("Fechar"), [this] { closeScreen(); });

@@ -49,6 +49,9 @@ public:
                            const QString& hint, const std::function<void()>& action);
     /// A key with its hint and no button.
     void keyOperation(int key, const QString& hint, const std::function<void()>& action);
+    /// What Enter (either key) does anywhere on the screen, with no hint: a list's
+    /// reload or search. A grid's current row and a focused button still take it.
+    void enterOperation(const std::function<void()>& action);
     /// The usual last operation: btnFechar ("Fechar"), Esc, closing the screen.
     ImageButton* closeOperation();
 

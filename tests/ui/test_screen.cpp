@@ -150,6 +150,7 @@ public:
         tarvio::ui::onRowSelected(gradeClique, this, [this](int linha) { mostradas.push_back(linha); });
         btnSalvar = operation(QStringLiteral("btnSalvar"), QStringLiteral("salvar"), QStringLiteral("Salvar"),
                               Qt::Key_F7, QStringLiteral("Salvar"), [this] { ++salvos; });
+        enterOperation([this] { ++pesquisas; });
         closeOperation();
     }
     tarvio::ui::MaskedDateBox* txtData;
@@ -158,15 +159,6 @@ public:
     // Plain vectors: comparing two empty Qt lists hands memcmp a null pointer.
     std::vector<int> abertas, mostradas;
     int pesquisas = 0, salvos = 0;
-
-protected:
-    bool keyPressedFirst(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            ++pesquisas;
-            return true;
-        }
-        return Screen::keyPressedFirst(event);
-    }
 };
 
 class ScreenTest : public tarvio::test::TempProgramTest {
@@ -465,6 +457,7 @@ TEST_F(ScreenTest, EnterAndSpaceOnAGridsRowDoWhatItsClickOrDoubleClickDoesAndEnt
         {"Page Down", tela->gradeClique, 1, Qt::Key_PageDown, {}, {3}, 0},
         {"no other row, nothing shown", tela->gradeClique, 1, Qt::Key_Up, {}, {}, 0},
         {"Enter in a box searches", nullptr, 0, Qt::Key_Return, {}, {}, 1},
+        {"keypad Enter in a box searches", nullptr, 0, Qt::Key_Enter, {}, {}, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
