@@ -241,7 +241,7 @@ void RegisterScreen::PesquisarDados(qint32 llngCodigo) {
     if (rs.recordCount() <= 0)
         return;
     QHash<QString, QVariant> linha;
-    const QStringList nomes = rs.fieldNames();
+    const QStringList& nomes = rs.fieldNames();
     for (int i = 0; i < nomes.size(); ++i)
         linha.insert(nomes.at(i).toLower(), rs.field(i));
     const QString tela = objectName(), rotina = QStringLiteral("PesquisarDados");
