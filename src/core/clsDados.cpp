@@ -512,8 +512,11 @@ bool clsDados::Incluir(const QString& lstrNomeTabela, const QString& lstrCampos,
         Module1::glngUltimoCodigo = UltimoCodigo(lstrNomeTabela, identidade);
         bool result;
         if (avisos) {
-            if (lblnMostrarMensagem)
+            // Said here, so the screen does not add a second box.
+            if (lblnMostrarMensagem) {
+                m_falhaAvisada = true;
                 Avisar(kErroSalvar, MsgIcon::Critical);
+            }
             result = false;
         } else {
             if (lblnMostrarMensagem)
@@ -557,8 +560,10 @@ bool clsDados::Alterar(const QString& lstrNomeTabela, const QString& lstrCamposV
             return false;
         bool result;
         if (conn.errorCount() > 0) {
-            if (lblnMostrarMensagem)
+            if (lblnMostrarMensagem) {
+                m_falhaAvisada = true;
                 Avisar(kErroSalvar, MsgIcon::Critical);
+            }
             result = false;
         } else {
             if (lblnMostrarMensagem)
