@@ -73,12 +73,13 @@ struct Saldo {
     Moeda soma;
 };
 
-Saldo LerSaldo(qint32 transportadora) {
+Saldo LerSaldo(qint32 transportadora, bool travar) {
     Saldo s;
     Registros r = Dados().Consultar({.campos = QStringLiteral("valor"),
                                      .tabela = QStringLiteral("Mov_SaldoTRansporte"),
                                      .condicao = QStringLiteral("Situacao='A' and CodigoTransportadora=?"),
-                                     .valores = {transportadora}});
+                                     .valores = {transportadora},
+                                     .travar = travar});
     s.lido = !r.falhou();
     s.linhas = r.recordCount();
     for (; !r.eof(); r.moveNext())
@@ -89,7 +90,7 @@ Saldo LerSaldo(qint32 transportadora) {
 } // namespace
 
 std::optional<Moeda> SaldoEmAberto(qint32 transportadora) {
-    const Saldo s = LerSaldo(transportadora);
+    const Saldo s = LerSaldo(transportadora, false);
     return s.linhas > 0 ? std::optional<Moeda>(s.soma) : std::nullopt;
 }
 
@@ -100,7 +101,8 @@ std::optional<bool> EmAberto(qint32 codigo) {
     const Registros r = Dados().Consultar({.campos = QStringLiteral("Situacao"),
                                            .tabela = QStringLiteral("Mov_NotaEntrada"),
                                            .condicao = QStringLiteral("Codigo=?"),
-                                           .valores = {codigo}});
+                                           .valores = {codigo},
+                                           .travar = true});
     if (r.recordCount() <= 0)
         return r.falhou() ? std::nullopt : std::optional<bool>(false);
     return r.field(0).toString().trimmed() == QLatin1String("A");
@@ -108,7 +110,7 @@ std::optional<bool> EmAberto(qint32 codigo) {
 
 // The carrier's open balance as stored now; nothing when the query failed.
 std::optional<Moeda> SaldoGravado(qint32 transportadora) {
-    const Saldo s = LerSaldo(transportadora);
+    const Saldo s = LerSaldo(transportadora, true);
     return s.lido ? std::optional<Moeda>(s.soma) : std::nullopt;
 }
 

@@ -209,7 +209,8 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
         Dados().Consultar({.campos = QStringLiteral("Codigo"),
                            .tabela = QStringLiteral("Mov_NotaEntrada"),
                            .condicao = QStringLiteral("upper(ltrim(rtrim(Arquivo)))=?"),
-                           .valores = {arquivo.trimmed().toUpper()}});
+                           .valores = {arquivo.trimmed().toUpper()},
+                           .travar = true});
     if (mesmoNome.recordCount() > 0)
         return duplicado;
     if (mesmoNome.falhou()) // the check itself failed
@@ -220,7 +221,8 @@ QString LancarConhecimento(const QString& arquivo, const Conhecimento& c) {
             Dados().Consultar({.campos = QStringLiteral("CNPJ_Transportadora"),
                                .tabela = QStringLiteral("Mov_NotaEntrada"),
                                .condicao = QStringLiteral("ltrim(rtrim(Numero_Conhecimento))=?"),
-                               .valores = {c.numero.trimmed().toUpper()}});
+                               .valores = {c.numero.trimmed().toUpper()},
+                               .travar = true});
         if (achados.falhou())
             return erroGravacao;
         for (; !achados.eof(); achados.moveNext())

@@ -10,7 +10,8 @@ LinhaGravada Gravar(qint64 nota, qint32 transportadora, const QString& motivo) {
     const Registros mesma = Dados().Consultar({.campos = QStringLiteral("Codigo"),
                                                .tabela = QStringLiteral("Mov_RomaneioEmbarque"),
                                                .condicao = QStringLiteral("NumNota=?"),
-                                               .valores = {nota}});
+                                               .valores = {nota},
+                                               .travar = true});
     if (mesma.recordCount() > 0)
         return LinhaGravada::Duplicada;
     if (mesma.falhou()) // the check itself failed

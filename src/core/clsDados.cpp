@@ -432,10 +432,20 @@ qint32 clsDados::Consultar(const QString& lstrNomeTabela, const QString& lstrCam
         .recordCount();
 }
 
-tarvio::Registros clsDados::Consultar(const tarvio::Listagem& l) {
+namespace tarvio {
+
+QString TextoDaListagem(const Listagem& l, db::Dialect dialeto) {
     const QString campos = l.distintas ? QStringLiteral("Distinct ") + l.campos : l.campos;
-    QString sql =
-        QStringLiteral("SELECT ") + trimBlanks(campos) + QStringLiteral(" FROM ") + trimBlanks(l.tabela);
+    QString tabela = trimBlanks(l.tabela);
+    if (l.travar && dialeto == db::Dialect::SqlServer) {
+        // READ COMMITTED lets go of a row once read: the hint keeps each table read
+        // locked against writers, and the range a missing row would fill, until commit.
+        QStringList tabelas = tabela.split(u',');
+        for (QString& t : tabelas)
+            t = t.trimmed() + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)");
+        tabela = tabelas.join(QStringLiteral(", "));
+    }
+    QString sql = QStringLiteral("SELECT ") + trimBlanks(campos) + QStringLiteral(" FROM ") + tabela;
     if (!l.juncoes.isEmpty())
         sql += ' ' + trimBlanks(l.juncoes) + ' ';
     QString sigla;
@@ -455,7 +465,13 @@ tarvio::Registros clsDados::Consultar(const tarvio::Listagem& l) {
         sql += QStringLiteral(" Order by ") + trimBlanks(l.ordem);
     // The main table's rule holds for every table the statement joins, in its
     // subqueries too: a removed row never counts again.
-    sql = JuncoesComLinhasAtivas(sql);
+    return clsDados::JuncoesComLinhasAtivas(sql);
+}
+
+} // namespace tarvio
+
+tarvio::Registros clsDados::Consultar(const tarvio::Listagem& l) {
+    const QString sql = tarvio::TextoDaListagem(l, Module1::gobjConexao->dialect());
 
     Module1::gstrSQL = sql;
     Module1::gobjRegistros.clear();

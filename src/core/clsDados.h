@@ -12,6 +12,7 @@
 #include <utility>
 
 namespace tarvio::db {
+enum class Dialect;
 class Connection;
 class PreparedStatement;
 } // namespace tarvio::db
@@ -70,7 +71,15 @@ struct Listagem {
     bool distintas = false;
     /// For a grid: false lays out its titles and widths and reads nothing.
     bool carregarDados = true;
+    /// A check inside a save's transaction: the rows it reads (and the gap where a
+    /// missing one would go) stay locked until the transaction ends, so another user
+    /// cannot write between the check and the write that follows it. SQLite's write
+    /// transaction already holds the whole file; SQL Server needs the table hint.
+    bool travar = false;
 };
+
+/// The statement Consultar runs for `listagem` in `dialeto`'s form.
+QString TextoDaListagem(const Listagem& listagem, tarvio::db::Dialect dialeto);
 
 /// The rows one Consultar read, from the first: the caller's own, which a later
 /// query does not replace. Without fields when the query failed (it was logged).

@@ -3,6 +3,7 @@
 #include "core/clsDados.h"
 #include "core/db/Connection.h"
 #include "core/db/SqliteFunctions.h"
+#include "core/db/TsqlTranslator.h"
 #include "support/TestSupport.h"
 
 #include <QSqlDatabase>
@@ -642,6 +643,51 @@ TEST_F(ClsDadosTest, InclusaoEmLoteThatCannotBePreparedOrOutlivesItsDatabaseRefu
     EXPECT_EQ(
         Module1::gobjConexao->execute("select count(*) from Cad_Orcamentos where Codigo=20").field(0).toInt(),
         0);
+}
+
+} // namespace
+
+namespace {
+
+// A check inside a save's transaction keeps its rows locked on SQL Server (the hint on
+// every table it reads); SQLite's statement, whose write transaction holds the file,
+// is the one an unlocked read runs.
+TEST(TextoDaListagem, LockedReadTakesTheHintOnSqlServerOnly) {
+    using tarvio::db::Dialect;
+    struct Caso {
+        tarvio::Listagem listagem;
+        QString sqlServer;
+    };
+    const Caso casos[] = {
+        {{.campos = "Codigo", .tabela = "Mov_NotaEntrada", .condicao = "Arquivo=?", .travar = true},
+         "SELECT Codigo FROM Mov_NotaEntrada WITH (UPDLOCK, HOLDLOCK) WHERE Arquivo=? and Ativo='S'"},
+        {{.campos = "tblN.Codigo",
+          .tabela = "  Mov_NotaEntrada tblN ",
+          .sigla = "tblN",
+          .condicao = "tblN.Codigo=?",
+          .travar = true},
+         "SELECT tblN.Codigo FROM Mov_NotaEntrada tblN WITH (UPDLOCK, HOLDLOCK) WHERE tblN.Codigo=? and "
+         "tblN.Ativo='S'"},
+        {{.campos = "a.Codigo", .tabela = "Cad_Notas a, Mov_Frete b", .sigla = "a", .travar = true},
+         "SELECT a.Codigo FROM Cad_Notas a WITH (UPDLOCK, HOLDLOCK), Mov_Frete b WITH (UPDLOCK, HOLDLOCK) "
+         "where a.Ativo='S'"},
+    };
+    for (const Caso& c : casos) {
+        tarvio::Listagem solta = c.listagem;
+        solta.travar = false;
+        const QString semTrava = tarvio::TextoDaListagem(solta, Dialect::SqlServer);
+        EXPECT_EQ(tarvio::TextoDaListagem(c.listagem, Dialect::SqlServer), c.sqlServer);
+        EXPECT_FALSE(semTrava.contains("UPDLOCK")) << semTrava.toStdString();
+        EXPECT_EQ(tarvio::TextoDaListagem(c.listagem, Dialect::Sqlite), semTrava);
+        // The SQL Server form is one the translator reads, and means the same there.
+        tarvio::db::TsqlTranslator tradutor;
+        const tarvio::db::Translation comTrava = tradutor.translate(c.sqlServer);
+        const tarvio::db::Translation sem = tradutor.translate(semTrava);
+        ASSERT_TRUE(comTrava.ok()) << comTrava.error.toStdString();
+        ASSERT_TRUE(sem.ok());
+        ASSERT_EQ(comTrava.statements.size(), 1);
+        EXPECT_EQ(comTrava.statements[0].sql.toStdString(), sem.statements[0].sql.toStdString());
+    }
 }
 
 } // namespace
