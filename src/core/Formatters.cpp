@@ -4,7 +4,6 @@
 #include "core/ErrorLog.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QMetaType>
 #include <QRegularExpression>
 #include <charconv>
@@ -78,7 +77,7 @@ QString duasCasas(const Decimal& d) {
     if (inteiro.isEmpty())
         inteiro = QStringLiteral("0");
     const bool zero = !digitos.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return (d.negativo && !zero ? QStringLiteral("-") : QString()) + inteiro + QLocale().decimalPoint() +
+    return (d.negativo && !zero ? QStringLiteral("-") : QString()) + inteiro + MarcaDecimal +
            digitos.right(2);
 }
 
@@ -128,7 +127,7 @@ QString TextoDoValor(const QVariant& valor) {
         if (!std::isfinite(d))
             return valor.toString();
         // Fifteen significant digits hide the binary remainder of a sum of prices;
-        // then the shortest plain digits of that, with the regional decimal point.
+        // then the shortest plain digits of that, with the decimal comma.
         char buf[400];
         auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
         if (std::fabs(d) >= 9007199254740992.0) {
@@ -155,7 +154,7 @@ QString TextoDoValor(const QVariant& valor) {
         QString texto = QString::fromLatin1(buf, r.ptr - buf);
         const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
         if (ponto >= 0)
-            texto.replace(ponto, 1, QLocale().decimalPoint());
+            texto[ponto] = MarcaDecimal;
         return texto;
     }
     default:

@@ -19,6 +19,9 @@ QString FormataCnpj(const QString& cnpj);
 /// the decimal comma, no thousands separator, no exponent and at most fifteen
 /// significant digits (so 100000.0 is "100000" and 5915.639999999999 is "5915,64").
 QString TextoDoValor(const QVariant& valor);
+/// The decimal mark of every number written as text here: the Brazilian comma,
+/// whatever the process locale, since parseDecimal reads such text back by that rule.
+inline constexpr QChar MarcaDecimal{u','};
 /// true: "'" -> "!#@"; false: "!#@" -> "'".
 QString TrataTexto(const QString& lstrTexto, bool lblnConverter);
 

@@ -1,10 +1,10 @@
 // The .xlsx reader: the package's parts found through its relationships, the active
 // sheet parsed as it is unpacked.
+#include "core/Formatters.h"
 #include "core/LeitorPlanilhaInterno.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QLocale>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cstring>
@@ -938,7 +938,7 @@ private:
     QHash<QString, QString> m_nomes;
     QList<Celulas::Guardado> m_textos;
     QList<Estilo> m_estilos;
-    char16_t m_ponto = QLocale().decimalPoint().at(0).unicode();
+    char16_t m_ponto = tarvio::formatters::MarcaDecimal.unicode();
     bool m_1904 = false;
     bool m_parou = false;
     Celulas m_celulas;

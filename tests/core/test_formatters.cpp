@@ -114,11 +114,19 @@ TEST_F(FormatadoresTest, FormataMoedaHasTwoDecimalsWithTheBrazilianCommaRoundedH
     EXPECT_FALSE(logged());
 }
 
-TEST_F(FormatadoresTest, FormataMoedaFollowsTheRegionalDecimalSeparator) {
-    QLocale::setDefault(QLocale::c());
-    const QString c = formatters::FormataMoeda(1234.5);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    EXPECT_EQ(c, "1234.50");
+// The text is read back by the Brazilian number rule, so no process locale changes it.
+TEST_F(FormatadoresTest, NumbersKeepTheDecimalCommaWhateverTheProcessLocale) {
+    const QLocale antes;
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                             QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        QLocale::setDefault(l);
+        const QString moeda = formatters::FormataMoeda(1234.5);
+        const QString valor = formatters::TextoDoValor(QVariant(1.125));
+        QLocale::setDefault(antes);
+        EXPECT_EQ(moeda, "1234,50") << l.name().toStdString();
+        EXPECT_EQ(valor, "1,125") << l.name().toStdString();
+        EXPECT_DOUBLE_EQ(formatters::parseDecimal(valor), 1.125);
+    }
 }
 
 TEST_F(FormatadoresTest, TextoDoValorShowsNumbersWithoutExponentOrBinaryRemainder) {

@@ -13,9 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 using namespace tarvio::test::frete;
 using tarvio::MsgAnswer;
@@ -151,6 +154,66 @@ TEST_F(ImportadorTest, DatesAndNumbersAreConvertedToTheirColumns) {
     for (const auto& linha : l)
         EXPECT_TRUE(linha[1].toString().startsWith("2016-03-05")) << linha[1].toString().toStdString();
     EXPECT_DOUBLE_EQ(l[2][2].toDouble(), 1234.56);
+}
+
+// A workbook's numbers keep their value whatever the process locale: the text the
+// reader makes of them is read back by the Brazilian rule ("1.125" there is 1125).
+TEST_F(ImportadorTest, WorkbookDecimalsKeepTheirValueUnderAnotherLocale) {
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    struct Volta {
+        QLocale l;
+        ~Volta() { QLocale::setDefault(l); }
+    } volta{antes};
+    const QString caminho = rootDir() + "/decimais.xlsx";
+    {
+        QuaZip zip(caminho);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        const auto parte = [&](const char* nome, const QByteArray& texto) {
+            QuaZipFile f(&zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
+            f.write(texto);
+            f.close();
+        };
+        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+        parte("xl/workbook.xml", "<workbook " + ns +
+                                     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                     "relationships\"><sheets><sheet name=\"F\" sheetId=\"1\" "
+                                     "r:id=\"rId1\"/></sheets></workbook>");
+        parte("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+              "</Relationships>");
+        QByteArray linhas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c>"
+                            "<c r=\"B1\" t=\"inlineStr\"><is><t>Cliente</t></is></c>"
+                            "<c r=\"C1\" t=\"inlineStr\"><is><t>Data</t></is></c>"
+                            "<c r=\"D1\" t=\"inlineStr\"><is><t>Valor</t></is></c>"
+                            "<c r=\"E1\" t=\"inlineStr\"><is><t>Vendedor</t></is></c></row>";
+        // Plain decimals, and one written with an exponent (read the general way).
+        const char* valores[] = {"1.125", "1234.567", "0.5", "1.2345E1"};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray r = QByteArray::number(i + 2);
+            linhas += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + QByteArray::number(i + 1) +
+                      "</v></c><c r=\"B" + r + "\"><v>10</v></c><c r=\"C" + r + "\"><v>42434</v></c>" +
+                      "<c r=\"D" + r + "\"><v>" + valores[i] + "</v></c><c r=\"E" + r +
+                      "\"><v>1</v></c></row>";
+        }
+        parte("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns +
+                                              "><sheetData>" + linhas + "</sheetData></worksheet>");
+        zip.close();
+    }
+    dialogo->caminho = caminho;
+    controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
+    opcao("optOrcamentos")->setChecked(true);
+    controle<tarvio::ui::ImageButton>(tela, "btnSalvar")->click();
+    ASSERT_FALSE(messages().texts().isEmpty());
+    EXPECT_TRUE(messages().texts().last().contains("Linhas gravadas: 4\nLinhas rejeitadas: 0"))
+        << messages().texts().last().toStdString();
+    const auto l = linhas("select Valor_Orcamento from Cad_Orcamentos order by Codigo");
+    ASSERT_EQ(l.size(), 4);
+    const double esperados[] = {1.125, 1234.567, 0.5, 12.345};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(l[i][0].toDouble(), esperados[i]) << i;
 }
 
 // The cell of a date column: dd/mm/yyyy, an ISO date (what follows its first ten
