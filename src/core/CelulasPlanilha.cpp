@@ -255,33 +255,38 @@ Planilha Celulas::planilha() {
     int colunas = 0;
     while (colunas < kMaxColunas && titulos.test(colunas))
         ++colunas;
-    // Down to the last row with column A before its third empty cell.
-    int ultima = -1, vazias = 0;
-    qsizetype k = 0;
-    for (int l = 0; l < kMaxLinhas && k < celulas.size(); ++l) {
-        if (celulas.at(k).posicao == quint32(l) << 8) {
-            ultima = l;
-        } else if (++vazias == 3) {
-            break;
-        }
-        while (k < celulas.size() && celulas.at(k).posicao >> 8 == quint32(l))
-            ++k;
-    }
-    // Only the cells within, each row's first one noted.
+    // One pass: down to the last row with column A before its third empty cell, only
+    // the cells within kept, each row's first one noted.
     QList<quint32>& inicio = m_folha.m_inicioDaLinha;
     inicio.clear();
-    inicio.reserve(ultima + 2);
+    int ultima = -1, vazias = 0, proxima = 0; // proxima: the first row not yet met
     qsizetype n = 0;
     for (qsizetype i = 0; i < celulas.size(); ++i) {
         const Folha::Celula c = celulas.at(i);
         const int l = int(c.posicao >> 8);
-        if (l > ultima)
-            break;
+        if (l >= proxima) {
+            // Rows with no cell at all lack column A too.
+            vazias += qMin(l, kMaxLinhas) - proxima;
+            if (vazias >= 3 || l >= kMaxLinhas)
+                break;
+            if ((c.posicao & 0xFF) == 0) {
+                ultima = l;
+            } else if (++vazias == 3) {
+                break;
+            }
+            while (inicio.size() <= l)
+                inicio.append(quint32(n));
+            proxima = l + 1;
+        }
         if (int(c.posicao & 0xFF) >= colunas)
             continue;
-        while (inicio.size() <= l)
-            inicio.append(quint32(n));
-        celulas[n++] = c;
+        if (n != i)
+            celulas[n] = c;
+        ++n;
+    }
+    if (ultima + 1 < inicio.size()) {
+        n = inicio.at(ultima + 1);
+        inicio.resize(ultima + 1);
     }
     while (inicio.size() <= ultima + 1)
         inicio.append(quint32(n));
