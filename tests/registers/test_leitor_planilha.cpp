@@ -202,6 +202,45 @@ TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
     EXPECT_LT(picoDeMemoriaKb() - antes, 500 * 1024);
 }
 
+// Rows out of order (the formats do not allow it, some writers do it): sorted, and
+// rows with no cell at all count as empty codes, so the third one ends the sheet.
+TEST(LeitorPlanilhaTest, RowsOutOfOrderEndAtTheThirdRowWithoutACode) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath("fora-de-ordem.xlsx");
+    {
+        QuaZip zip(caminho);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        const auto parte = [&](const char* nome, const QByteArray& texto) {
+            QuaZipFile f(&zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
+            f.write(texto);
+            f.close();
+        };
+        const QByteArray ns =
+            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+        parte("xl/workbook.xml", "<workbook " + ns +
+                                     "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                     "</sheets></workbook>");
+        parte("xl/_rels/workbook.xml.rels",
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+              "Target=\"worksheets/sheet1.xml\"/></Relationships>");
+        // Rows 4 to 6 hold nothing: row 7 lies past the sheet.
+        parte("xl/worksheets/sheet1.xml",
+              "<worksheet " + ns +
+                  "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c></row>"
+                  "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
+                  "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>"
+                  "<row r=\"7\"><c r=\"A7\"><v>7</v></c></row></sheetData></worksheet>");
+        zip.close();
+    }
+    const auto p = LerPlanilha(caminho);
+    EXPECT_EQ(p.erro, QString());
+    EXPECT_EQ(p.linhas.listas(), (QList<QStringList>{{"Codigo"}, {"2"}, {"3"}}));
+}
+
 TEST(LeitorPlanilhaTest, AtMost255Columns) {
     const auto p = LerPlanilha(fixture("larga.xlsx"));
     ASSERT_EQ(p.linhas.size(), 2);
