@@ -1,6 +1,7 @@
 #include "core/ErrorLog.h"
 #include "finance/support_financeiro.h"
 #include "logistics/support_frete.h"
+#include "registers/support_xlsx.h"
 
 #include "DemoInstallation.h"
 #include "core/ImportadorPlanilha.h"
@@ -166,42 +167,20 @@ TEST_F(ImportadorTest, WorkbookDecimalsKeepTheirValueUnderAnotherLocale) {
         ~Volta() { QLocale::setDefault(l); }
     } volta{antes};
     const QString caminho = rootDir() + "/decimais.xlsx";
-    {
-        QuaZip zip(caminho);
-        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-        const auto parte = [&](const char* nome, const QByteArray& texto) {
-            QuaZipFile f(&zip);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
-            f.write(texto);
-            f.close();
-        };
-        const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-        parte("xl/workbook.xml", "<workbook " + ns +
-                                     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                     "relationships\"><sheets><sheet name=\"F\" sheetId=\"1\" "
-                                     "r:id=\"rId1\"/></sheets></workbook>");
-        parte("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-              "</Relationships>");
-        QByteArray linhas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c>"
-                            "<c r=\"B1\" t=\"inlineStr\"><is><t>Cliente</t></is></c>"
-                            "<c r=\"C1\" t=\"inlineStr\"><is><t>Data</t></is></c>"
-                            "<c r=\"D1\" t=\"inlineStr\"><is><t>Valor</t></is></c>"
-                            "<c r=\"E1\" t=\"inlineStr\"><is><t>Vendedor</t></is></c></row>";
-        // Plain decimals, and one written with an exponent (read the general way).
-        const char* valores[] = {"1.125", "1234.567", "0.5", "1.2345E1"};
-        for (int i = 0; i < 4; ++i) {
-            const QByteArray r = QByteArray::number(i + 2);
-            linhas += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + QByteArray::number(i + 1) +
-                      "</v></c><c r=\"B" + r + "\"><v>10</v></c><c r=\"C" + r + "\"><v>42434</v></c>" +
-                      "<c r=\"D" + r + "\"><v>" + valores[i] + "</v></c><c r=\"E" + r +
-                      "\"><v>1</v></c></row>";
-        }
-        parte("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns +
-                                              "><sheetData>" + linhas + "</sheetData></worksheet>");
-        zip.close();
+    QByteArray folha = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c>"
+                       "<c r=\"B1\" t=\"inlineStr\"><is><t>Cliente</t></is></c>"
+                       "<c r=\"C1\" t=\"inlineStr\"><is><t>Data</t></is></c>"
+                       "<c r=\"D1\" t=\"inlineStr\"><is><t>Valor</t></is></c>"
+                       "<c r=\"E1\" t=\"inlineStr\"><is><t>Vendedor</t></is></c></row>";
+    // Plain decimals, and one written with an exponent (read the general way).
+    const char* valores[] = {"1.125", "1234.567", "0.5", "1.2345E1"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray r = QByteArray::number(i + 2);
+        folha += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + QByteArray::number(i + 1) +
+                 "</v></c><c r=\"B" + r + "\"><v>10</v></c><c r=\"C" + r + "\"><v>42434</v></c>" +
+                 "<c r=\"D" + r + "\"><v>" + valores[i] + "</v></c><c r=\"E" + r + "\"><v>1</v></c></row>";
     }
+    tarvio::test::gravarXlsx(caminho, folha);
     dialogo->caminho = caminho;
     controle<tarvio::ui::ImageButton>(tela, "btnImportar")->click();
     opcao("optOrcamentos")->setChecked(true);

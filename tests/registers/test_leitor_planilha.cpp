@@ -1,4 +1,5 @@
 #include "core/LeitorPlanilha.h"
+#include "registers/support_xlsx.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -163,35 +164,13 @@ TEST(LeitorPlanilhaTest, ACellInTheLastColumnOfEveryRowCostsOneCell) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QString caminho = pasta.filePath("ultima-coluna.xlsx");
-    {
-        QuaZip zip(caminho);
-        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-        const auto parte = [&](const char* nome, const QByteArray& texto) {
-            QuaZipFile f(&zip);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
-            f.write(texto);
-            f.close();
-        };
-        const QByteArray ns =
-            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-        parte("xl/workbook.xml", "<workbook " + ns +
-                                     "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                     "</sheets></workbook>");
-        parte("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" "
-              "Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        QByteArray folha = "<worksheet " + ns +
-                           "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo"
-                           "</t></is></c><c r=\"IU1\"><v>0</v></c></row>";
-        for (int r = 2; r <= tarvio::planilha::kMaxLinhas; ++r)
-            folha += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
-                     QByteArray::number(r) + "</v></c><c r=\"IU" + QByteArray::number(r) +
-                     "\"><v>1</v></c></row>";
-        parte("xl/worksheets/sheet1.xml", folha + "</sheetData></worksheet>");
-        zip.close();
-    }
+    QByteArray linhas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c>"
+                        "<c r=\"IU1\"><v>0</v></c></row>";
+    for (int r = 2; r <= tarvio::planilha::kMaxLinhas; ++r)
+        linhas += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+                  QByteArray::number(r) + "</v></c><c r=\"IU" + QByteArray::number(r) +
+                  "\"><v>1</v></c></row>";
+    tarvio::test::gravarXlsx(caminho, linhas);
     const qint64 antes = picoDeMemoriaKb();
     const auto p = LerPlanilha(caminho);
     EXPECT_EQ(p.erro, QString());
@@ -208,34 +187,12 @@ TEST(LeitorPlanilhaTest, RowsOutOfOrderEndAtTheThirdRowWithoutACode) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QString caminho = pasta.filePath("fora-de-ordem.xlsx");
-    {
-        QuaZip zip(caminho);
-        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-        const auto parte = [&](const char* nome, const QByteArray& texto) {
-            QuaZipFile f(&zip);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
-            f.write(texto);
-            f.close();
-        };
-        const QByteArray ns =
-            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-        parte("xl/workbook.xml", "<workbook " + ns +
-                                     "><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                     "</sheets></workbook>");
-        parte("xl/_rels/workbook.xml.rels",
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-              "<Relationship Id=\"rId1\" Type=\"x/worksheet\" "
-              "Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        // Rows 4 to 6 hold nothing: row 7 lies past the sheet.
-        parte("xl/worksheets/sheet1.xml",
-              "<worksheet " + ns +
-                  "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c></row>"
-                  "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
-                  "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>"
-                  "<row r=\"7\"><c r=\"A7\"><v>7</v></c></row></sheetData></worksheet>");
-        zip.close();
-    }
+    // Rows 4 to 6 hold nothing: row 7 lies past the sheet.
+    tarvio::test::gravarXlsx(caminho,
+                             "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Codigo</t></is></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
+                             "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>"
+                             "<row r=\"7\"><c r=\"A7\"><v>7</v></c></row>");
     const auto p = LerPlanilha(caminho);
     EXPECT_EQ(p.erro, QString());
     EXPECT_EQ(p.linhas.listas(), (QList<QStringList>{{"Codigo"}, {"2"}, {"3"}}));
@@ -312,33 +269,6 @@ TEST(LeitorPlanilhaTest, TheQuickSheetReaderAndTheGeneralParserAgree) {
     EXPECT_GE(comparadas, 12);
 }
 
-// A workbook of one sheet: its shared strings' <si> entries and its rows' XML.
-void gravarXlsx(const QString& caminho, const QByteArray& textos, const QByteArray& linhas) {
-    QuaZip zip(caminho);
-    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-    const auto parte = [&](const char* nome, const QByteArray& texto) {
-        QuaZipFile f(&zip);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome))));
-        f.write(texto);
-        f.close();
-    };
-    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
-    parte("xl/workbook.xml", "<workbook " + ns +
-                                 " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                 "relationships\"><sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                 "</sheets></workbook>");
-    parte("xl/_rels/workbook.xml.rels",
-          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-          "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-          "</Relationships>");
-    parte("xl/sharedStrings.xml",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst " + ns + ">" + textos + "</sst>");
-    parte("xl/worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet " + ns +
-                                          "><sheetData>" + linhas + "</sheetData></worksheet>");
-    zip.close();
-}
-
 // The cells the quick reader hands to the grid's text at once (plain decimals, shared
 // strings) come out as the general way shows them, and as the general parser reads them.
 TEST(LeitorPlanilhaTest, CellsTakenAtOnceReadAsTheGeneralWay) {
@@ -367,7 +297,7 @@ TEST(LeitorPlanilhaTest, CellsTakenAtOnceReadAsTheGeneralWay) {
                           "<si><t>S\xC3\xA3o Paulo\xC2\xA0</t></si><si><t>_x0041_</t></si>"
                           "<si><t>x</t><rPh><t>y</t></rPh></si>";
     const QString caminho = pasta.filePath("numeros.xlsx"), geral = pasta.filePath("geral.xlsx");
-    gravarXlsx(caminho, si, linhas);
+    tarvio::test::gravarXlsx(caminho, linhas, si);
     ASSERT_TRUE(paraOParserGeral(caminho, geral));
     const auto rapida = LerPlanilha(caminho);
     EXPECT_EQ(rapida.erro, QString());
