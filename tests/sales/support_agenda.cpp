@@ -3,12 +3,14 @@
 #include "core/Module1.h"
 #include "core/db/SqliteFunctions.h"
 #include "shared/clsFuncoes.h"
+#include "support/WidgetSupport.h"
 #include "ui/Grid.h"
 #include "ui/Screen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QWidget>
 
 namespace tarvio::test::agenda {
@@ -46,6 +48,21 @@ QStringList coluna(const tarvio::ui::Grid* grade, int col) {
     for (int r = 1; r < grade->rows(); ++r)
         out << grade->textMatrix(r, col);
     return out;
+}
+
+void AgendaTest::conferirFichaPelaNota(tarvio::ui::Grid* grade, int colunaNota) {
+    ASSERT_GT(grade->rows(), 2);
+    QSet<int> clientes;
+    for (int linha = 1; linha < grade->rows(); ++linha) {
+        grade->setRow(linha);
+        const int cliente = valor("select CodCliente from Cad_Notas where Codigo=?",
+                                  {grade->textMatrix(linha, colunaNota).toInt()})
+                                .toInt();
+        ASSERT_GT(cliente, 0);
+        clientes << cliente;
+        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(grade), (QList<qint32>{cliente, cliente})) << linha;
+    }
+    EXPECT_GT(clientes.size(), 1);
 }
 
 } // namespace tarvio::test::agenda

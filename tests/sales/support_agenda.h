@@ -31,6 +31,10 @@ protected:
                       const QDate& d3 = {});
     /// A client of the salesperson (the first by code).
     int clienteDe(int vendedor);
+    /// Every row of an after-sales list (its invoice number in colunaNota) opens the file
+    /// of that invoice's client, by the context menu and by the key; the rows hold more
+    /// than one client.
+    void conferirFichaPelaNota(tarvio::ui::Grid* grade, int colunaNota);
 };
 
 /// The texts of one column of a grid's data rows.

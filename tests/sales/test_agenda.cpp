@@ -304,21 +304,7 @@ TEST_F(AgendaDiariaTest, DuploCliqueNaNotaPreencheDadosDaAgenda) {
 // The after-sales list keeps no key: each row's invoice number finds the client.
 TEST_F(AgendaDiariaTest, PosVendaAbreAFichaDoClienteDaNota) {
     frmMovOrcamentos* tela = abrir();
-    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(), 2);
-    QSet<int> clientes;
-    for (int linha = 1; linha < controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(); ++linha) {
-        controle<tarvio::ui::Grid>(tela, "GradePosVenda")->setRow(linha);
-        const int cliente =
-            valor("select CodCliente from Cad_Notas where Codigo=?",
-                  {controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(linha, 2).toInt()})
-                .toInt();
-        ASSERT_GT(cliente, 0);
-        clientes << cliente;
-        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GradePosVenda")),
-                  (QList<qint32>{cliente, cliente}))
-            << linha;
-    }
-    EXPECT_GT(clientes.size(), 1);
+    conferirFichaPelaNota(controle<tarvio::ui::Grid>(tela, "GradePosVenda"), 2);
 }
 
 TEST_F(AgendaDiariaTest, DuploCliqueNoPosVendaCarregaOPedido) {

@@ -82,21 +82,7 @@ TEST_F(AgendaGerencialTest, SelecioneMostraTodosMenosProspeccao) {
 TEST_F(AgendaGerencialTest, PosVendaAbreAFichaDoClienteDaNota) {
     frmMovOrcamentosGeral* tela = abrir();
     carregar(tela, 0);
-    ASSERT_GT(controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(), 2);
-    QSet<int> clientes;
-    for (int linha = 1; linha < controle<tarvio::ui::Grid>(tela, "GradePosVenda")->rows(); ++linha) {
-        controle<tarvio::ui::Grid>(tela, "GradePosVenda")->setRow(linha);
-        const int cliente =
-            valor("select CodCliente from Cad_Notas where Codigo=?",
-                  {controle<tarvio::ui::Grid>(tela, "GradePosVenda")->textMatrix(linha, 3).toInt()})
-                .toInt();
-        ASSERT_GT(cliente, 0);
-        clientes << cliente;
-        EXPECT_EQ(tarvio::test::clientesDaFichaPelaGrade(controle<tarvio::ui::Grid>(tela, "GradePosVenda")),
-                  (QList<qint32>{cliente, cliente}))
-            << linha;
-    }
-    EXPECT_GT(clientes.size(), 1);
+    conferirFichaPelaNota(controle<tarvio::ui::Grid>(tela, "GradePosVenda"), 3);
 }
 
 TEST_F(AgendaGerencialTest, UmVendedorSemLimiteInferiorEComRegraDaSegunda) {
